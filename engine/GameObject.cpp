@@ -1,0 +1,316 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Find.h"
+#include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/detail/World.h"
+
+namespace engine {
+namespace detail {
+World& TheWorld() {
+  static World w;
+  return w;
+}
+}  // namespace detail
+
+using detail::TheWorld;
+
+// ---- Scene ---------------------------------------------------------------------------
+
+void Scene::AddRoot(GameObject* go, int index) {
+  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(go);
+  else roots_.insert(roots_.begin() + index, go);
+}
+void Scene::RemoveRoot(GameObject* go) {
+  auto it = std::find(roots_.begin(), roots_.end(), go);
+  if (it != roots_.end()) roots_.erase(it);
+}
+int Scene::RootIndex(const GameObject* go) const {
+  auto it = std::find(roots_.begin(), roots_.end(), go);
+  return it == roots_.end() ? -1 : static_cast<int>(it - roots_.begin());
+}
+
+// ---- GameObject ----------------------------------------------------------------------
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() {
+  // Components go first; they may still look at their object while they are destroyed.
+  components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* go = owned.get();
+  TheWorld().objects.emplace(go, std::move(owned));
+  if (parent) {
+    go->transform_.SetParentRaw(parent);
+    parent->AttachChildRaw(&go->transform_);
+    go->scene_ = parent->gameObject()->scene();
+  } else {
+    Scene* scene = SceneManager::GetActiveScene();
+    if (!scene) scene = SceneManager::CreateScene("Untitled");
+    go->scene_ = scene;
+    scene->AddRoot(go);
+  }
+  return go;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool before = activeInHierarchy();
+  activeSelf_ = active;
+  if (before != activeInHierarchy()) RefreshActiveState();
+}
+
+static void ApplyActive(Component* c, bool active) {
+  auto& st = c->lifeState();
+  if (st.destroyed || c->IsDestroyRequested()) return;
+  if (active) {
+    if (!st.awoken) {
+      st.awoken = true;
+      detail::SafeCall(c, "Awake", [&] { c->Awake(); });
+    }
+    if (c->enabled() && !st.onEnableCalled && !st.destroyed) {
+      st.onEnableCalled = true;
+      detail::SafeCall(c, "OnEnable", [&] { c->OnEnable(); });
+    }
+  } else {
+    if (st.onEnableCalled) {
+      st.onEnableCalled = false;
+      detail::SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    c->StopAllRoutines();
+  }
+}
+
+void GameObject::RefreshActiveState() {
+  if (TheWorld().buildingDocument > 0 || !IsAlive()) return;
+  bool active = activeInHierarchy();
+  Ref<GameObject> self(this);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    ApplyActive(components_[i].get(), active);
+    if (!self) return;
+  }
+  // Children whose own flag is off stay as they are.
+  auto children = transform_.children();
+  for (Transform* t : children) {
+    GameObject* child = t->gameObject();
+    if (child->activeSelf_ && child->IsAlive()) child->RefreshActiveState();
+  }
+}
+
+void GameObject::AddComponentInternal(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->AttachTo(this);
+  c->lifeState().sequence = TheWorld().nextSequence++;
+  components_.push_back(std::move(component));
+  TheWorld().pendingStart.emplace_back(c);
+  if (TheWorld().buildingDocument == 0 && activeInHierarchy()) ApplyActive(c, true);
+}
+
+void GameObject::RemoveComponentInternal(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const std::unique_ptr<Component>& p) { return p.get() == component; });
+  if (it != components_.end()) components_.erase(it);
+}
+
+Component* GameObject::AddComponentByName(std::string_view typeName) {
+  auto c = ComponentRegistry::Create(typeName);
+  if (!c) return nullptr;
+  Component* raw = c.get();
+  AddComponentInternal(std::move(c));
+  return raw;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  GameObject* found = nullptr;
+  ForEachObjectInScenes(false, [&](GameObject* go) {
+    if (go->name() == name && !go->IsDestroyRequested()) found = go;
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  ForEachObjectInScenes(false, [&](GameObject* go) {
+    if (go->tag() == tag && !go->IsDestroyRequested()) found = go;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  ForEachObjectInScenes(false, [&](GameObject* go) {
+    if (go->tag() == tag && !go->IsDestroyRequested()) out.push_back(go);
+    return true;
+  });
+  return out;
+}
+
+// ---- Component -----------------------------------------------------------------------
+
+Component::~Component() { routines_.clear(); }
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->CompareTag(t); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || !state_.awoken || state_.destroyed) return;
+  if (enabled && !state_.onEnableCalled) {
+    state_.onEnableCalled = true;
+    detail::SafeCall(this, "OnEnable", [&] { OnEnable(); });
+  } else if (!enabled && state_.onEnableCalled) {
+    state_.onEnableCalled = false;
+    detail::SafeCall(this, "OnDisable", [&] { OnDisable(); });
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && IsAlive();
+}
+
+std::string Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
+
+void Component::StartRoutine(Task<> routine) {
+  if (!routine.Valid()) return;
+  routine.MarkOwned();
+  if (routine.IsDone()) return;
+  // A dead or inactive owner cannot hold a routine.
+  if (!IsAlive() || state_.destroyed || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+  std::erase_if(routines_, [](const Task<>& t) { return t.IsDone(); });
+  routines_.push_back(std::move(routine));
+}
+
+void Component::StopAllRoutines() {
+  auto stopped = std::move(routines_);
+  routines_.clear();
+  // Destroying the tasks retires their frames safely (see Scheduler::Retire).
+}
+
+size_t Component::RunningRoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const Task<>& t) { return !t.IsDone(); }));
+}
+
+// ---- Destruction ---------------------------------------------------------------------
+
+void Object::Destroy(Object* object) {
+  if (!object || !object->IsAlive() || object->life_->destroyRequested) return;
+  object->life_->destroyRequested = true;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    // Components of a destroyed object no longer answer lookups.
+    for (auto& c : go->components()) c->life()->destroyRequested = true;
+  }
+  TheWorld().pendingDestroy.emplace_back(object->life_, object);
+}
+
+void Object::DestroyImmediate(Object* object) {
+  if (!object || !object->IsAlive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) detail::DestroyGameObjectNow(go);
+  else if (auto* c = dynamic_cast<Component*>(object)) detail::DestroyComponentNow(c);
+}
+
+namespace detail {
+
+static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+
+void DestroyGameObjectNow(GameObject* go) {
+  if (!go || !go->IsAlive()) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(go, subtree);
+  for (GameObject* o : subtree) o->life()->destroyRequested = true;
+  for (GameObject* o : subtree)
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      Component* c = o->components()[i].get();
+      if (c->lifeState().onEnableCalled) {
+        c->lifeState().onEnableCalled = false;
+        SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+  for (GameObject* o : subtree)
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      Component* c = o->components()[i].get();
+      if (c->lifeState().awoken && !c->lifeState().destroyed) {
+        c->lifeState().destroyed = true;
+        SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+      }
+      c->lifeState().destroyed = true;
+    }
+  for (GameObject* o : subtree) {
+    o->life()->alive = false;
+    for (auto& c : o->components()) c->life()->alive = false;
+  }
+  if (Transform* p = go->transform()->parent()) p->DetachChild(go->transform());
+  else if (Scene* s = go->scene()) s->RemoveRoot(go);
+  auto& objects = TheWorld().objects;
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) objects.erase(*it);
+}
+
+void DestroyComponentNow(Component* c) {
+  if (!c || !c->IsAlive()) return;
+  c->life()->destroyRequested = true;
+  if (c->lifeState().onEnableCalled) {
+    c->lifeState().onEnableCalled = false;
+    SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+  }
+  if (c->lifeState().awoken && !c->lifeState().destroyed) {
+    c->lifeState().destroyed = true;
+    SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  c->lifeState().destroyed = true;
+  c->life()->alive = false;
+  if (GameObject* go = c->gameObject()) go->RemoveComponentInternal(c);
+}
+
+void ProcessPendingDestroy() {
+  auto& pending = TheWorld().pendingDestroy;
+  // OnDestroy may destroy more objects: keep going until none are left.
+  for (size_t i = 0; i < pending.size(); ++i) {
+    auto [life, object] = pending[i];
+    if (!life->alive) continue;
+    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyGameObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+  }
+  pending.clear();
+}
+
+void DestroyAllObjects() {
+  for (Scene* s : std::vector<Scene*>(SceneManager::LoadedScenes())) {
+    auto roots = s->rootObjects();
+    for (GameObject* r : roots) DestroyGameObjectNow(r);
+  }
+  auto& objects = TheWorld().objects;
+  // Anything left (objects without a scene) goes too.
+  while (!objects.empty()) {
+    GameObject* go = objects.begin()->first;
+    Transform* root = go->transform()->root();
+    DestroyGameObjectNow(root->gameObject());
+    objects.erase(go);
+  }
+  TheWorld().pendingDestroy.clear();
+  TheWorld().running.clear();
+  TheWorld().pendingStart.clear();
+}
+
+}  // namespace detail
+}  // namespace engine

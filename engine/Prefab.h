@@ -1,0 +1,56 @@
+#pragma once
+// Templates ("prefabs"): object documents in assets/<path>.json, cloned into scenes.
+//
+// An object document:
+//   { "name": "PF_Thing", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//     "components": [ { "type": "SomeComponent", "enabled": true, "field": value, ... } ],
+//     "children": [ ...object documents... ],
+//     "template": "templates/PF_Other" }   // optional: start from a template, then override
+// A scene document is { "objects": [ ...object documents... ] }.
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Prefab {
+ public:
+  explicit Prefab(nlohmann::json doc, std::string path) : doc_(std::move(doc)), path_(std::move(path)) {}
+  const nlohmann::json& document() const { return doc_; }
+  const std::string& path() const { return path_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+
+  // A template by asset path ("templates/PF_PlayerRig"), loaded once; nullptr when missing.
+  static const Prefab* Load(const std::string& assetPath);
+  static void ClearCache();
+  // Further folders searched after assets/ (tests keep their own templates).
+  static void AddSearchFolder(std::filesystem::path folder);
+
+ private:
+  nlohmann::json doc_;
+  std::string path_;
+  std::string name_;
+};
+
+// Clones a template as a new root object of the active scene (or under `parent`), named
+// "<name> (Clone)".
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// Clones a live object with its children and component fields, named "<name> (Clone)".
+// References into the cloned hierarchy point at the clones; others keep their target.
+GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+
+// Builds the objects of a document into `scene` (or under `parent`); used by scene loading.
+std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, Scene* scene, Transform* parent,
+                                      const std::string& documentName);
+
+}  // namespace engine

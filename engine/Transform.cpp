@@ -1,0 +1,170 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+const std::shared_ptr<ObjectLife>& Transform::life() const { return gameObject_->life(); }
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    auto& c = parent_->children_;
+    return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+  }
+  Scene* s = gameObject_->scene();
+  return s ? s->RootIndex(gameObject_) : 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_) {
+    auto& c = parent_->children_;
+    c.erase(std::find(c.begin(), c.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(c.size()));
+    c.insert(c.begin() + index, this);
+  } else if (Scene* s = gameObject_->scene()) {
+    s->RemoveRoot(gameObject_);
+    s->AddRoot(gameObject_, index);
+  }
+}
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject()->name() == name) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::DetachChild(Transform* child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) children_.erase(it);
+}
+
+void Transform::AttachChildRaw(Transform* child, int index) {
+  if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(child);
+  else children_.insert(children_.begin() + index, child);
+}
+
+static void SetSceneRecursive(Transform* t, Scene* scene) {
+  t->gameObject()->SetSceneRaw(scene);
+  for (Transform* c : t->children()) SetSceneRecursive(c, scene);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  bool wasActive = gameObject_->activeInHierarchy();
+
+  if (parent_) parent_->DetachChild(this);
+  else if (Scene* s = gameObject_->scene()) s->RemoveRoot(gameObject_);
+
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    SetSceneRecursive(this, parent_->gameObject()->scene());
+  } else if (Scene* s = gameObject_->scene()) {
+    s->AddRoot(gameObject_);
+  }
+
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  if (wasActive != gameObject_->activeInHierarchy()) gameObject_->RefreshActiveState();
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+void Transform::SetRotation(Quaternion q) {
+  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+}
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+  return parent_ ? parent_->TransformPoint(local) : local;
+}
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
+  auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+  return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
+}
+Vector3 Transform::TransformVector(Vector3 v) const {
+  Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
+  return parent_ ? parent_->TransformVector(local) : local;
+}
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+  Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+  Vector3 r = Quaternion::Inverse(localRotation_) * inParent;
+  auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+  return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+  if (space == Space::Self) SetPosition(position() + TransformDirection(delta));
+  else SetPosition(position() + delta);
+}
+void Transform::Rotate(Vector3 euler, Space space) {
+  Quaternion q = Quaternion::Euler(euler);
+  if (space == Space::Self) localRotation_ = localRotation_ * q;
+  else SetRotation(q * rotation());
+}
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  if (space == Space::Self) localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
+  else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+}
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+  Vector3 d = worldPosition - position();
+  if (d.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/Tween.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Bounce(float t) {
+  if (t < 1 / 2.75f) return 7.5625f * t * t;
+  if (t < 2 / 2.75f) { t -= 1.5f / 2.75f; return 7.5625f * t * t + 0.75f; }
+  if (t < 2.5f / 2.75f) { t -= 2.25f / 2.75f; return 7.5625f * t * t + 0.9375f; }
+  t -= 2.625f / 2.75f;
+  return 7.5625f * t * t + 0.984375f;
+}
+
+struct TweenState {
+  std::vector<TweenPtr> tweens;
+};
+TweenState& S() {
+  static TweenState s;
+  return s;
+}
+
+const int kSystem = Engine::AddSystem(Phase::Tweens, "Tweens", [] { Tweens::Step(); }, [] { Tweens::Reset(); });
+
+template <class T, class L>
+TweenPtr MakeTo(std::function<T()> get, std::function<void(T)> set, T end, float seconds, L lerp) {
+  auto start = std::make_shared<T>();
+  auto tw = std::make_shared<Tween>(
+      seconds, [get, start] { *start = get(); },
+      [set, start, end, lerp](float e) { set(lerp(*start, end, e)); });
+  return Tweens::Add(tw);
+}
+
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+  const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1.0f;
+  const float c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
+  switch (ease) {
+    case Ease::Unset: return Evaluate(Tween::kDefaultEase, t);
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InQuart: return t * t * t * t;
+    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
+    case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+    case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutExpo:
+      if (t == 0 || t == 1) return t;
+      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+    case Ease::InElastic:
+      if (t == 0 || t == 1) return t;
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+    case Ease::OutElastic:
+      if (t == 0 || t == 1) return t;
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+    case Ease::InOutElastic:
+      if (t == 0 || t == 1) return t;
+      return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                      : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::InOutBack:
+      return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case Ease::InBounce: return 1 - Bounce(1 - t);
+    case Ease::OutBounce: return Bounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - Bounce(1 - 2 * t)) / 2 : (1 + Bounce(2 * t - 1)) / 2;
+  }
+  return t;
+}
+
+void Tween::Kill(bool complete) {
+  if (killed_) return;
+  if (complete && !completed_) {
+    if (!started_) {
+      started_ = true;
+      if (capture_) capture_();
+      if (onStart_) onStart_();
+    }
+    if (apply_) apply_(Evaluate(ease_, 1.0f));
+    completed_ = true;
+    killed_ = true;
+    if (onComplete_) onComplete_();
+  }
+  killed_ = true;
+  if (onKill_) {
+    auto f = std::move(onKill_);
+    onKill_ = nullptr;
+    f();
+  }
+}
+
+void Tween::Finish() {
+  completed_ = true;
+  killed_ = true;
+  if (onComplete_) onComplete_();
+  if (onKill_) {
+    auto f = std::move(onKill_);
+    onKill_ = nullptr;
+    f();
+  }
+}
+
+void Tween::Advance(float unscaledDelta, float scaledDelta) {
+  if (killed_) return;
+  if (link_ && !link_->alive) {
+    killed_ = true;  // its owner is gone: no more callbacks
+    return;
+  }
+  if (paused_) return;
+  float dt = unscaled_ ? unscaledDelta : scaledDelta;
+  if (delayElapsed_ < delay_) {
+    delayElapsed_ += dt;
+    if (delayElapsed_ < delay_) return;
+    dt = delayElapsed_ - delay_;
+  }
+  if (!started_) {
+    started_ = true;
+    if (capture_) capture_();
+    if (onStart_) onStart_();
+    if (killed_) return;
+  }
+  elapsed_ += dt;
+  float t = duration_ > 0 ? Mathf::Clamp01(elapsed_ / duration_) : 1.0f;
+  if (apply_) apply_(Evaluate(ease_, t));
+  if (onUpdate_) onUpdate_();
+  if (killed_) return;
+  if (t >= 1.0f) {
+    ++loopsDone_;
+    if (loops_ < 0 || loopsDone_ < loops_) {
+      elapsed_ = 0;
+      return;
+    }
+    Finish();
+  }
+}
+
+TweenPtr Tweens::To(std::function<float()> get, std::function<void(float)> set, float end, float seconds) {
+  return MakeTo<float>(std::move(get), std::move(set), end, seconds,
+                       [](float a, float b, float e) { return a + (b - a) * e; });
+}
+TweenPtr Tweens::To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float seconds) {
+  return MakeTo<Vector3>(std::move(get), std::move(set), end, seconds,
+                         [](Vector3 a, Vector3 b, float e) { return Vector3::LerpUnclamped(a, b, e); });
+}
+TweenPtr Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Color end, float seconds) {
+  return MakeTo<Color>(std::move(get), std::move(set), end, seconds,
+                       [](Color a, Color b, float e) { return a + (b - a) * e; });
+}
+TweenPtr Tweens::To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
+                    float seconds) {
+  return MakeTo<Quaternion>(std::move(get), std::move(set), end, seconds,
+                            [](Quaternion a, Quaternion b, float e) { return Quaternion::SlerpUnclamped(a, b, e); });
+}
+
+TweenPtr Tweens::DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime) {
+  auto tw = std::make_shared<Tween>(seconds, nullptr, nullptr);
+  tw->SetEase(Ease::Linear).SetUpdate(unscaledTime).OnComplete(std::move(fn));
+  return Add(tw);
+}
+
+TweenPtr Tweens::Add(TweenPtr tween) {
+  S().tweens.push_back(tween);
+  return tween;
+}
+
+int Tweens::KillLinked(const Object* owner, bool complete) {
+  int n = 0;
+  if (!owner) return 0;
+  for (size_t i = 0; i < S().tweens.size(); ++i) {
+    auto tw = S().tweens[i];
+    if (tw->link_ == owner->life() && tw->IsActive()) {
+      tw->Kill(complete);
+      ++n;
+    }
+  }
+  return n;
+}
+
+int Tweens::ActiveCount() {
+  int n = 0;
+  for (auto& t : S().tweens) n += t->IsActive() ? 1 : 0;
+  return n;
+}
+
+void Tweens::Step() {
+  auto& list = S().tweens;
+  const float udt = Time::unscaledDeltaTime(), dt = Time::deltaTime();
+  // Tweens started during this step begin on the next one.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    TweenPtr tw = list[i];
+    try {
+      tw->Advance(udt, dt);
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("Tween callback failed: ") + e.what());
+      tw->killed_ = true;
+    }
+  }
+  std::erase_if(list, [](const TweenPtr& t) { return t->ShouldRemove(); });
+}
+
+void Tweens::Reset() { S().tweens.clear(); }
+
+}  // namespace engine

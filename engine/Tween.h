@@ -1,0 +1,114 @@
+#pragma once
+// Tweens and delayed calls. A tween drives a value from its value at the tween's start to an
+// end value over a duration with an easing curve, on scaled time (default) or unscaled time.
+// Tweens advance in the order they were started, in the Tweens phase of each frame; two
+// tweens on one value both run. A tween linked to an object is killed when that object is
+// destroyed, so its callbacks never reach a dead object.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class Ease {
+  Unset,
+  Linear,
+  InSine, OutSine, InOutSine,
+  InQuad, OutQuad, InOutQuad,
+  InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart,
+  InQuint, OutQuint, InOutQuint,
+  InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc,
+  InElastic, OutElastic, InOutElastic,
+  InBack, OutBack, InOutBack,
+  InBounce, OutBounce, InOutBounce,
+};
+
+// The standard easing equations: progress t in [0, 1] to eased progress.
+float Evaluate(Ease ease, float t);
+
+class Tween : public std::enable_shared_from_this<Tween> {
+ public:
+  // Default easing of a tween that sets none.
+  static constexpr Ease kDefaultEase = Ease::OutQuad;
+
+  Tween& SetEase(Ease e) { ease_ = e; return *this; }
+  Tween& SetUpdate(bool unscaledTime) { unscaled_ = unscaledTime; return *this; }
+  Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+  Tween& SetLoops(int loops) { loops_ = loops; return *this; }  // -1: forever
+  Tween& SetLink(const Object* owner) { if (owner) link_ = owner->life(); return *this; }
+  template <class T>
+  Tween& SetLink(const T* owner) { if (owner) link_ = owner->life(); return *this; }
+  Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
+  Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
+  Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+  Tween& OnKill(std::function<void()> f) { onKill_ = std::move(f); return *this; }
+
+  // Ends the tween; with complete it first jumps to the end and calls OnComplete.
+  void Kill(bool complete = false);
+  void Pause() { paused_ = true; }
+  void Play() { paused_ = false; }
+  void Complete() { Kill(true); }
+
+  bool IsActive() const { return !killed_; }
+  bool IsPlaying() const { return !killed_ && !paused_; }
+  bool IsComplete() const { return completed_; }
+  float Duration() const { return duration_; }
+  float Elapsed() const { return elapsed_; }
+
+  // Engine internals.
+  Tween(float duration, std::function<void()> capture, std::function<void(float)> apply)
+      : duration_(duration), capture_(std::move(capture)), apply_(std::move(apply)) {}
+  void Advance(float unscaledDelta, float scaledDelta);
+  bool ShouldRemove() const { return killed_; }
+
+ private:
+  void Finish();
+  float duration_;
+  float elapsed_ = 0;
+  float delay_ = 0;
+  float delayElapsed_ = 0;
+  int loops_ = 1;
+  int loopsDone_ = 0;
+  Ease ease_ = Ease::Unset;
+  bool unscaled_ = false;
+  bool paused_ = false;
+  bool started_ = false;
+  bool killed_ = false;
+  bool completed_ = false;
+  std::shared_ptr<ObjectLife> link_;
+  bool linked_ = false;
+  std::function<void()> capture_;
+  std::function<void(float)> apply_;
+  std::function<void()> onStart_, onUpdate_, onComplete_, onKill_;
+  friend class Tweens;
+};
+
+using TweenPtr = std::shared_ptr<Tween>;
+
+class Tweens {
+ public:
+  // Tweens a value from its value when the tween starts to `end`.
+  static TweenPtr To(std::function<float()> get, std::function<void(float)> set, float end, float seconds);
+  static TweenPtr To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float seconds);
+  static TweenPtr To(std::function<Color()> get, std::function<void(Color)> set, Color end, float seconds);
+  static TweenPtr To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
+                     float seconds);
+  // Calls `fn` after `seconds` (unscaled time when `unscaledTime`).
+  static TweenPtr DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime = false);
+
+  // Kills every tween linked to the object.
+  static int KillLinked(const Object* owner, bool complete = false);
+  static int ActiveCount();
+
+  // Engine internals.
+  static TweenPtr Add(TweenPtr tween);
+  static void Step();
+  static void Reset();
+};
+
+}  // namespace engine

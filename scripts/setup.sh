@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, tests and benchmarks with.
+# Safe to run again: packages already present are skipped.
+set -euo pipefail
+packages=(
+  g++ cmake ninja-build git pkg-config
+  libgtest-dev libgmock-dev googletest   # unit tests
+  libbenchmark-dev                       # bench/
+  nlohmann-json3-dev                     # scene documents and templates
+  libcpp-httplib-dev                     # worksheet refresh over http
+  clang libclang-rt-14-dev               # libFuzzer target and sanitizer runtime
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+fi

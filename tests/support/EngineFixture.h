@@ -1,0 +1,48 @@
+#pragma once
+// Test fixture: a fresh engine for every test, a fixed frame time, and the log captured.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace testing_support {
+
+// Scene documents and templates the tests ship (tests/assets).
+std::filesystem::path TestAssetsPath();
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 72.0;
+
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::SceneManager::AddSceneFolder(TestAssetsPath() / "scenes");
+    engine::Prefab::AddSearchFolder(TestAssetsPath());
+  }
+  void TearDown() override { engine::Engine::Reset(); }
+
+  void RunFrames(int n) { engine::Engine::TickFrames(n, kFrame); }
+  void RunSeconds(double seconds) {
+    int frames = static_cast<int>(seconds / kFrame + 0.5);
+    RunFrames(frames);
+  }
+  // Ticks until the predicate holds; false if it did not within maxFrames.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 72 * 60) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      engine::Engine::Tick(kFrame);
+    }
+    return done();
+  }
+
+  engine::LogCapture log;
+};
+
+}  // namespace testing_support
