@@ -1,0 +1,27 @@
+#pragma once
+// A sound asset: a name and a length in seconds. The sound data itself is optional (a file
+// under assets/ that a real output may stream); headless runs only need the length, since
+// playback is timed on the game clock.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, float lengthSeconds, std::string file = {});
+
+  const std::string& name() const { return name_; }
+  float length() const { return length_; }
+  // Path of the sound file below the assets folder, or "" when none is shipped.
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string name_;
+  float length_;
+  std::string file_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Where sound goes. The audio step hands the output every voice that is audible this frame;
+// a real backend mixes them, the headless one stays silent. Tests install their own output
+// to see what would be heard.
+#include <span>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+class AudioMixerGroup;
+
+struct AudioVoice {
+  const AudioSource* source = nullptr;
+  const AudioClip* clip = nullptr;
+  double position = 0;        // seconds into the clip
+  float gain = 1.0f;          // source volume x one-shot scale x mixer groups, 0 when muted
+  float spatialBlend = 0.0f;  // 0 flat, 1 positional
+  Vector3 worldPosition;
+  bool loop = false;
+  const AudioMixerGroup* group = nullptr;
+};
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  // Called once per frame after the sources have advanced and queued sounds have started.
+  virtual void Render(std::span<const AudioVoice> voices, double frameSeconds) = 0;
+};
+
+class SilentAudioOutput final : public AudioOutput {
+ public:
+  void Render(std::span<const AudioVoice>, double) override {}
+};
+
+}  // namespace engine
