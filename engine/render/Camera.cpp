@@ -1,0 +1,58 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/Find.h"
+#include "engine/Registry.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+  for (Camera* c : FindObjectsOfType<Camera>())
+    if (c->enabled() && c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : FindObjectsOfType<Camera>())
+    if (c->enabled()) out.push_back(c);
+  return out;
+}
+
+std::array<Plane, 6> Camera::FrustumPlanes() const {
+  const Transform* t = transform();
+  Vector3 pos = t->position();
+  Vector3 f = t->forward(), r = t->right(), u = t->up();
+  float halfV = fieldOfView * 0.5f * Mathf::Deg2Rad;
+  float halfH = std::atan(std::tan(halfV) * aspect);
+  auto through = [&](Vector3 normal) {
+    normal = normal.normalized();
+    return Plane{normal, -Vector3::Dot(normal, pos)};
+  };
+  // Each side plane's inward normal: the side direction rotated towards forward.
+  Plane left = through(r * std::cos(halfH) + f * std::sin(halfH));
+  Plane right = through(r * -std::cos(halfH) + f * std::sin(halfH));
+  Plane bottom = through(u * std::cos(halfV) + f * std::sin(halfV));
+  Plane top = through(u * -std::cos(halfV) + f * std::sin(halfV));
+  Plane nearP{f, -Vector3::Dot(f, pos + f * nearClipPlane)};
+  Plane farP{-f, Vector3::Dot(f, pos + f * farClipPlane)};
+  return {left, right, bottom, top, nearP, farP};
+}
+
+void Camera::Fields(Archive& ar) {
+  ar("fieldOfView", fieldOfView);
+  ar("aspect", aspect);
+  ar("nearClipPlane", nearClipPlane);
+  ar("farClipPlane", farClipPlane);
+  ar("cullingMask", cullingMask);
+  int clear = static_cast<int>(clearFlags);
+  ar("clearFlags", clear);
+  clearFlags = static_cast<CameraClearFlags>(clear);
+  ar("backgroundColor", backgroundColor);
+  ar("depth", depth);
+}
+
+ENGINE_REGISTER_COMPONENT(Camera)
+
+}  // namespace engine

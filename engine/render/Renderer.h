@@ -1,0 +1,82 @@
+#pragma once
+// Renderers as data: an enabled flag, shared materials and their per-renderer copies, a mesh
+// and world bounds. Nothing is drawn headless.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Archive.h"
+#include "engine/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+struct Bounds {
+  Vector3 center;
+  Vector3 extents;
+  Vector3 size() const { return extents * 2.0f; }
+  Vector3 min() const { return center - extents; }
+  Vector3 max() const { return center + extents; }
+  bool Contains(Vector3 p) const {
+    Vector3 a = min(), b = max();
+    return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+  }
+  void Encapsulate(Vector3 p) {
+    Vector3 a = Vector3::Min(min(), p), b = Vector3::Max(max(), p);
+    center = (a + b) * 0.5f;
+    extents = (b - a) * 0.5f;
+  }
+};
+
+class Mesh {
+ public:
+  explicit Mesh(std::string name = "Mesh", Bounds bounds = {{0, 0, 0}, {0.5f, 0.5f, 0.5f}})
+      : name(std::move(name)), bounds(bounds) {}
+  std::string name;
+  Bounds bounds;  // local space
+};
+using MeshPtr = std::shared_ptr<Mesh>;
+
+class Renderer : public Component {
+ public:
+  // The shared material (slot 0); every renderer that was given it sees changes to it.
+  MaterialPtr sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
+  void SetSharedMaterial(MaterialPtr m);
+  const std::vector<MaterialPtr>& sharedMaterials() const { return sharedMaterials_; }
+  void SetSharedMaterials(std::vector<MaterialPtr> ms) { sharedMaterials_ = std::move(ms); instanced_.clear(); }
+  // This renderer's own copy of the material (made on first use, as engines do).
+  MaterialPtr material();
+
+  MeshPtr sharedMesh() const { return mesh_; }
+  void SetSharedMesh(MeshPtr m) { mesh_ = std::move(m); }
+
+  // World-space bounds of the mesh (a unit cube without one).
+  Bounds bounds() const;
+  bool isVisible() const { return isActiveAndEnabled(); }
+
+  void Fields(Archive& ar) override;
+
+ private:
+  std::vector<MaterialPtr> sharedMaterials_;
+  std::vector<MaterialPtr> instanced_;
+  MeshPtr mesh_;
+  std::string materialName_;
+  std::string meshName_;
+};
+
+// Renderers that draw a mesh (the common case) and skinned ones; separate types so that
+// lookups by type find what the designers placed.
+class MeshRenderer : public Renderer {};
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  // Blend-shape weights by index (0 to 100).
+  float GetBlendShapeWeight(int index) const;
+  void SetBlendShapeWeight(int index, float weight);
+  int blendShapeCount() const { return static_cast<int>(weights_.size()); }
+  void SetBlendShapeCount(int n) { weights_.resize(static_cast<size_t>(n), 0.0f); }
+
+ private:
+  std::vector<float> weights_;
+};
+
+}  // namespace engine
