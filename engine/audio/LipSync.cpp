@@ -6,6 +6,7 @@
 #include "engine/Archive.h"
 #include "engine/Registry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -62,15 +63,13 @@ void LipSyncMorphTarget::Awake() {
   if (!context) context = GetComponent<LipSyncContext>();
 }
 
-void LipSyncMorphTarget::SetFace(Ref<Component> face, std::vector<int> visemeToBlendTargets) {
-  if (face_ && face_ != face) {
-    if (auto* old = dynamic_cast<BlendShapeTarget*>(face_.get())) Apply(*old, Rest());
-  }
+void LipSyncMorphTarget::SetFace(Ref<SkinnedMeshRenderer> face, std::vector<int> visemeToBlendTargets) {
+  if (face_ && face_ != face) Apply(*face_, Rest());
   face_ = face;
   table_ = std::move(visemeToBlendTargets);
 }
 
-void LipSyncMorphTarget::Apply(BlendShapeTarget& target, const VisemeFrame& frame) const {
+void LipSyncMorphTarget::Apply(SkinnedMeshRenderer& target, const VisemeFrame& frame) const {
   const int count = target.blendShapeCount();
   for (size_t v = 0; v < frame.size() && v < table_.size(); ++v) {
     const int index = table_[v];
@@ -80,9 +79,8 @@ void LipSyncMorphTarget::Apply(BlendShapeTarget& target, const VisemeFrame& fram
 }
 
 void LipSyncMorphTarget::LateUpdate() {
-  auto* target = dynamic_cast<BlendShapeTarget*>(face_.get());
-  if (!target) return;  // no face: nothing to drive
-  Apply(*target, context ? context->CurrentFrame() : Rest());
+  if (!face_) return;  // no face: nothing to drive
+  Apply(*face_, context ? context->CurrentFrame() : Rest());
 }
 
 }  // namespace engine

@@ -22,16 +22,8 @@ inline constexpr int kVisemeCount = 15;
 
 using VisemeFrame = std::array<float, kVisemeCount>;  // weights 0 to 1
 
-// Anything with blend-shape weights (a skinned face mesh). Weights are 0 to 100.
-class BlendShapeTarget {
- public:
-  virtual ~BlendShapeTarget() = default;
-  virtual int blendShapeCount() const = 0;
-  virtual float GetBlendShapeWeight(int index) const = 0;
-  virtual void SetBlendShapeWeight(int index, float weight) = 0;
-};
-
 class AudioSource;
+class SkinnedMeshRenderer;
 
 class LipSyncContext : public Component {
  public:
@@ -51,16 +43,16 @@ class LipSyncMorphTarget : public Component {
   void Awake() override;
   void LateUpdate() override;
 
-  // Points the driver at a face (a component that is a BlendShapeTarget; none is allowed and
-  // simply drives nothing) with its viseme table (blend-shape index per viseme, -1 for none).
+  // Points the driver at a face mesh (none is allowed and simply drives nothing) with its
+  // viseme table: the blend-shape index for each viseme, -1 for none. Weights are 0 to 100.
   // The face it drove before is left with its mouth closed.
-  void SetFace(Ref<Component> face, std::vector<int> visemeToBlendTargets);
-  Component* face() const { return face_.get(); }
+  void SetFace(Ref<SkinnedMeshRenderer> face, std::vector<int> visemeToBlendTargets);
+  SkinnedMeshRenderer* face() const { return face_.get(); }
   const std::vector<int>& visemeToBlendTargets() const { return table_; }
 
  private:
-  void Apply(BlendShapeTarget& target, const VisemeFrame& frame) const;
-  Ref<Component> face_;
+  void Apply(SkinnedMeshRenderer& target, const VisemeFrame& frame) const;
+  Ref<SkinnedMeshRenderer> face_;
   std::vector<int> table_;
 };
 

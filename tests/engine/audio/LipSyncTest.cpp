@@ -7,20 +7,24 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/LipSync.h"
+#include "engine/render/Renderer.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class FakeFace : public Component, public BlendShapeTarget {
- public:
-  std::vector<float> weights = std::vector<float>(20, 0.0f);
-  int blendShapeCount() const override { return static_cast<int>(weights.size()); }
-  float GetBlendShapeWeight(int i) const override { return weights[static_cast<size_t>(i)]; }
-  void SetBlendShapeWeight(int i, float w) override { weights[static_cast<size_t>(i)] = w; }
-  float Sum() const { return std::accumulate(weights.begin(), weights.end(), 0.0f); }
-};
+float Weight(const SkinnedMeshRenderer* face, int i) { return face->GetBlendShapeWeight(i); }
+float Sum(const SkinnedMeshRenderer* face) {
+  float s = 0;
+  for (int i = 0; i < face->blendShapeCount(); ++i) s += face->GetBlendShapeWeight(i);
+  return s;
+}
+SkinnedMeshRenderer* MakeFace(const char* name) {
+  auto* face = GameObject::Create(name)->AddComponent<SkinnedMeshRenderer>();
+  face->SetBlendShapeCount(20);
+  return face;
+}
 
 class LipSyncTest : public testing_support::EngineFixture {
  protected:
@@ -30,14 +34,14 @@ class LipSyncTest : public testing_support::EngineFixture {
     source = slot->AddComponent<AudioSource>();
     context = slot->AddComponent<LipSyncContext>();
     driver = slot->AddComponent<LipSyncMorphTarget>();
-    face = GameObject::Create("Face")->AddComponent<FakeFace>();
+    face = MakeFace("Face");
     // Visemes 1 to 14 on blend shapes 5 to 18; silence has no shape.
     for (int v = 0; v < kVisemeCount; ++v) table.push_back(v == 0 ? -1 : v + 4);
   }
   AudioSource* source = nullptr;
   LipSyncContext* context = nullptr;
   LipSyncMorphTarget* driver = nullptr;
-  FakeFace* face = nullptr;
+  SkinnedMeshRenderer* face = nullptr;
   std::vector<int> table;
 };
 
@@ -50,15 +54,15 @@ TEST_F(LipSyncTest, TheMouthMovesWhileTheVoicePlaysAndClosesAfter) {
   std::vector<bool> used(20, false);
   for (int i = 0; i < 60; ++i) {
     RunFrames(1);
-    moved += face->Sum();
-    for (int b = 0; b < 20; ++b) used[static_cast<size_t>(b)] = used[static_cast<size_t>(b)] || face->weights[static_cast<size_t>(b)] > 0;
+    moved += Sum(face);
+    for (int b = 0; b < 20; ++b) used[static_cast<size_t>(b)] = used[static_cast<size_t>(b)] || Weight(face, b) > 0;
   }
   for (bool u : used) shapes += u ? 1 : 0;
   EXPECT_GT(moved, 0.0f);
   EXPECT_GT(shapes, 3);  // several mouth shapes, not one
-  EXPECT_EQ(face->weights[0], 0.0f);  // no viseme maps there
+  EXPECT_EQ(Weight(face, 0), 0.0f);  // no viseme maps there
   RunFrames(30);  // the clip has ended
-  EXPECT_EQ(face->Sum(), 0.0f);
+  EXPECT_EQ(Sum(face), 0.0f);
 }
 
 TEST_F(LipSyncTest, TheSameClipGivesTheSameMouthEveryTime) {
@@ -80,18 +84,18 @@ TEST_F(LipSyncTest, NoFaceAndOddTablesAreAccepted) {
   for (int i = 0; i < 40; ++i) {
     RunFrames(1);
     for (int b = 0; b < 20; ++b)
-      if (b != 3) EXPECT_EQ(face->weights[static_cast<size_t>(b)], 0.0f);
+      if (b != 3) EXPECT_EQ(Weight(face, b), 0.0f);
   }
 }
 
 TEST_F(LipSyncTest, SwitchingFacesClosesTheOldMouth) {
-  FakeFace* other = GameObject::Create("Other")->AddComponent<FakeFace>();
+  SkinnedMeshRenderer* other = MakeFace("Other");
   source->SetClip(std::make_shared<AudioClip>("line", 2.0f));
   source->Play();
   driver->SetFace(face, table);
-  ASSERT_TRUE(RunUntil([&] { return face->Sum() > 0.0f; }, 100));
+  ASSERT_TRUE(RunUntil([&] { return Sum(face) > 0.0f; }, 100));
   driver->SetFace(other, table);
-  EXPECT_EQ(face->Sum(), 0.0f);
+  EXPECT_EQ(Sum(face), 0.0f);
 }
 
 }  // namespace
