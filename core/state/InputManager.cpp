@@ -1,0 +1,237 @@
+#include "core/state/InputManager.h"
+
+#include "core/sceneflow/GameInstance.h"
+#include "core/types/HMDDeivceType.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/vr/VRRuntime.h"
+
+#if __has_include("core/sceneflow/GameManager.h")
+#include "core/sceneflow/GameManager.h"
+#define INPUT_HAS_GAME_MANAGER 1
+#endif
+#if __has_include("core/save/SaveDataManager.h")
+#include "core/save/SaveDataManager.h"
+#define INPUT_HAS_SAVE_DATA_MANAGER 1
+#endif
+
+ENGINE_REGISTER_COMPONENT(InputManager)
+
+namespace {
+
+template <class M>
+HMDDeivceType HMDDeviceOf(M* gm) {
+  if constexpr (requires { gm->currentHMDDevice; }) {
+    if (gm) return gm->currentHMDDevice;
+  }
+  return HMDDeivceType::None;
+}
+
+HMDDeivceType CurrentHMDDevice() {
+#ifdef INPUT_HAS_GAME_MANAGER
+  return HMDDeviceOf(GameInstance::GameManager());
+#else
+  return HMDDeivceType::None;
+#endif
+}
+
+template <class S>
+void TakeSavedHand(S* save, InputManager::DominantHand& hand) {
+  if constexpr (requires { save->GetDominantHand(); }) {
+    if (!save) return;
+    auto saved = static_cast<InputManager::DominantHand>(save->GetDominantHand());
+    if (hand != saved) hand = saved;
+  }
+}
+
+bool HasTouchControllers(HMDDeivceType kind) {
+  return kind == HMDDeivceType::OculusPC || kind == HMDDeivceType::OculusQuest || kind == HMDDeivceType::OculusQuest2;
+}
+
+engine::Transform* MainCameraTransform() {
+  engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+  return camera ? camera->transform() : nullptr;
+}
+
+}  // namespace
+
+InputManager::Group InputManager::dominantGroup() {
+  return Group{
+      dominantTriggerDown,
+      dominantTriggerPress,
+      dominantTriggerUp,
+      dominantTriggerAxis1D,
+      dominantGripDowm,
+      dominantGripPress,
+      dominantGripUp,
+      dominantGripAxis1D,
+      dominantButtonOneDown,
+      dominantButtonOnePress,
+      dominantButtonOneUp,
+      dominantButtonTwoDown,
+      dominantButtonTwoPress,
+      dominantButtonTwoUp,
+      dominantThumbPadClickDown,
+      dominantThumbPadClickPress,
+      dominantThumbPadClickUp,
+      dominantThumbPadTouchDown,
+      dominantThumbPadTouchPress,
+      dominantThumbPadTouchUp,
+      dominantThumbPadFlickUp,
+      dominantThumbPadFlickDown,
+      dominantThumbPadFlickLeft,
+      dominantThumbPadFlickRight,
+      dominantLocalPosition,
+      dominantWorldPosition,
+      dominantRotation,
+      dominantWorldRotation,
+      dominantRotationVec3,
+      dominantTrandform};
+}
+
+InputManager::Group InputManager::nonDominantGroup() {
+  return Group{
+      nonDominantTriggerDown,
+      nonDominantTriggerPress,
+      nonDominantTriggerUp,
+      nonDominantTriggerAxis1D,
+      nonDominantGripDown,
+      nonDominantGripPress,
+      nonDominantGripUp,
+      nonDominantGripAxis1D,
+      nonDominantButtonOneDown,
+      nonDominantButtonOnePress,
+      nonDominantButtonOneUp,
+      nonDominantButtonTwoDown,
+      nonDominantButtonTwoPress,
+      nonDominantButtonTwoUp,
+      nonDominantThumbPadClickDown,
+      nonDominantThumbPadClickPress,
+      nonDominantThumbPadClickUp,
+      nonDominantThumbPadTouchDown,
+      nonDominantThumbPadTouchPress,
+      nonDominantThumbPadTouchUp,
+      nonDominantThumbPadFlickUp,
+      nonDominantThumbPadFlickDown,
+      nonDominantThumbPadFlickLeft,
+      nonDominantThumbPadFlickRight,
+      nonDominantLocalPosition,
+      nonDominantWorldPosition,
+      nonDominantRotation,
+      nonDominantWorldRotation,
+      nonDominantRotationVec3,
+      nonDominantTrandform};
+}
+
+InputManager::Group InputManager::rightHandGroup() {
+  return Group{
+      rightHandTriggerDown,
+      rightHandTriggerPress,
+      rightHandTriggerUp,
+      rightHandTriggerAxis1D,
+      rightHandGripDowm,
+      rightHandGripPress,
+      rightHandGripUp,
+      rightHandGripAxis1D,
+      rightHandButtonOneDown,
+      rightHandButtonOnePress,
+      rightHandButtonOneUp,
+      rightHandButtonTwoDown,
+      rightHandButtonTwoPress,
+      rightHandButtonTwoUp,
+      rightHandThumbPadClickDown,
+      rightHandThumbPadClickPress,
+      rightHandThumbPadClickUp,
+      rightHandThumbPadTouchDown,
+      rightHandThumbPadTouchPress,
+      rightHandThumbPadTouchUp,
+      rightHandThumbPadFlickUp,
+      rightHandThumbPadFlickDown,
+      rightHandThumbPadFlickLeft,
+      rightHandThumbPadFlickRight,
+      rightHandLocalPosition,
+      rightHandWorldPosition,
+      rightHandRotation,
+      rightHandWorldRotation,
+      rightHandRotationVec3,
+      rightHandTrandform};
+}
+
+InputManager::Group InputManager::leftHandGroup() {
+  return Group{
+      leftHandTriggerDown,
+      leftHandTriggerPress,
+      leftHandTriggerUp,
+      leftHandTriggerAxis1D,
+      leftHandGripDowm,
+      leftHandGripPress,
+      leftHandGripUp,
+      leftHandGripAxis1D,
+      leftHandButtonOneDown,
+      leftHandButtonOnePress,
+      leftHandButtonOneUp,
+      leftHandButtonTwoDown,
+      leftHandButtonTwoPress,
+      leftHandButtonTwoUp,
+      leftHandThumbPadClickDown,
+      leftHandThumbPadClickPress,
+      leftHandThumbPadClickUp,
+      leftHandThumbPadTouchDown,
+      leftHandThumbPadTouchPress,
+      leftHandThumbPadTouchUp,
+      leftHandThumbPadFlickUp,
+      leftHandThumbPadFlickDown,
+      leftHandThumbPadFlickLeft,
+      leftHandThumbPadFlickRight,
+      leftHandLocalPosition,
+      leftHandWorldPosition,
+      leftHandRotation,
+      leftHandWorldRotation,
+      leftHandRotationVec3,
+      leftHandTrandform};
+}
+
+void InputManager::Init() {
+  detectedHMD = engine::VRRuntime::ProductName();
+
+  if (HasTouchControllers(CurrentHMDDevice())) {
+    // The reader belongs to the player rig's code; it is added by its registered name.
+    engine::Component* added = gameObject()->AddComponentByName("OculusTouchInputGetter");
+    if (auto* reader = dynamic_cast<BaseInputGetter*>(added)) oculusTouchInputGetter = engine::Ref<BaseInputGetter>(reader);
+    if (engine::Transform* right = engine::VRRuntime::RightHandAnchor()) handModel_Right = right->gameObject();
+    if (engine::Transform* left = engine::VRRuntime::LeftHandAnchor()) handModel_Left = left->gameObject();
+  }
+
+  dominantHand = DominantHand::Right;
+
+  if (engine::Transform* camera = MainCameraTransform()) cameraTransform = camera;
+  rightHandTrandform = handModel_Right ? handModel_Right->transform() : nullptr;
+  leftHandTrandform = handModel_Left ? handModel_Left->transform() : nullptr;
+
+  ApplySavedDominantHand();
+}
+
+void InputManager::MasterSceneInit() { ApplySavedDominantHand(); }
+
+void InputManager::ApplySavedDominantHand() {
+#ifdef INPUT_HAS_SAVE_DATA_MANAGER
+  TakeSavedHand(GameInstance::SaveDataManager(), dominantHand);
+#endif
+}
+
+void InputManager::ControllerHapticTimeSet(BaseInputGetter::HapticHand hapticHand, int power, float time) {
+  if (BaseInputGetter* reader = oculusTouchInputGetter.get()) reader->ControllerHapticTimeSet(hapticHand, power, time);
+}
+
+void InputManager::ControllerHapticOneShot(BaseInputGetter::HapticHand hapticHand,
+                                           BaseInputGetter::ShotHapticPreset shotHapticPreset, float time) {
+  if (BaseInputGetter* reader = oculusTouchInputGetter.get())
+    reader->ControllerHapticOneShot(hapticHand, shotHapticPreset, time);
+}
+
+void InputManager::Fields(engine::Archive& ar) {
+  ar("dominantHand", dominantHand);
+  ar("handModel_Right", handModel_Right);
+  ar("handModel_Left", handModel_Left);
+  ar("cameraTransform", cameraTransform);
+}
