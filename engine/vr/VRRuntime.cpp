@@ -229,6 +229,8 @@ void VRRuntime::ReleaseAll() {
 
 void VRRuntime::SetFeeder(std::function<void(double)> feeder) { S().feeder = std::move(feeder); }
 
+bool VRRuntime::HasFeeder() { return static_cast<bool>(S().feeder); }
+
 void VRRuntime::Poll() {
   auto& s = S();
   if (s.feeder) {

@@ -131,6 +131,7 @@ class VRRuntime {
   // A feeder called at the start of every poll with the unscaled time (the input timeline
   // of the headless run installs one); nullptr removes it.
   static void SetFeeder(std::function<void(double unscaledTime)> feeder);
+  static bool HasFeeder();
 
   // Polls the fed state into this frame's state (the engine calls it in the platform-input
   // phase; tests that run no engine frames may call it directly).

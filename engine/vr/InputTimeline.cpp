@@ -1,0 +1,240 @@
+#include "engine/vr/InputTimeline.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "engine/Files.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr double kDefaultTapSeconds = 0.1;
+// Events this close to the current time count as due (frame times are not exact in binary).
+constexpr double kTimeSlack = 1e-9;
+
+struct ParseError {
+  std::string message;
+};
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> out;
+  std::string current;
+  for (char c : line) {
+    if (c == '#') break;
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (!current.empty()) out.push_back(std::move(current)), current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) out.push_back(std::move(current));
+  return out;
+}
+
+double Number(const std::string& word, const char* what) {
+  const char* begin = word.c_str();
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(begin, &end);
+  if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    throw ParseError{std::string(what) + " is not a number: '" + word + "'"};
+  return v;
+}
+
+VRHand Hand(const std::string& word) {
+  if (word == "right") return VRHand::Right;
+  if (word == "left") return VRHand::Left;
+  throw ParseError{"unknown hand '" + word + "' (right or left)"};
+}
+
+VRButton Control(const std::string& word) {
+  static const std::pair<const char*, VRButton> kControls[] = {
+      {"trigger", VRButton::IndexTrigger},  {"grip", VRButton::HandTrigger},
+      {"one", VRButton::One},               {"two", VRButton::Two},
+      {"stickclick", VRButton::ThumbstickClick}, {"thumbnear", VRButton::ThumbNear},
+      {"stickup", VRButton::ThumbstickUp},  {"stickdown", VRButton::ThumbstickDown},
+      {"stickleft", VRButton::ThumbstickLeft}, {"stickright", VRButton::ThumbstickRight},
+      {"menu", VRButton::Menu},
+  };
+  for (const auto& [name, button] : kControls)
+    if (word == name) return button;
+  throw ParseError{"unknown control '" + word + "'"};
+}
+
+bool OnOff(const std::string& word) {
+  if (word == "on") return true;
+  if (word == "off") return false;
+  throw ParseError{"expected on or off, found '" + word + "'"};
+}
+
+void Expect(const std::vector<std::string>& w, size_t count, const char* usage) {
+  if (w.size() != count) throw ParseError{std::string("expected \"") + usage + "\""};
+}
+
+Vector3 Vec3(const std::vector<std::string>& w, size_t at, const char* what) {
+  return Vector3(static_cast<float>(Number(w[at], what)), static_cast<float>(Number(w[at + 1], what)),
+                 static_cast<float>(Number(w[at + 2], what)));
+}
+
+// Parses one non-empty line into one or two events.
+void ParseLine(const std::vector<std::string>& w, int line, std::vector<InputTimeline::Event>& out) {
+  using Kind = InputTimeline::Kind;
+  InputTimeline::Event e;
+  e.line = line;
+  e.time = Number(w[0], "the time");
+  if (e.time < 0) throw ParseError{"the time must not be negative"};
+  if (w.size() < 2) throw ParseError{"a time needs a command after it"};
+  const std::string& cmd = w[1];
+  if (cmd == "head") {
+    Expect(w, 8, "<time> head x y z rx ry rz");
+    e.kind = Kind::Head;
+    e.position = Vec3(w, 2, "a position");
+    e.euler = Vec3(w, 5, "a rotation");
+  } else if (cmd == "pose") {
+    Expect(w, 9, "<time> pose right|left x y z rx ry rz");
+    e.kind = Kind::Pose;
+    e.hand = Hand(w[2]);
+    e.position = Vec3(w, 3, "a position");
+    e.euler = Vec3(w, 6, "a rotation");
+  } else if (cmd == "press" || cmd == "release") {
+    Expect(w, 4, "<time> press|release right|left <control>");
+    e.kind = cmd == "press" ? Kind::Press : Kind::Release;
+    e.hand = Hand(w[2]);
+    e.button = Control(w[3]);
+  } else if (cmd == "tap") {
+    if (w.size() != 4 && w.size() != 5) throw ParseError{"expected \"<time> tap right|left <control> [seconds]\""};
+    e.kind = Kind::Press;
+    e.hand = Hand(w[2]);
+    e.button = Control(w[3]);
+    double hold = w.size() == 5 ? Number(w[4], "the hold time") : kDefaultTapSeconds;
+    if (hold <= 0) throw ParseError{"the hold time must be above 0"};
+    InputTimeline::Event release = e;
+    release.kind = Kind::Release;
+    release.time = e.time + hold;
+    out.push_back(e);
+    out.push_back(release);
+    return;
+  } else if (cmd == "axis") {
+    Expect(w, 5, "<time> axis right|left trigger|grip <0..1>");
+    e.kind = Kind::Axis;
+    e.hand = Hand(w[2]);
+    if (w[3] == "trigger") e.axis = VRAxis1D::IndexTrigger;
+    else if (w[3] == "grip") e.axis = VRAxis1D::HandTrigger;
+    else throw ParseError{"unknown axis '" + w[3] + "' (trigger or grip)"};
+    e.value = static_cast<float>(Number(w[4], "the axis value"));
+    if (e.value < 0 || e.value > 1) throw ParseError{"the axis value must lie in 0..1"};
+  } else if (cmd == "stick") {
+    Expect(w, 5, "<time> stick right|left x y");
+    e.kind = Kind::Stick;
+    e.hand = Hand(w[2]);
+    e.stick = Vector2(static_cast<float>(Number(w[3], "the stick x")), static_cast<float>(Number(w[4], "the stick y")));
+    if (std::fabs(e.stick.x) > 1 || std::fabs(e.stick.y) > 1) throw ParseError{"the stick values must lie in -1..1"};
+  } else if (cmd == "focus" || cmd == "mount") {
+    Expect(w, 3, "<time> focus|mount on|off");
+    e.kind = cmd == "focus" ? Kind::Focus : Kind::Mount;
+    e.flag = OnOff(w[2]);
+  } else if (cmd == "recenter") {
+    Expect(w, 2, "<time> recenter");
+    e.kind = Kind::Recenter;
+  } else {
+    throw ParseError{"unknown command '" + cmd + "'"};
+  }
+  out.push_back(e);
+}
+
+void Apply(const InputTimeline::Event& e) {
+  using Kind = InputTimeline::Kind;
+  switch (e.kind) {
+    case Kind::Head: VRRuntime::SetHeadPose(e.position, Quaternion::Euler(e.euler)); break;
+    case Kind::Pose: VRRuntime::SetControllerPose(e.hand, e.position, Quaternion::Euler(e.euler)); break;
+    case Kind::Press: VRRuntime::SetButton(e.button, e.hand, true); break;
+    case Kind::Release: VRRuntime::SetButton(e.button, e.hand, false); break;
+    case Kind::Axis: VRRuntime::SetAxis1D(e.axis, e.hand, e.value); break;
+    case Kind::Stick: VRRuntime::SetThumbstick(e.hand, e.stick); break;
+    case Kind::Focus: VRRuntime::SetInputFocus(e.flag); break;
+    case Kind::Mount: VRRuntime::SetHMDMounted(e.flag); break;
+    case Kind::Recenter: VRRuntime::RaiseRecenteredPose(); break;
+  }
+}
+
+struct Playback {
+  std::vector<InputTimeline::Event> events;
+  double start = 0;
+  size_t next = 0;
+};
+std::shared_ptr<Playback>& Current() {
+  static std::shared_ptr<Playback> p;
+  return p;
+}
+
+}  // namespace
+
+std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const std::string& sourceName,
+                                                  std::string* error) {
+  InputTimeline timeline;
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    ++lineNumber;
+    auto words = Words(line);
+    if (!words.empty()) {
+      try {
+        ParseLine(words, lineNumber, timeline.events_);
+      } catch (const ParseError& e) {
+        if (error) *error = sourceName + ":" + std::to_string(lineNumber) + ": " + e.message;
+        return std::nullopt;
+      }
+    }
+    if (end == text.size()) break;
+    pos = end + 1;
+  }
+  std::stable_sort(timeline.events_.begin(), timeline.events_.end(),
+                   [](const Event& a, const Event& b) { return a.time < b.time; });
+  return timeline;
+}
+
+bool InputTimeline::PlayFile(const std::filesystem::path& file, std::string* error) {
+  auto text = Files::ReadAll(file);
+  if (!text) {
+    if (error) *error = file.string() + ": cannot read the input timeline";
+    return false;
+  }
+  auto timeline = Parse(*text, file.filename().string(), error);
+  if (!timeline) return false;
+  timeline->Play();
+  return true;
+}
+
+void InputTimeline::Play() const {
+  auto playback = std::make_shared<Playback>();
+  playback->events = events_;
+  playback->start = Time::unscaledTimeAsDouble();
+  Current() = playback;
+  VRRuntime::SetFeeder([playback](double now) {
+    const double elapsed = now - playback->start;
+    while (playback->next < playback->events.size() &&
+           playback->events[playback->next].time <= elapsed + kTimeSlack)
+      Apply(playback->events[playback->next++]);
+    if (playback->next >= playback->events.size() && Current() == playback) {
+      Current().reset();
+      VRRuntime::SetFeeder(nullptr);
+    }
+  });
+}
+
+void InputTimeline::Stop() {
+  Current().reset();
+  VRRuntime::SetFeeder(nullptr);
+}
+
+bool InputTimeline::IsPlaying() { return Current() && VRRuntime::HasFeeder(); }
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// A scripted session for the simulated VR runtime: hand and head poses, button presses,
+// axes, stick deflections and headset events at given times, read from a text file so that
+// a person can write one for the headless run.
+//
+// One command per line: "<seconds> <command> <arguments>". Seconds count unscaled time from
+// the moment the timeline starts playing; lines may come in any order (equal times keep the
+// file's order). '#' starts a comment; blank lines are skipped.
+//
+//   0.0  head 0 1.6 0  0 0 0            head position x y z, rotation (Euler degrees) x y z
+//   0.0  pose right 0.25 1.2 0.3  0 0 0  a controller's tracking-space pose
+//   1.0  press right trigger             hold a control down
+//   1.5  release right trigger           let it go
+//   2.0  tap left menu                   press, and release 0.1 s later
+//   2.0  tap left one 0.5                press, and release after the given seconds
+//   3.0  axis right grip 0.7             trigger or grip travel, 0 to 1
+//   3.0  stick left 0 1                  thumbstick deflection x y, -1 to 1
+//   4.0  focus off | focus on            input focus lost / acquired
+//   4.0  mount off | mount on            headset taken off / put on
+//   5.0  recenter                        the recentred-pose callback
+//
+// Hands: right, left. Controls: trigger, grip, one, two, stickclick, thumbnear, stickup,
+// stickdown, stickleft, stickright, menu.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/vr/VRRuntime.h"
+
+namespace engine {
+
+class InputTimeline {
+ public:
+  enum class Kind { Head, Pose, Press, Release, Axis, Stick, Focus, Mount, Recenter };
+  struct Event {
+    double time = 0;
+    int line = 0;
+    Kind kind = Kind::Press;
+    VRHand hand = VRHand::Right;
+    VRButton button = VRButton::IndexTrigger;
+    VRAxis1D axis = VRAxis1D::IndexTrigger;
+    float value = 0;
+    bool flag = false;
+    Vector2 stick;
+    Vector3 position;
+    Vector3 euler;
+  };
+
+  // Reads a timeline. On a malformed line: nullopt, and `error` (when given) names the
+  // source and the line: "session.txt:3: unknown control 'trigge'".
+  static std::optional<InputTimeline> Parse(std::string_view text, const std::string& sourceName,
+                                            std::string* error = nullptr);
+
+  // Reads a file and starts playing it at once. False (nothing plays) with the message in
+  // `error` when the file cannot be read or is malformed. The headless run calls this for
+  // `--input FILE`.
+  static bool PlayFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+  // Plays from the current unscaled time on, replacing any timeline that plays.
+  void Play() const;
+  // Stops the timeline that plays (controls stay as they are).
+  static void Stop();
+  static bool IsPlaying();
+
+  const std::vector<Event>& events() const { return events_; }
+
+ private:
+  std::vector<Event> events_;
+};
+
+}  // namespace engine

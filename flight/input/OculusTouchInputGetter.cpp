@@ -1,0 +1,245 @@
+#include "flight/input/OculusTouchInputGetter.h"
+
+#include <algorithm>
+
+#include "core/sceneflow/GameInstance.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+
+#if __has_include("core/sceneflow/GameManager.h")
+#include "core/sceneflow/GameManager.h"
+#define READER_HAS_GAME_MANAGER 1
+#endif
+
+ENGINE_REGISTER_COMPONENT(OculusTouchInputGetter)
+
+using engine::VRButton;
+using engine::VRHand;
+using engine::VRRuntime;
+
+namespace {
+
+template <class M>
+bool LoadingOf(M* gm) {
+  if (!gm) return false;
+  if constexpr (requires { gm->IsLoading(); }) return gm->IsLoading();
+  else if constexpr (requires { bool(gm->IsLoading); }) return gm->IsLoading;
+  else return false;
+}
+
+// A master-scene change is running.
+bool SceneChangeRunning() {
+#ifdef READER_HAS_GAME_MANAGER
+  return LoadingOf(GameInstance::GameManager());
+#else
+  return false;
+#endif
+}
+
+// The vibration clock: controllers buzz in real time, so a pause (time scale 0) does not
+// hold a vibration on.
+float FrameTime() { return engine::Time::unscaledDeltaTime(); }
+
+}  // namespace
+
+float OculusTouchInputGetter::PresetStrength(ShotHapticPreset preset, float fallback) {
+  switch (preset) {
+    case ShotHapticPreset::Max: return 1.0f;
+    case ShotHapticPreset::High: return 0.75f;
+    case ShotHapticPreset::Mid: return 0.5f;
+    case ShotHapticPreset::Low: return 0.2f;
+  }
+  return fallback;
+}
+
+void OculusTouchInputGetter::Start() { inputManager = engine::Ref<InputManager>(GameInstance::InputManager()); }
+
+void OculusTouchInputGetter::Update() {
+  if (InputManager* input = inputManager.get(); input && input->handModel_Right) ReadControllers(*input);
+
+  const float dt = FrameTime();
+  if (isRHandVibrating) {
+    RHandBlankTimeCnt += dt;
+    if (RHandBlankTimeCnt > kLevelBlankTime) {
+      ControllerHapticTimeSet(HapticHand::Right, 0, 0);
+      isRHandVibrating = false;
+    }
+  }
+  if (isLHandVibrating) {
+    LHandBlankTimeCnt += dt;
+    if (LHandBlankTimeCnt > kLevelBlankTime) {
+      ControllerHapticTimeSet(HapticHand::Left, 0, 0);
+      isLHandVibrating = false;
+    }
+  }
+  if (isRHandOneShot) {
+    RHandOneShotTimeCnt += dt;
+    if (RHandOneShotTimeCnt > oneShotTime) {
+      isRHandOneShot = false;
+      VRRuntime::SetControllerVibration(0, 0, VRHand::Right);
+    }
+  }
+  if (isLHandOneShot) {
+    LHandOneShotTimeCnt += dt;
+    if (LHandOneShotTimeCnt > oneShotTime) {
+      isLHandOneShot = false;
+      VRRuntime::SetControllerVibration(0, 0, VRHand::Left);
+    }
+  }
+}
+
+void OculusTouchInputGetter::ReadControllers(InputManager& input) {
+  ReadController(input.rightHandGroup(), VRHand::Right, input.handModel_Right.get());
+  ReadController(input.leftHandGroup(), VRHand::Left, input.handModel_Left.get());
+  input.menuButtonDown = VRRuntime::GetDown(VRButton::Menu, VRHand::Left);
+  input.menuButtonPress = VRRuntime::Get(VRButton::Menu, VRHand::Left);
+  input.menuButtonUp = VRRuntime::GetUp(VRButton::Menu, VRHand::Left);
+
+  switch (input.dominantHand) {
+    case InputManager::DominantHand::Left:
+      CopyGroup(input.leftHandGroup(), input.dominantGroup());
+      CopyGroup(input.rightHandGroup(), input.nonDominantGroup());
+      break;
+    case InputManager::DominantHand::Right:
+      CopyGroup(input.rightHandGroup(), input.dominantGroup());
+      CopyGroup(input.leftHandGroup(), input.nonDominantGroup());
+      break;
+    default:
+      break;  // None: neither group is touched
+  }
+
+  if (SceneChangeRunning()) {
+    // Nobody sees input while the scenes change; poses keep following the controllers.
+    ClearButtons(input.dominantGroup());
+    ClearButtons(input.nonDominantGroup());
+    ClearButtons(input.rightHandGroup());
+    ClearButtons(input.leftHandGroup());
+    input.menuButtonDown = input.menuButtonPress = input.menuButtonUp = false;
+  }
+}
+
+void OculusTouchInputGetter::ReadController(InputManager::Group g, VRHand hand, engine::GameObject* anchor) {
+  auto edges = [hand](VRButton b, bool& down, bool& press, bool& up) {
+    down = VRRuntime::GetDown(b, hand);
+    press = VRRuntime::Get(b, hand);
+    up = VRRuntime::GetUp(b, hand);
+  };
+  edges(VRButton::IndexTrigger, g.TriggerDown, g.TriggerPress, g.TriggerUp);
+  g.TriggerAxis1D = VRRuntime::GetAxis1D(engine::VRAxis1D::IndexTrigger, hand);
+  edges(VRButton::HandTrigger, g.GripDowm, g.GripPress, g.GripUp);
+  g.GripAxis1D = VRRuntime::GetAxis1D(engine::VRAxis1D::HandTrigger, hand);
+  edges(VRButton::One, g.ButtonOneDown, g.ButtonOnePress, g.ButtonOneUp);
+  edges(VRButton::Two, g.ButtonTwoDown, g.ButtonTwoPress, g.ButtonTwoUp);
+  edges(VRButton::ThumbstickClick, g.ThumbPadClickDown, g.ThumbPadClickPress, g.ThumbPadClickUp);
+  edges(VRButton::ThumbNear, g.ThumbPadTouchDown, g.ThumbPadTouchPress, g.ThumbPadTouchUp);
+  g.ThumbPadFlickUp = VRRuntime::Get(VRButton::ThumbstickUp, hand);
+  g.ThumbPadFlickDown = VRRuntime::Get(VRButton::ThumbstickDown, hand);
+  g.ThumbPadFlickLeft = VRRuntime::Get(VRButton::ThumbstickLeft, hand);
+  g.ThumbPadFlickRight = VRRuntime::Get(VRButton::ThumbstickRight, hand);
+  g.LocalPosition = VRRuntime::GetLocalControllerPosition(hand);
+  g.Rotation = VRRuntime::GetLocalControllerRotation(hand);
+  if (anchor) {
+    g.WorldPosition = anchor->transform()->position();
+    g.WorldRotation = anchor->transform()->rotation();
+    g.Trandform = anchor->transform();
+  }
+}
+
+void OculusTouchInputGetter::CopyGroup(InputManager::Group f, InputManager::Group t) {
+  t.TriggerDown = f.TriggerDown;
+  t.TriggerPress = f.TriggerPress;
+  t.TriggerUp = f.TriggerUp;
+  t.TriggerAxis1D = f.TriggerAxis1D;
+  t.GripDowm = f.GripDowm;
+  t.GripPress = f.GripPress;
+  t.GripUp = f.GripUp;
+  t.GripAxis1D = f.GripAxis1D;
+  t.ButtonOneDown = f.ButtonOneDown;
+  t.ButtonOnePress = f.ButtonOnePress;
+  t.ButtonOneUp = f.ButtonOneUp;
+  t.ButtonTwoDown = f.ButtonTwoDown;
+  t.ButtonTwoPress = f.ButtonTwoPress;
+  t.ButtonTwoUp = f.ButtonTwoUp;
+  t.ThumbPadClickDown = f.ThumbPadClickDown;
+  t.ThumbPadClickPress = f.ThumbPadClickPress;
+  t.ThumbPadClickUp = f.ThumbPadClickUp;
+  t.ThumbPadTouchDown = f.ThumbPadTouchDown;
+  t.ThumbPadTouchPress = f.ThumbPadTouchPress;
+  t.ThumbPadTouchUp = f.ThumbPadTouchUp;
+  t.ThumbPadFlickUp = f.ThumbPadFlickUp;
+  t.ThumbPadFlickDown = f.ThumbPadFlickDown;
+  t.ThumbPadFlickLeft = f.ThumbPadFlickLeft;
+  t.ThumbPadFlickRight = f.ThumbPadFlickRight;
+  t.LocalPosition = f.LocalPosition;
+  t.WorldPosition = f.WorldPosition;
+  t.Rotation = f.Rotation;
+  t.WorldRotation = f.WorldRotation;
+  // RotationVec3 is never written.
+  t.Trandform = f.Trandform;
+}
+
+void OculusTouchInputGetter::ClearButtons(InputManager::Group g) {
+  for (bool* b : {&g.TriggerDown, &g.TriggerPress, &g.TriggerUp, &g.GripDowm, &g.GripPress, &g.GripUp,
+                  &g.ButtonOneDown, &g.ButtonOnePress, &g.ButtonOneUp, &g.ButtonTwoDown, &g.ButtonTwoPress,
+                  &g.ButtonTwoUp, &g.ThumbPadClickDown, &g.ThumbPadClickPress, &g.ThumbPadClickUp,
+                  &g.ThumbPadTouchDown, &g.ThumbPadTouchPress, &g.ThumbPadTouchUp, &g.ThumbPadFlickUp,
+                  &g.ThumbPadFlickDown, &g.ThumbPadFlickLeft, &g.ThumbPadFlickRight})
+    *b = false;
+  g.TriggerAxis1D = 0;
+  g.GripAxis1D = 0;
+}
+
+OculusTouchInputGetter::Targets OculusTouchInputGetter::Resolve(HapticHand hand) const {
+  InputManager::DominantHand dominant = InputManager::DominantHand::None;
+  if (InputManager* input = inputManager.get()) dominant = input->dominantHand;
+  else if (InputManager* shared = GameInstance::InputManager()) dominant = shared->dominantHand;
+  const bool rightDominant = dominant == InputManager::DominantHand::Right;
+  const bool leftDominant = dominant == InputManager::DominantHand::Left;
+  switch (hand) {
+    case HapticHand::Right: return {true, false};
+    case HapticHand::Left: return {false, true};
+    case HapticHand::Both: return {true, true};
+    case HapticHand::Dominant: return {rightDominant, leftDominant};
+    case HapticHand::NonDominant: return {leftDominant, rightDominant};
+  }
+  return {};
+}
+
+void OculusTouchInputGetter::ControllerHapticTimeSet(HapticHand handName, int power, float time) {
+  // A power computed by a caller may fall outside a byte; clamp rather than wrap (300 must
+  // not become a weak 44).
+  power = std::clamp(power, 0, 255);
+  frequency = static_cast<float>(power) / 255.0f;
+  const float s = frequency;
+  Targets t = Resolve(handName);
+  if (t.right) {
+    isRHandVibrating = true;
+    RHandBlankTimeCnt = 0;
+    if (!isRHandOneShot) VRRuntime::SetControllerVibration(s, s, VRHand::Right);
+  }
+  if (t.left) {
+    isLHandVibrating = true;
+    LHandBlankTimeCnt = 0;
+    if (!isLHandOneShot) VRRuntime::SetControllerVibration(s, s, VRHand::Left);
+  }
+}
+
+void OculusTouchInputGetter::ControllerHapticOneShot(HapticHand handName, ShotHapticPreset shotHaptic, float time) {
+  oneShotTime = time;
+  frequency = PresetStrength(shotHaptic, frequency);
+  const float s = frequency;
+  // A single named hand gets the pulse as amplitude only; the other targets as both values.
+  const bool single = handName == HapticHand::Right || handName == HapticHand::Left;
+  const float f = single ? 0.0f : s;
+  Targets t = Resolve(handName);
+  if (t.right) {
+    RHandOneShotTimeCnt = 0;
+    isRHandOneShot = true;
+    VRRuntime::SetControllerVibration(f, s, VRHand::Right);
+  }
+  if (t.left) {
+    LHandOneShotTimeCnt = 0;
+    isLHandOneShot = true;
+    VRRuntime::SetControllerVibration(f, s, VRHand::Left);
+  }
+}

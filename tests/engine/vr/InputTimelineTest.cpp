@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Files.h"
+#include "engine/vr/InputTimeline.h"
+#include "engine/vr/VRRuntime.h"
+#include "support/EngineFixture.h"
+
+using engine::InputTimeline;
+using engine::VRButton;
+using engine::VRHand;
+using engine::VRRuntime;
+
+namespace {
+
+class InputTimelineTest : public testing_support::EngineFixture {};
+
+TEST_F(InputTimelineTest, PlaysPressesAndPosesAtTheirTimes) {
+  std::string error;
+  auto timeline = InputTimeline::Parse(
+      "# a short session\n"
+      "0.0  head 0 1.6 0  0 0 0\n"
+      "0.5  press right trigger\n"
+      "\n"
+      "0.25 pose left 0.1 1.0 0.2  0 90 0   # out of order is fine\n"
+      "1.0  release right trigger\n"
+      "1.0  tap left menu\n"
+      "1.0  stick right 0.6 -0.6\n"
+      "1.0  axis left grip 0.75\n",
+      "session.txt", &error);
+  ASSERT_TRUE(timeline) << error;
+  timeline->Play();
+
+  RunFrames(1);
+  EXPECT_EQ(VRRuntime::GetHeadPosition(), engine::Vector3(0, 1.6f, 0));
+  EXPECT_FALSE(VRRuntime::Get(VRButton::IndexTrigger, VRHand::Right));
+
+  EXPECT_TRUE(RunUntil([] { return VRRuntime::GetDown(VRButton::IndexTrigger, VRHand::Right); }));
+  EXPECT_NEAR(engine::Time::unscaledTime(), 0.5, 1.0 / 72 + 1e-6);
+  EXPECT_EQ(VRRuntime::GetLocalControllerPosition(VRHand::Left), engine::Vector3(0.1f, 1.0f, 0.2f));
+
+  EXPECT_TRUE(RunUntil([] { return VRRuntime::GetUp(VRButton::IndexTrigger, VRHand::Right); }));
+  EXPECT_TRUE(VRRuntime::GetDown(VRButton::Menu, VRHand::Left));
+  EXPECT_TRUE(VRRuntime::Get(VRButton::ThumbstickRight, VRHand::Right));
+  EXPECT_TRUE(VRRuntime::Get(VRButton::ThumbstickDown, VRHand::Right));
+  EXPECT_TRUE(VRRuntime::Get(VRButton::HandTrigger, VRHand::Left));
+  EXPECT_TRUE(RunUntil([] { return VRRuntime::GetUp(VRButton::Menu, VRHand::Left); }, 10));
+  RunFrames(1);
+  EXPECT_FALSE(InputTimeline::IsPlaying());
+}
+
+TEST_F(InputTimelineTest, HeadsetEventsAndRecentring) {
+  int recentred = 0, lost = 0;
+  VRRuntime::SetRecenteredPoseHandler([&] { ++recentred; });
+  VRRuntime::OnInputFocusLost([&] { ++lost; });
+  auto timeline = InputTimeline::Parse("0 focus off\n0 mount off\n0.1 focus on\n0.1 recenter\n", "t");
+  ASSERT_TRUE(timeline);
+  timeline->Play();
+  RunFrames(1);
+  EXPECT_FALSE(VRRuntime::HasInputFocus());
+  EXPECT_FALSE(VRRuntime::IsHMDMounted());
+  EXPECT_EQ(lost, 1);
+  RunSeconds(0.2);
+  EXPECT_TRUE(VRRuntime::HasInputFocus());
+  EXPECT_EQ(recentred, 1);
+}
+
+TEST_F(InputTimelineTest, MalformedLinesAreNamedByNumber) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0 press right trigge\n", "t.txt:1: unknown control 'trigge'"},
+      {"0 head 0 1 0 0 0 0\n\nx press right trigger\n", "t.txt:3: the time is not a number: 'x'"},
+      {"0 press middle trigger\n", "t.txt:1: unknown hand 'middle' (right or left)"},
+      {"-1 recenter\n", "t.txt:1: the time must not be negative"},
+      {"1.5\n", "t.txt:1: a time needs a command after it"},
+      {"0 jump\n", "t.txt:1: unknown command 'jump'"},
+      {"0 pose right 1 2\n", "t.txt:1: expected \"<time> pose right|left x y z rx ry rz\""},
+      {"0 axis left grip 1.5\n", "t.txt:1: the axis value must lie in 0..1"},
+      {"0 stick left 0 nan\n", "t.txt:1: the stick y is not a number: 'nan'"},
+      {"0 focus maybe\n", "t.txt:1: expected on or off, found 'maybe'"},
+      {"0 tap left one 0\n", "t.txt:1: the hold time must be above 0"},
+      {"1e999 recenter\n", "t.txt:1: the time is not a number: '1e999'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputTimeline::Parse(c.text, "t.txt", &error)) << c.text;
+    EXPECT_EQ(error, c.message) << c.text;
+  }
+}
+
+TEST_F(InputTimelineTest, PlayFileReportsUnreadableAndMalformedFiles) {
+  auto dir = std::filesystem::temp_directory_path() / "broom_input_timeline_test";
+  std::filesystem::create_directories(dir);
+  std::string error;
+  EXPECT_FALSE(InputTimeline::PlayFile(dir / "missing.txt", &error));
+  EXPECT_NE(error.find("missing.txt: cannot read the input timeline"), std::string::npos) << error;
+
+  ASSERT_TRUE(engine::Files::WriteAll(dir / "bad.txt", "0 press right trigger\r\n0 press right wand\r\n"));
+  EXPECT_FALSE(InputTimeline::PlayFile(dir / "bad.txt", &error));
+  EXPECT_EQ(error, "bad.txt:2: unknown control 'wand'");
+  EXPECT_FALSE(InputTimeline::IsPlaying());
+
+  ASSERT_TRUE(engine::Files::WriteAll(dir / "good.txt", "0 press right one\r\n"));
+  EXPECT_TRUE(InputTimeline::PlayFile(dir / "good.txt", &error));
+  RunFrames(1);
+  EXPECT_TRUE(VRRuntime::GetDown(VRButton::One, VRHand::Right));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
