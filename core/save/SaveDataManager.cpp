@@ -1,0 +1,5 @@
+#include "core/save/SaveDataManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(SaveDataManager)

@@ -1,0 +1,10 @@
+#pragma once
+// What the scene change reads of the title screen's manager.
+#include "core/sceneflow/BaseMasterSceneManager.h"
+
+class BaseTitleScreenManager : public BaseMasterSceneManager {
+ public:
+  // Set while a scene started directly from the title runs; the change after it goes back
+  // to the title. The title clears it when it sets up.
+  static inline bool ReturnTitle = false;
+};

@@ -1,0 +1,5 @@
+#include "core/sceneflow/LoadingTipsController.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(LoadingTipsController)

@@ -1,0 +1,5 @@
+#include "core/state/BroomSettingStatusManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(BroomSettingStatusManager)
