@@ -1,5 +1,6 @@
 #include "core/save/nrbf/NrbfReader.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -386,10 +387,12 @@ class Parser {
     for (std::uint64_t i = 0; i < count; ++i) o.items.push_back(ReadPrimitiveValue(p));
   }
 
+  // Items that are records. Null runs let a short stream hold a long array, so the length is
+  // bounded by the item budget (charged in full up front) rather than by the bytes left, and
+  // storage grows only as items are actually read.
   void ReadItems(Object& o, std::uint64_t count, BinaryType bt, PrimitiveType p) {
-    if (count > Left()) Fail("array of " + std::to_string(count) + " items is longer than the stream");
     Budget(count);
-    o.items.reserve(static_cast<std::size_t>(count));
+    o.items.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, Left())));
     while (o.items.size() < count) {
       std::uint8_t t = NextValueRecord();
       if (t == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256) ||
@@ -450,7 +453,8 @@ class Parser {
       std::int32_t len = Count("array length");
       o.lengths.push_back(len);
       total *= static_cast<std::uint64_t>(len);
-      if (total > Left()) Fail("array of " + std::to_string(total) + " items is longer than the stream");
+      if (total > std::max<std::uint64_t>(Left(), l_.maxItems))
+        Fail("array of " + std::to_string(total) + " items is longer than the stream allows");
     }
     if (offset)
       for (std::int32_t i = 0; i < rank; ++i) o.lowerBounds.push_back(I32("an array record"));

@@ -1,7 +1,8 @@
 #pragma once
 // Reads an MS-NRBF stream into a Document. Built for bytes from anywhere (a save file a
 // player edited, a corrupt download): every declared count is bounded by the bytes that
-// remain before anything is allocated, nesting and reference chains are bounded, and any
+// remain (or, for arrays of records, which null runs compress, by an item budget) before
+// anything is allocated, nesting and reference chains are bounded, and any
 // departure from the format is a FormatError, never a crash.
 //
 // What it accepts: one header (version 1.0), any number of libraries, class records with
@@ -23,7 +24,7 @@ namespace nrbf {
 struct ReadLimits {
   std::size_t maxBytes = std::size_t{64} << 20;  // whole stream
   std::size_t maxRecords = std::size_t{1} << 20;  // records of any kind, nulls included
-  std::size_t maxItems = std::size_t{1} << 24;    // array items kept as values (not packed primitives)
+  std::size_t maxItems = std::size_t{1} << 22;    // array items kept as values (not packed primitives)
   std::size_t maxDepth = 64;  // inline class nesting, and the longest reference chain from the root
 };
 

@@ -60,7 +60,9 @@ class Emitter {
     auto it = ids_.find(id);
     if (it != ids_.end()) return it->second;
     std::int32_t n = o_.renumber ? ++counter_ : id;
-    if (o_.renumber && inlineValue) n = -n;
+    // Value types written in their slot get negative ids, as .NET gives them; an inline
+    // object with a positive id may also be referred to, and a reference needs a positive id.
+    if (o_.renumber && inlineValue && id < 0) n = -n;
     ids_.emplace(id, n);
     return n;
   }
