@@ -1,5 +1,6 @@
 #include "core/audio/AudioContainer.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -7,6 +8,18 @@
 #include "engine/Log.h"
 
 namespace {
+
+// A stored asset loaded again while something still holds it is the same asset: clips keep
+// their identity across reloads of their container, so a source that still holds a clip
+// recognises it in the reloaded container.
+std::map<std::string, std::weak_ptr<AudioContainer>>& ContainerCache() {
+  static std::map<std::string, std::weak_ptr<AudioContainer>> cache;
+  return cache;
+}
+std::map<std::string, std::weak_ptr<const engine::AudioClip>>& ClipCache() {
+  static std::map<std::string, std::weak_ptr<const engine::AudioClip>> cache;
+  return cache;
+}
 
 void ReportMissing(std::string_view clipName) {
   engine::Debug::LogError("指定されたオーディオクリップが存在しません。【" + std::string(clipName) + "】");
@@ -46,7 +59,16 @@ std::shared_ptr<AudioContainer> AudioContainer::Parse(std::string_view text, con
       ContainerData d;
       d.audioName = e.at("audioName").get<std::string>();
       d.audioID = e.value("audioID", 0);
-      d.audioClip = std::make_shared<engine::AudioClip>(d.audioName, e.value("length", 0.0f), e.value("file", std::string()));
+      const float length = e.value("length", 0.0f);
+      const std::string file = e.value("file", std::string());
+      const std::string key = where + "#" + std::to_string(container->audioDataList.size()) + "#" + d.audioName;
+      auto& cached = ClipCache()[key];
+      auto clip = cached.lock();
+      if (!clip || clip->length() != length || clip->file() != file) {
+        clip = std::make_shared<engine::AudioClip>(d.audioName, length, file);
+        cached = clip;
+      }
+      d.audioClip = clip;
       container->audioDataList.push_back(std::move(d));
     }
   } catch (const std::exception& ex) {
@@ -60,7 +82,12 @@ std::shared_ptr<AudioContainer> AudioContainer::Load(const std::string& assetPat
   // "Audio/X_AC" lives at <assets>/audio/X_AC.json.
   std::string rel = assetPath;
   if (rel.rfind("Audio/", 0) == 0) rel = "audio/" + rel.substr(6);
-  auto bytes = engine::Files::ReadAll(engine::Application::AssetsPath() / (rel + ".json"));
+  const auto file = engine::Application::AssetsPath() / (rel + ".json");
+  const std::string key = file.string();
+  if (auto alive = ContainerCache()[key].lock()) return alive;
+  auto bytes = engine::Files::ReadAll(file);
   if (!bytes) return nullptr;
-  return Parse(*bytes, assetPath);
+  auto container = Parse(*bytes, assetPath);
+  if (container) ContainerCache()[key] = container;
+  return container;
 }
