@@ -184,8 +184,6 @@ Worksheet::ParseResult Worksheet::Parse(std::string_view csv, std::string name) 
       haveHeader = true;
       continue;
     }
-    // Published sheets end with rows of empty cells; they are no data.
-    if (AllEmpty(rec.cells)) continue;
     if (rec.cells.size() > sheet.columns_.size()) {
       bool extraEmpty = true;
       for (std::size_t k = sheet.columns_.size(); k < rec.cells.size(); ++k) {
@@ -199,6 +197,8 @@ Worksheet::ParseResult Worksheet::Parse(std::string_view csv, std::string name) 
       }
       rec.cells.resize(sheet.columns_.size());
     }
+    // Published sheets end with rows of empty cells; they are no data.
+    if (AllEmpty(rec.cells)) continue;
     sheet.rows_.push_back(std::move(rec.cells));
   }
   if (!haveHeader || sheet.columns_.empty() || AllEmpty(sheet.columns_)) {
@@ -329,7 +329,9 @@ std::optional<bool> Worksheet::ParseFlag(std::string_view text) {
 
 std::string Worksheet::ToCsv() const {
   auto writeCell = [](std::string& out, const std::string& cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+    // A leading byte-order mark is quoted, or reading back would take it for the file's own.
+    const bool bom = cell.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (!bom && cell.find_first_of(",\"\r\n") == std::string::npos) {
       out += cell;
       return;
     }

@@ -206,3 +206,34 @@ TEST(Worksheet, LoadFromFileAndWriteBack) {
   EXPECT_EQ(missing.error->worksheet, "Absent");
   std::filesystem::remove_all(dir);
 }
+
+TEST(Worksheet, ArbitraryBytesNeverBreakTheReaderAndCleanSheetsRoundTrip) {
+  // Hostile or truncated answers from a spreadsheet source: every input either parses or is
+  // refused with a reason, and what parses writes back to the same cells.
+  const std::string alphabet[] = {",", "\"", "\r", "\n", "a", "1", "-", ".", " ", "ID", "\xC3\xA9", "\xFF", "\xEF\xBB\xBF"};
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string csv;
+    const int pieces = static_cast<int>(next() % 40);
+    for (int i = 0; i < pieces; ++i) csv += alphabet[next() % std::size(alphabet)];
+    auto r = Worksheet::Parse(csv, "Fuzz");
+    ASSERT_NE(r.sheet.has_value(), r.error.has_value()) << csv;
+    if (!r.sheet) continue;
+    auto again = Worksheet::Parse(r.sheet->ToCsv(), "Fuzz");
+    ASSERT_TRUE(again.sheet) << csv;
+    ASSERT_EQ(again.sheet->Columns(), r.sheet->Columns()) << csv;
+    ASSERT_EQ(again.sheet->RowCount(), r.sheet->RowCount()) << csv;
+    for (std::size_t row = 0; row < r.sheet->RowCount(); ++row) {
+      for (const auto& col : r.sheet->Columns()) {
+        const std::string* a = r.sheet->CellAt(row, col);
+        const std::string* b = again.sheet->CellAt(row, col);
+        ASSERT_EQ(a == nullptr, b == nullptr) << csv;
+        if (a) ASSERT_EQ(*a, *b) << csv;
+      }
+    }
+  }
+}
