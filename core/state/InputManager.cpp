@@ -1,15 +1,10 @@
 #include "core/state/InputManager.h"
 
 #include "core/sceneflow/GameInstance.h"
-#include "core/types/HMDDeivceType.h"
-#include "engine/Log.h"
+#include "core/sceneflow/GameManager.h"
+#include "core/util/SceneObjectExtensions.h"
 #include "engine/Registry.h"
 #include "engine/vr/VRRuntime.h"
-
-#if __has_include("core/sceneflow/GameManager.h")
-#include "core/sceneflow/GameManager.h"
-#define INPUT_HAS_GAME_MANAGER 1
-#endif
 #if __has_include("core/save/SaveDataManager.h")
 #include "core/save/SaveDataManager.h"
 #define INPUT_HAS_SAVE_DATA_MANAGER 1
@@ -19,22 +14,40 @@ ENGINE_REGISTER_COMPONENT(InputManager)
 
 namespace {
 
-template <class M>
-HMDDeivceType HMDDeviceOf(M* gm) {
-  if constexpr (requires { gm->currentHMDDevice; }) {
-    if (gm) return gm->currentHMDDevice;
-  }
-  return HMDDeivceType::None;
-}
-
 HMDDeivceType CurrentHMDDevice() {
-#ifdef INPUT_HAS_GAME_MANAGER
-  return HMDDeviceOf(GameInstance::GameManager());
-#else
-  return HMDDeivceType::None;
-#endif
+  GameManager* gm = GameInstance::GameManager();
+  return gm ? gm->currentHMDDevice : HMDDeivceType::None;
 }
 
+bool HasTouchControllers(HMDDeivceType kind) {
+  return kind == HMDDeivceType::OculusPC || kind == HMDDeivceType::OculusQuest || kind == HMDDeivceType::OculusQuest2;
+}
+
+// The camera rig registers its anchors with the runtime; a rig that has not done so is
+// searched for the anchors by name, and they are handed to the runtime so that it moves them.
+void EnsureRuntimeAnchors() {
+  using engine::VRRuntime;
+  if (VRRuntime::RightHandAnchor() && VRRuntime::LeftHandAnchor()) return;
+  GameManager* gm = GameInstance::GameManager();
+  engine::GameObject* rig = gm ? gm->PlayerObject.get() : nullptr;
+  if (!rig) return;
+  auto find = [rig](const char* name) {
+    engine::GameObject* go = SceneObjectExtensions::FindDeep(rig, name, true);
+    return go ? go->transform() : nullptr;
+  };
+  engine::Transform* eye = VRRuntime::CenterEyeAnchor() ? VRRuntime::CenterEyeAnchor() : find("CenterEyeAnchor");
+  engine::Transform* right = VRRuntime::RightHandAnchor() ? VRRuntime::RightHandAnchor() : find("RightHandAnchor");
+  engine::Transform* left = VRRuntime::LeftHandAnchor() ? VRRuntime::LeftHandAnchor() : find("LeftHandAnchor");
+  VRRuntime::SetTrackingAnchors(eye, right, left);
+}
+
+// The main camera: the object tagged "MainCamera", else the rig's centre-eye anchor.
+engine::Transform* MainCameraTransform() {
+  if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera")) return camera->transform();
+  return engine::VRRuntime::CenterEyeAnchor();
+}
+
+// The save manager gains its typed accessors separately; until then the hand stays Right.
 template <class S>
 void TakeSavedHand(S* save, InputManager::DominantHand& hand) {
   if constexpr (requires { save->GetDominantHand(); }) {
@@ -42,15 +55,6 @@ void TakeSavedHand(S* save, InputManager::DominantHand& hand) {
     auto saved = static_cast<InputManager::DominantHand>(save->GetDominantHand());
     if (hand != saved) hand = saved;
   }
-}
-
-bool HasTouchControllers(HMDDeivceType kind) {
-  return kind == HMDDeivceType::OculusPC || kind == HMDDeivceType::OculusQuest || kind == HMDDeivceType::OculusQuest2;
-}
-
-engine::Transform* MainCameraTransform() {
-  engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
-  return camera ? camera->transform() : nullptr;
 }
 
 }  // namespace
@@ -198,6 +202,7 @@ void InputManager::Init() {
     // The reader belongs to the player rig's code; it is added by its registered name.
     engine::Component* added = gameObject()->AddComponentByName("OculusTouchInputGetter");
     if (auto* reader = dynamic_cast<BaseInputGetter*>(added)) oculusTouchInputGetter = engine::Ref<BaseInputGetter>(reader);
+    EnsureRuntimeAnchors();
     if (engine::Transform* right = engine::VRRuntime::RightHandAnchor()) handModel_Right = right->gameObject();
     if (engine::Transform* left = engine::VRRuntime::LeftHandAnchor()) handModel_Left = left->gameObject();
   }

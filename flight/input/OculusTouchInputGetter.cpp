@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
-
-#if __has_include("core/sceneflow/GameManager.h")
-#include "core/sceneflow/GameManager.h"
-#define READER_HAS_GAME_MANAGER 1
-#endif
 
 ENGINE_REGISTER_COMPONENT(OculusTouchInputGetter)
 
@@ -19,21 +15,10 @@ using engine::VRRuntime;
 
 namespace {
 
-template <class M>
-bool LoadingOf(M* gm) {
-  if (!gm) return false;
-  if constexpr (requires { gm->IsLoading(); }) return gm->IsLoading();
-  else if constexpr (requires { bool(gm->IsLoading); }) return gm->IsLoading;
-  else return false;
-}
-
 // A master-scene change is running.
 bool SceneChangeRunning() {
-#ifdef READER_HAS_GAME_MANAGER
-  return LoadingOf(GameInstance::GameManager());
-#else
-  return false;
-#endif
+  GameManager* gm = GameInstance::GameManager();
+  return gm && gm->IsLoading;
 }
 
 // The vibration clock: controllers buzz in real time, so a pause (time scale 0) does not
