@@ -1,0 +1,61 @@
+// One engine frame of an empty scene and of a scene with 1,000 objects that each carry a
+// per-frame component, and the CPU work of one scene change.
+#include <benchmark/benchmark.h>
+
+#include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
+#include "core/types/SceneTypes.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace {
+
+class Spinner : public engine::Component {
+ public:
+  void Update() override {
+    transform()->Rotate(engine::Vector3::up(), 90.0f * engine::Time::deltaTime());
+  }
+};
+
+void BM_TickEmptyScene(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::SceneManager::CreateScene("Empty");
+  for (auto _ : state) engine::Engine::Tick();
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_TickEmptyScene);
+
+void BM_TickThousandObjects(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::SceneManager::CreateScene("Busy");
+  for (int i = 0; i < 1000; ++i) engine::GameObject::Create("o" + std::to_string(i))->AddComponent<Spinner>();
+  engine::Engine::Tick();
+  for (auto _ : state) engine::Engine::Tick();
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_TickThousandObjects);
+
+// The frames of a change between two master scenes, from the request to its last step.
+void BM_SceneChange(benchmark::State& state) {
+  engine::Debug::SetEnabled(false);
+  engine::Engine::Reset();
+  engine::SceneManager::SetBuildList(SceneBuildList());
+  engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene(GameInstance::InstanceSceneName));
+  GameManager* gm = GameInstance::GameManager();
+  engine::Engine::Tick();
+  while (gm->IsLoading) engine::Engine::Tick();
+  for (auto _ : state) {
+    gm->MasterSceneLoad(ISMS_SceneType::MS_TitleScreen_ja_JP, SC_SceneType::None, true);
+    while (gm->IsLoading) engine::Engine::Tick();
+  }
+  engine::Engine::Reset();
+  GameInstance::Clear();
+  engine::Debug::SetEnabled(true);
+}
+BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "support/GameFixture.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "core/types/SceneTypes.h"
+#include "engine/vr/VRRuntime.h"
+
+namespace testing_support {
+
+void GameFixture::SetUp() {
+  EngineFixture::SetUp();
+  GameInstance::Clear();
+  GameManager::alreadyShowKORVEXLogo = false;
+  static std::atomic<int> counter{0};
+  dataDir = std::filesystem::temp_directory_path() /
+            ("broom-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  engine::Application::SetPersistentDataPath(dataDir);
+  engine::SceneManager::SetSceneFolders({TestAssetsPath() / "scenes", engine::Application::AssetsPath() / "scenes"});
+  engine::SceneManager::SetBuildList(SceneBuildList());
+}
+
+void GameFixture::TearDown() {
+  engine::Engine::Reset();
+  GameInstance::Clear();
+  engine::Application::SetSystemLanguage(engine::Application::kLanguageEnglish);
+  engine::Application::SetLocalHourProvider(nullptr);
+  engine::VRRuntime::SetSystemHeadsetCode(9);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+void GameFixture::StartGame(int headsetCode, int language) {
+  engine::VRRuntime::SetSystemHeadsetCode(headsetCode);
+  engine::Application::SetSystemLanguage(language);
+  engine::Scene* instance = engine::SceneManager::LoadScene(GameInstance::InstanceSceneName);
+  ASSERT_NE(instance, nullptr);
+  engine::SceneManager::SetActiveScene(instance);
+}
+
+bool GameFixture::RunUntilLoaded(double maxSeconds) {
+  int maxFrames = static_cast<int>(maxSeconds / kFrame);
+  // One frame first, so that a change requested by Start() has begun.
+  RunFrames(1);
+  return RunUntil([this] { return gm() && !gm()->IsLoading; }, maxFrames);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,27 @@
+#pragma once
+// A whole game start-up for tests: the shipped instance scene, the scene build list, a
+// temporary data folder, and helpers to run scene changes to their end. Test scene
+// documents in tests/assets/scenes take the place of shipped ones of the same name.
+#include <filesystem>
+
+#include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+class GameFixture : public EngineFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads the instance scene (start-up runs) with the given headset code and language.
+  void StartGame(int headsetCode = 9, int language = engine::Application::kLanguageEnglish);
+  // Ticks until no scene change runs; false if one was still running after `maxSeconds`.
+  bool RunUntilLoaded(double maxSeconds = 30);
+  GameManager* gm() const { return GameInstance::GameManager(); }
+
+  std::filesystem::path dataDir;
+};
+
+}  // namespace testing_support
