@@ -136,7 +136,9 @@ void FetchHttp(Request& req, const HttpTarget& target, const std::string& creden
   client.set_connection_timeout(timeoutSeconds, 0);
   client.set_read_timeout(timeoutSeconds, 0);
   client.set_write_timeout(timeoutSeconds, 0);
-  client.set_follow_location(true);
+  // A redirect would carry the credentials to wherever it points, so private reads never
+  // follow one.
+  client.set_follow_location(credentials.empty());
   httplib::Headers headers;
   if (!credentials.empty()) headers.emplace("Authorization", "Bearer " + credentials);
 

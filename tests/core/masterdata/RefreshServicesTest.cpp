@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/masterdata/MasterData.h"
 #include "core/masterdata/RuntimeAdventurePartUpdateService.h"
 #include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
@@ -75,6 +77,9 @@ class SheetServer {
         return;
       }
       res.set_content(ReadFile(file), "text/csv");
+    });
+    server_.Get(R"(/moved/(.+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect("/" + std::string(req.matches[1]) + (req.params.empty() ? "" : "?key=test%20key%261"));
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -300,6 +305,19 @@ TEST_F(RefreshTest, LoopbackHttpSourceWithAccessKeyAndCredentials) {
   EXPECT_FALSE(adv->isRuntimeUpdateDone);  // cleared once logged
   EXPECT_TRUE(log.Contains("############# Adventure part update complete ##############"));
   EXPECT_EQ(server.lastDocument(), "talk");
+
+  // A redirect is followed by a public read, never by a private one (it would carry the
+  // credentials along).
+  SpreadsheetSettings moved = settings;
+  moved.source = "http://127.0.0.1:" + std::to_string(server.port()) + "/moved/{document}/{worksheet}.csv";
+  SpreadsheetReader::SetSettings(moved);
+  int publicCalls = 0, privateCalls = 0;
+  ASSERT_TRUE(SpreadsheetReader::PublicRead("equipment", "Brooms", [&](const engine::Worksheet&) { ++publicCalls; }));
+  ASSERT_TRUE(SpreadsheetReader::PrivateRead("equipment", "Brooms", [&](const engine::Worksheet&) { ++privateCalls; }));
+  Deliver();
+  EXPECT_EQ(publicCalls, 1);
+  EXPECT_EQ(privateCalls, 0);
+  EXPECT_TRUE(LogMentions("Spreadsheet read of worksheet 'Brooms' failed: HTTP 302"));
 
   // A refused answer is logged by status and host only.
   SpreadsheetSettings wrong = settings;
