@@ -1,0 +1,50 @@
+#include "engine/physics/Collider.h"
+
+#include <cmath>
+
+#include "engine/Archive.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Collider::~Collider() { Physics::UnregisterCollider(this, false); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  GameObject* go = gameObject();
+  if (!go) return nullptr;
+  Rigidbody* body = go->GetComponentInParent<Rigidbody>();
+  return body && body->isActiveAndEnabled() ? body : nullptr;
+}
+
+Bounds Collider::bounds() const { return physics_detail::ShapeBounds(WorldShape()); }
+
+Vector3 Collider::ClosestPoint(Vector3 position) const {
+  return physics_detail::ClosestPoint(WorldShape(), position);
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+  Vector3 dir = ray.direction.normalized();
+  if (dir.sqrMagnitude() == 0.0f || !(maxDistance >= 0)) return false;
+  physics_detail::RayResult r;
+  if (!physics_detail::Raycast(WorldShape(), ray.origin, dir, maxDistance, r)) return false;
+  hit.point = r.point;
+  hit.normal = r.normal;
+  hit.distance = r.distance;
+  hit.collider = Ref<Collider>(const_cast<Collider*>(this));
+  return true;
+}
+
+void Collider::Fields(Archive& ar) {
+  ar("isTrigger", isTrigger);
+  ar("center", center);
+}
+
+void Collider::OnEnable() { Physics::RegisterCollider(this); }
+void Collider::OnDisable() { Physics::UnregisterCollider(this, true); }
+
+float Collider::MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// The physics scene: gravity, the fixed-step simulation of rigid bodies and triggers, and
+// queries (rays, sphere casts, sphere overlaps) against the enabled colliders of active
+// objects.
+//
+// Each fixed step (after every FixedUpdate) the bodies are integrated in creation order
+// (see Rigidbody.h), then trigger contacts are found. A pair of colliders is in contact when
+// their shapes touch, at least one of them is a trigger, at least one of them moves with a
+// rigid body (kinematic or not), and they do not move with the same body. For every pair,
+// ordered by the colliders' creation order, the step raises on the components of both sides
+// (the lower collider's side first):
+//   - OnTriggerExit for contacts that ended (all exits of the step come first),
+//   - OnTriggerEnter for new contacts, OnTriggerStay for lasting ones.
+// A side's components are those of the collider's object, then those of its rigid body's
+// object when that is another one; each gets the other collider. Components that are
+// disabled still hear the calls; components being destroyed do not.
+// When a collider in contact is disabled, deactivated or destroyed, OnTriggerExit is raised
+// at once, on both sides, while it still exists.
+//
+// Queries ignore colliders whose ray or sphere starts inside them. With the default layer
+// mask, layer 2 ("Ignore Raycast") is skipped.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+class Transform;
+
+enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
+struct Ray {
+  Vector3 origin{};
+  Vector3 direction{0, 0, 1};  // unit length
+
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct RaycastHit {
+  Vector3 point{};
+  Vector3 normal{};
+  float distance = 0;
+  Ref<Collider> collider;
+
+  // The hit collider's object and its parts; empty once the collider is gone.
+  GameObject* gameObject() const;
+  Transform* transform() const;
+  Rigidbody* rigidbody() const;
+  std::string tag() const;
+  int layer() const;
+};
+
+class Physics {
+ public:
+  static constexpr int IgnoreRaycastLayer = 1 << 2;
+  static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+  static constexpr int AllLayers = ~0;
+
+  static Vector3 gravity();
+  static void SetGravity(Vector3 g);
+  // Whether queries with QueryTriggerInteraction::UseGlobal see triggers (default true).
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hit);
+
+  // The nearest hit along the ray within maxDistance.
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                      int layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                      int layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                      int layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Every hit along the ray, nearest first (equal distances in the colliders' creation order).
+  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                                            int layerMask = DefaultRaycastLayers,
+                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+                                            int layerMask = DefaultRaycastLayers,
+                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The first collider a sphere of `radius` meets when moved along the direction. The hit
+  // point lies on the collider; the normal points back at the sphere.
+  static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                         float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                         int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Colliders touching or inside the sphere, in creation order.
+  static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool CheckSphere(Vector3 position, float radius, int layerMask = DefaultRaycastLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  // One simulation step of `dt` seconds. The engine runs it in every fixed step with
+  // Time::fixedDeltaTime(); tools and benchmarks may call it directly.
+  static void Simulate(float dt);
+
+  // Engine internals: colliders and bodies register while they are enabled and active.
+  static void RegisterCollider(Collider* c);
+  static void UnregisterCollider(Collider* c, bool raiseExits);
+  static void RegisterBody(Rigidbody* b);
+  static void UnregisterBody(Rigidbody* b);
+  static const std::vector<Collider*>& Colliders();
+};
+
+}  // namespace engine
