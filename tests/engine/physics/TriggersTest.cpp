@@ -79,6 +79,30 @@ TEST_F(PhysicsTriggersTest, EnterStayExitOnBothSidesInOrder) {
   EXPECT_EQ(Take(), (Events{"Gate.Exit(Ball)", "Ball.Exit(Gate)"}));
 }
 
+TEST_F(PhysicsTriggersTest, ExitsOfAStepComeBeforeItsEntersAndStays) {
+  GameObject* g2 = Gate("G2");  // created first, so its pairs come first
+  g2->transform()->SetPosition({0, 0, 3});
+  Gate("G1");
+  GameObject* g3 = Gate("G3");
+  g3->transform()->SetPosition({0, 0, 1});
+  g3->GetComponent<BoxCollider>()->size = {1, 1, 3};
+  GameObject* ball = Ball("Ball", {0, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"G1.Enter(Ball)", "Ball.Enter(G1)", "G3.Enter(Ball)", "Ball.Enter(G3)"}));
+  ball->transform()->SetPosition({0, 0, 2.2f});  // leaves G1, still in G3, into G2
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"G1.Exit(Ball)", "Ball.Exit(G1)", "G2.Enter(Ball)", "Ball.Enter(G2)", "G3.Stay(Ball)",
+                            "Ball.Stay(G3)"}));
+}
+
+TEST_F(PhysicsTriggersTest, DisabledComponentsStillHearTriggers) {
+  GameObject* gate = Gate();
+  gate->GetComponent<TriggerProbe>()->SetEnabled(false);
+  Ball("Ball", {0, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"Gate.Enter(Ball)", "Ball.Enter(Gate)"}));
+}
+
 TEST_F(PhysicsTriggersTest, OneCallPerFixedStepNotPerFrame) {
   Gate();
   Ball("Ball", {0, 0, 0});
