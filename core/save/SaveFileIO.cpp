@@ -1,0 +1,108 @@
+#include "core/save/SaveFileIO.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
+
+namespace save_io {
+namespace {
+
+constexpr std::size_t kChunk = 1024;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+void LogFailure(const std::string& what, const std::filesystem::path& path) {
+  engine::Debug::LogError(engine::Format("Save file: {0} {1} failed: {2}", what, path.string(), ErrnoText()));
+}
+
+// Makes a finished rename durable; a folder that cannot be synced costs durability, not data.
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+  std::filesystem::path tmp = target;
+  tmp += ".tmp";
+  return tmp;
+}
+
+bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, const WriteProbe& probe) {
+  const std::filesystem::path tmp = TemporaryPathFor(target);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogFailure("creating", tmp);
+    return false;
+  }
+  auto fail = [&](const char* what) {
+    LogFailure(what, tmp);
+    ::close(fd);
+    std::filesystem::remove(tmp, ec);
+    return false;
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t n = std::min(kChunk, bytes.size() - done);
+    ssize_t w = ::write(fd, bytes.data() + done, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return fail("writing");
+    }
+    done += static_cast<std::size_t>(w);
+    if (probe && !probe(WriteStep::Writing, done)) {
+      ::close(fd);
+      return false;
+    }
+  }
+  if (::fsync(fd) != 0) return fail("flushing");
+  if (::close(fd) != 0) {
+    LogFailure("closing", tmp);
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  if (probe && !probe(WriteStep::Flushed, done)) return false;
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    LogFailure("replacing", target);
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+std::string SetAside(const std::filesystem::path& file) {
+  for (int i = 0; i < 10000; ++i) {
+    std::filesystem::path kept = file;
+    kept += ".unreadable";
+    if (i > 0) kept += "." + std::to_string(i);
+    // A hard link fails when the name is taken, so an earlier copy can never be replaced.
+    if (::link(file.c_str(), kept.c_str()) == 0) {
+      if (::unlink(file.c_str()) != 0) LogFailure("removing", file);
+      SyncFolder(file.parent_path());
+      return kept.string();
+    }
+    if (errno == EEXIST) continue;
+    // No hard links on this file system: rename, after making sure the name is free.
+    std::error_code ec;
+    if (std::filesystem::exists(kept, ec)) continue;
+    if (::rename(file.c_str(), kept.c_str()) == 0) return kept.string();
+    LogFailure("setting aside", file);
+    return "";
+  }
+  engine::Debug::LogError("Save file: no free name to set " + file.string() + " aside");
+  return "";
+}
+
+}  // namespace save_io
