@@ -194,6 +194,14 @@ int Engine::AddSystem(Phase phase, std::string name, std::function<void()> step,
   return id;
 }
 
+int Engine::InsertStepFirst(Phase phase, std::string name, std::function<void()> step) {
+  auto& loop = Loop();
+  int id = loop.nextId++;
+  auto at = std::find_if(loop.systems.begin(), loop.systems.end(), [phase](const System& s) { return s.phase == phase; });
+  loop.systems.insert(at, System{id, phase, std::move(name), std::move(step), nullptr});
+  return id;
+}
+
 void Engine::RemoveSystem(int id) {
   for (auto& s : Loop().systems)
     if (s.id == id) {

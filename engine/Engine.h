@@ -63,6 +63,9 @@ class Engine {
 
   // A game step inserted into the loop at application start (e.g. after end of frame).
   static int InsertStep(Phase phase, std::function<void()> step) { return AddSystem(phase, "inserted", std::move(step)); }
+  // The same, as the first step of its phase: it runs before every step added to that phase
+  // so far (and before later AddSystem steps of that phase).
+  static int InsertStepFirst(Phase phase, std::string name, std::function<void()> step);
 
   static Phase CurrentPhase();
 

@@ -12,7 +12,9 @@ void Renderer::SetSharedMaterial(MaterialPtr m) {
 }
 
 MaterialPtr Renderer::material() {
-  if (sharedMaterials_.empty()) sharedMaterials_.push_back(std::make_shared<Material>(name() + " Material"));
+  // A renderer without a material (none given, or an empty one set) gets a fresh one.
+  if (sharedMaterials_.empty()) sharedMaterials_.push_back(nullptr);
+  if (!sharedMaterials_[0]) sharedMaterials_[0] = std::make_shared<Material>(name() + " Material");
   if (instanced_.empty()) {
     auto copy = std::make_shared<Material>(*sharedMaterials_[0]);
     copy->SetName(sharedMaterials_[0]->name() + " (Instance)");

@@ -1,0 +1,236 @@
+#include "engine/jobs/JobSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/jobs/TransformAccess.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Restores the pool size a test changed.
+struct WorkerCountScope {
+  int saved = JobSystem::WorkerCount();
+  explicit WorkerCountScope(int workers) { JobSystem::SetWorkerCount(workers); }
+  ~WorkerCountScope() { JobSystem::SetWorkerCount(saved); }
+};
+
+TEST(JobSystemTest, ParallelForRunsEveryIndexOnceInFixedBatches) {
+  struct Case {
+    int count, batch;
+  };
+  for (int workers : {0, 1, 4}) {
+    WorkerCountScope scope(workers);
+    for (Case c : {Case{0, 4}, Case{1, 64}, Case{7, 3}, Case{1000, 64}, Case{65, 0}}) {
+      std::vector<std::atomic<int>> hits(static_cast<size_t>(c.count));
+      std::vector<std::pair<int, int>> batches(static_cast<size_t>(c.count));
+      JobHandle h = JobSystem::ScheduleParallelFor(c.count, c.batch, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+          hits[static_cast<size_t>(i)]++;
+          batches[static_cast<size_t>(i)] = {begin, end};
+        }
+      });
+      h.Complete();
+      EXPECT_TRUE(h.IsCompleted());
+      const int batch = c.batch < 1 ? 1 : c.batch;
+      for (int i = 0; i < c.count; ++i) {
+        EXPECT_EQ(hits[static_cast<size_t>(i)], 1) << workers << " workers, index " << i;
+        int begin = i / batch * batch;
+        EXPECT_EQ(batches[static_cast<size_t>(i)], std::make_pair(begin, std::min(c.count, begin + batch)));
+      }
+    }
+  }
+}
+
+TEST(JobSystemTest, SequentialPathRunsAtSchedule) {
+  WorkerCountScope scope(0);
+  int ran = 0;
+  JobHandle h = JobSystem::ScheduleBackground([&] { ++ran; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(h.IsCompleted());
+  h.Complete();
+  h.Complete();  // twice is harmless
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(JobHandle().IsCompleted());
+  JobHandle().Complete();
+}
+
+TEST(JobSystemTest, BackgroundJobReportsCompletionAndCompleteWaits) {
+  WorkerCountScope scope(1);
+  std::atomic<bool> release{false};
+  std::atomic<bool> started{false};
+  std::atomic<bool> finished{false};
+  JobHandle h = JobSystem::ScheduleBackground([&] {
+    started = true;
+    while (!release) std::this_thread::yield();
+    finished = true;
+  });
+  while (!started) std::this_thread::yield();
+  EXPECT_FALSE(h.IsCompleted());
+
+  // The only worker is busy: a second job is run by whoever completes it.
+  bool secondRan = false;
+  JobHandle second = JobSystem::ScheduleBackground([&] { secondRan = true; });
+  second.Complete();
+  EXPECT_TRUE(secondRan);
+  EXPECT_FALSE(h.IsCompleted());
+
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release = true;
+  });
+  h.Complete();
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(h.IsCompleted());
+  releaser.join();
+}
+
+TEST(JobSystemTest, FailureInABatchIsRethrownByComplete) {
+  for (int workers : {0, 2}) {
+    WorkerCountScope scope(workers);
+    std::atomic<int> ran{0};
+    JobHandle h = JobSystem::ScheduleParallelFor(10, 1, [&](int begin, int) {
+      ++ran;
+      if (begin == 3) throw std::runtime_error("bad record");
+    });
+    EXPECT_THROW(h.Complete(), std::runtime_error);
+    EXPECT_EQ(ran, 10);  // the other batches still ran
+    EXPECT_NO_THROW(h.Complete());
+  }
+}
+
+class TransformJobTest : public testing_support::EngineFixture {};
+
+// Moves every transform along a curve that depends on its index and world pose.
+struct DriftJob {
+  float deltaTime;
+  Vector3 camera;
+  const std::vector<Vector3>* noise;
+  void Execute(int index, TransformAccess& t) const {
+    Vector3 p = t.localPosition() + ((*noise)[static_cast<size_t>(index)] + Vector3{0.3f, -0.1f, 0.7f}) * deltaTime;
+    t.SetLocalPosition(Vector3::Lerp(p, t.localPosition(), 0.25f));
+    t.SetRotation(Quaternion::LookRotation(t.position() - camera, Vector3::up()));
+    t.SetLocalScale(t.localScale() * (1.0f + std::sin(static_cast<float>(index)) * 0.01f));
+  }
+};
+
+std::vector<TransformPose> RunDrift(int workers, int frames) {
+  WorkerCountScope scope(workers);
+  Engine::Reset();
+  GameObject* root = GameObject::Create("Root");
+  root->transform()->SetPosition({10, 2, -5});
+  root->transform()->SetEulerAngles({0, 30, 10});
+  root->transform()->SetLocalScale({2, 1, 0.5f});
+  GameObject* mid = GameObject::Create("Mid", root->transform());
+  mid->transform()->SetLocalPosition({1, 1, 1});
+  mid->transform()->SetLocalEulerAngles({15, 0, 0});
+  std::vector<Transform*> ts;
+  std::vector<Vector3> noise;
+  for (int i = 0; i < 500; ++i) {
+    GameObject* q = GameObject::Create("Q", (i % 2) ? mid->transform() : root->transform());
+    q->transform()->SetLocalPosition({static_cast<float>(i % 17), static_cast<float>(i % 5), static_cast<float>(i % 23)});
+    ts.push_back(q->transform());
+    noise.push_back({std::sin(i * 1.7f), std::cos(i * 0.3f), std::sin(i * 0.11f)});
+  }
+  TransformAccessArray array(ts);
+  for (int f = 0; f < frames; ++f) {
+    JobHandle h = ScheduleTransformJob(DriftJob{1.0f / 72.0f, {0, 5, -20}, &noise}, array, 16);
+    h.Complete();
+  }
+  std::vector<TransformPose> out;
+  for (Transform* t : ts) out.push_back({t->localPosition(), t->localRotation(), t->localScale()});
+  Engine::Reset();
+  return out;
+}
+
+TEST_F(TransformJobTest, ParallelAndSequentialPathsGiveIdenticalTransforms) {
+  auto sequential = RunDrift(0, 20);
+  auto parallel = RunDrift(4, 20);
+  ASSERT_EQ(sequential.size(), parallel.size());
+  for (size_t i = 0; i < sequential.size(); ++i) {
+    // Bit-for-bit: the same operations on the same inputs, whichever thread ran them.
+    EXPECT_EQ(sequential[i], parallel[i]) << "transform " << i;
+  }
+}
+
+TEST_F(TransformJobTest, AccessReadsWorldPoseAsTransformDoes) {
+  WorkerCountScope scope(0);
+  GameObject* a = GameObject::Create("A");
+  a->transform()->SetPosition({3, -2, 8});
+  a->transform()->SetEulerAngles({20, 40, 5});
+  a->transform()->SetLocalScale({1.5f, 2, 0.5f});
+  GameObject* b = GameObject::Create("B", a->transform());
+  b->transform()->SetLocalPosition({1, 2, 3});
+  b->transform()->SetLocalEulerAngles({0, 90, 0});
+  GameObject* c = GameObject::Create("C", b->transform());
+  c->transform()->SetLocalPosition({-4, 0.5f, 2});
+  c->transform()->SetLocalEulerAngles({10, 0, 30});
+
+  struct Read {
+    Vector3* pos;
+    Quaternion* rot;
+    void Execute(int, TransformAccess& t) const {
+      *pos = t.position();
+      *rot = t.rotation();
+      t.SetPosition({1, 1, 1});
+      t.SetRotation(Quaternion::Euler(0, 45, 0));
+    }
+  };
+  Vector3 pos;
+  Quaternion rot;
+  TransformAccessArray array({c->transform()});
+  ScheduleTransformJob(Read{&pos, &rot}, array).Complete();
+  Vector3 expectedPos = b->transform()->TransformPoint({-4, 0.5f, 2});
+  EXPECT_NEAR(pos.x, expectedPos.x, 1e-4f);
+  EXPECT_NEAR(pos.y, expectedPos.y, 1e-4f);
+  EXPECT_NEAR(pos.z, expectedPos.z, 1e-4f);
+  Quaternion expectedRot = b->transform()->rotation() * Quaternion::Euler(10, 0, 30);
+  EXPECT_NEAR(std::fabs(Quaternion::Dot(rot, expectedRot)), 1.0f, 1e-5f);
+  // The writes went through the parents' poses.
+  Vector3 now = c->transform()->position();
+  EXPECT_NEAR(now.x, 1, 1e-3f);
+  EXPECT_NEAR(now.y, 1, 1e-3f);
+  EXPECT_NEAR(now.z, 1, 1e-3f);
+  EXPECT_NEAR(std::fabs(Quaternion::Dot(c->transform()->rotation(), Quaternion::Euler(0, 45, 0))), 1.0f, 1e-5f);
+}
+
+TEST_F(TransformJobTest, ResultsReachTransformsAtCompleteAndSkipDestroyedOnes) {
+  WorkerCountScope scope(2);
+  GameObject* keep = GameObject::Create("Keep");
+  GameObject* gone = GameObject::Create("Gone");
+  TransformAccessArray array({keep->transform(), gone->transform()});
+  struct Lift {
+    std::vector<int>* seen;
+    void Execute(int index, TransformAccess& t) const {
+      (*seen)[static_cast<size_t>(index)] = 1;
+      t.SetLocalPosition(t.localPosition() + Vector3{0, 1, 0});
+    }
+  };
+  std::vector<int> seen(2, 0);
+  Object::DestroyImmediate(gone);
+  JobHandle h = ScheduleTransformJob(Lift{&seen}, array);
+  // A transform moved by the main thread while the job runs is overwritten at Complete.
+  keep->transform()->SetLocalPosition({5, 5, 5});
+  h.Complete();
+  EXPECT_EQ(seen, (std::vector<int>{1, 0}));
+  EXPECT_EQ(keep->transform()->localPosition(), (Vector3{0, 1, 0}));
+  EXPECT_EQ(array[1], nullptr);
+
+  // Destroyed while the job is in flight: the write-back skips it.
+  GameObject* late = GameObject::Create("Late");
+  TransformAccessArray array2({late->transform()});
+  JobHandle h2 = ScheduleTransformJob(Lift{&seen}, array2);
+  Object::DestroyImmediate(late);
+  EXPECT_NO_THROW(h2.Complete());
+}
+
+}  // namespace
