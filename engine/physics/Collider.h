@@ -8,7 +8,6 @@
 // them apart and no collision callbacks are raised (the game steers its bodies by velocity).
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/physics/Bounds.h"
 #include "engine/physics/detail/Geometry.h"
 
 namespace engine {

@@ -151,7 +151,7 @@ void UpdateTriggers() {
       if (j == i || (o.body && j < i)) continue;  // body-body pairs are met once
       if (o.body == e.body) continue;
       if (!e.collider->isTrigger && !o.collider->isTrigger) continue;
-      if (!e.bounds.Intersects(o.bounds) || !pd::Overlap(e.shape, o.shape)) continue;
+      if (!pd::BoundsIntersect(e.bounds, o.bounds) || !pd::Overlap(e.shape, o.shape)) continue;
       const Entry& lo = e.seq < o.seq ? e : o;
       const Entry& hi = e.seq < o.seq ? o : e;
       Contact c;
@@ -324,11 +324,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
   std::vector<Collider*> out;
   if (!(radius >= 0)) return out;
   bool withTriggers = HitsTriggers(triggers);
-  Bounds sphere(position, Vector3{radius, radius, radius} * 2.0f);
+  Bounds sphere{position, Vector3{radius, radius, radius}};
   for (Collider* c : S().colliders) {
     if (!Accept(c, layerMask, withTriggers)) continue;
     pd::WorldShape shape = c->WorldShape();
-    if (pd::ShapeBounds(shape).Intersects(sphere) && pd::OverlapSphere(shape, position, radius)) out.push_back(c);
+    if (pd::BoundsIntersect(pd::ShapeBounds(shape), sphere) && pd::OverlapSphere(shape, position, radius))
+      out.push_back(c);
   }
   return out;
 }

@@ -257,6 +257,13 @@ float SegmentSegmentDistanceSq(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
   return (c1 - c2).sqrMagnitude();
 }
 
+bool BoundsIntersect(const Bounds& a, const Bounds& b) {
+  Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
+  return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+}
+
+Bounds BoundsFromMinMax(Vector3 lo, Vector3 hi) { return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+
 Bounds ShapeBounds(const WorldShape& s) {
   Bounds b;
   switch (s.kind) {
@@ -275,7 +282,7 @@ Bounds ShapeBounds(const WorldShape& s) {
     }
     case ShapeKind::Capsule: {
       Vector3 r{s.radius, s.radius, s.radius};
-      b.SetMinMax(Vector3::Min(s.p0, s.p1) - r, Vector3::Max(s.p0, s.p1) + r);
+      b = BoundsFromMinMax(Vector3::Min(s.p0, s.p1) - r, Vector3::Max(s.p0, s.p1) + r);
       break;
     }
   }

@@ -2,7 +2,7 @@
 // Shape maths of the physics layer: world-space spheres, oriented boxes and capsules, rays
 // against them, sweeps of a sphere, distances and overlaps. Plain functions of plain data.
 #include "engine/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/render/Renderer.h"  // engine::Bounds
 
 namespace engine::physics_detail {
 
@@ -24,6 +24,8 @@ struct RayResult {
 };
 
 Bounds ShapeBounds(const WorldShape& s);
+bool BoundsIntersect(const Bounds& a, const Bounds& b);
+Bounds BoundsFromMinMax(Vector3 lo, Vector3 hi);
 
 // The point of the shape nearest to p (p itself when it is inside).
 Vector3 ClosestPoint(const WorldShape& s, Vector3 p);
