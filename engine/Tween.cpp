@@ -111,6 +111,7 @@ void Tween::Kill(bool complete) {
     onKill_ = nullptr;
     f();
   }
+  // Callbacks are released when the tween leaves the list: Kill may run inside one of them.
 }
 
 void Tween::Finish() {
@@ -122,12 +123,23 @@ void Tween::Finish() {
     onKill_ = nullptr;
     f();
   }
+  ReleaseCallbacks();
+}
+
+void Tween::ReleaseCallbacks() {
+  capture_ = nullptr;
+  apply_ = nullptr;
+  onStart_ = nullptr;
+  onUpdate_ = nullptr;
+  onComplete_ = nullptr;
+  onKill_ = nullptr;
 }
 
 void Tween::Advance(float unscaledDelta, float scaledDelta) {
   if (killed_) return;
   if (link_ && !link_->alive) {
     killed_ = true;  // its owner is gone: no more callbacks
+    ReleaseCallbacks();
     return;
   }
   if (paused_) return;
@@ -218,11 +230,19 @@ void Tweens::Step() {
     } catch (const std::exception& e) {
       Debug::LogError(std::string("Tween callback failed: ") + e.what());
       tw->killed_ = true;
+      tw->ReleaseCallbacks();
     }
   }
-  std::erase_if(list, [](const TweenPtr& t) { return t->ShouldRemove(); });
+  std::erase_if(list, [](const TweenPtr& t) {
+    if (!t->ShouldRemove()) return false;
+    t->ReleaseCallbacks();
+    return true;
+  });
 }
 
-void Tweens::Reset() { S().tweens.clear(); }
+void Tweens::Reset() {
+  for (auto& t : S().tweens) t->ReleaseCallbacks();
+  S().tweens.clear();
+}
 
 }  // namespace engine

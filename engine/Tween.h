@@ -68,6 +68,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
  private:
   void Finish();
+  // Drops the callbacks once the tween is over, so captures that hold the tween go too.
+  void ReleaseCallbacks();
   float duration_;
   float elapsed_ = 0;
   float delay_ = 0;

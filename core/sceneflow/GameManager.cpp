@@ -190,9 +190,9 @@ Task<> GameManager::FadeAlphaTo(float target, float fadeTime) {
                                         },
                                         target, fadeTime);
     loadingCanvasAnimation->SetUpdate(true).SetLink(group.get());
-    TweenPtr self = loadingCanvasAnimation;
+    std::weak_ptr<Tween> self = loadingCanvasAnimation;
     loadingCanvasAnimation->OnComplete([this, self] {
-      if (loadingCanvasAnimation == self) loadingCanvasAnimation.reset();
+      if (loadingCanvasAnimation == self.lock()) loadingCanvasAnimation.reset();
     });
   }
   co_await Delay(fadeTime * 1000.0);
