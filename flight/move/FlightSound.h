@@ -1,0 +1,10 @@
+#pragma once
+// The flight code's sound requests: flat effects of the current master scene's clip
+// container, asked for by clip name so that a clip resolves in whichever container the scene
+// loaded (the in-game and the tutorial containers number their clips differently).
+#include <string>
+
+class FlightSound {
+ public:
+  static void PlayMasterSceneSE(const std::string& clipName, float volume);
+};
