@@ -1,0 +1,5 @@
+#include "core/ui/TutorialFocus.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(TutorialFocus)
