@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -29,7 +30,7 @@ class AudioContainer {
   // The index of the first entry named `name`; -1 with an error when there is none.
   int GetAudioClipID(std::string_view clipName) const;
 
-  template <class E>
+  template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
   engine::AudioClipPtr GetAudioClip(E id) const {
     return GetAudioClip(static_cast<int>(id));
   }
