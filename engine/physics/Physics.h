@@ -17,8 +17,9 @@
 // When a collider in contact is disabled, deactivated or destroyed, OnTriggerExit is raised
 // at once, on both sides, while it still exists.
 //
-// Queries ignore colliders whose ray or sphere starts inside them. With the default layer
-// mask, layer 2 ("Ignore Raycast") is skipped.
+// Queries ignore colliders whose ray or sphere starts inside them, and colliders whose object
+// is already marked for destruction. With the default layer mask, layer 2 ("Ignore Raycast")
+// is skipped. Queries read the transforms as they are at the call.
 #include <vector>
 
 #include "engine/Math.h"
