@@ -23,8 +23,19 @@ bool AndroidSaveLoad::WriteSaveData(const std::vector<std::uint8_t>& data) {
   return save_io::WriteAtomically(filePath, data, writeProbe_);
 }
 
+namespace {
+// Far above any save; a bigger file is not read into memory at all.
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{64} << 20;
+}  // namespace
+
 void AndroidSaveLoad::LoadSaveData(const std::function<void(const std::vector<std::uint8_t>&)>& callback) {
   Debug::Log("LoadSaveData");
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(filePath, ec);
+  if (!ec && size > kMaxFileSize) {
+    Debug::LogError("LoadSaveData: " + filePath + " is too large to be a save (" + std::to_string(size) + " bytes)");
+    return;
+  }
   std::ifstream in(filePath, std::ios::binary);
   if (!in) {
     Debug::LogError("LoadSaveData: " + filePath + " cannot be opened");

@@ -23,8 +23,11 @@ namespace {
 constexpr int kStages = SaveDataTypes::StageRecordFields::stageAmount;
 constexpr int kChallenges = SaveDataTypes::StageRecordFields::challengeAmount;
 
-// The loader's trace goes to the console, beside the developer log.
-void Console(std::string_view text) { std::cout << text << std::endl; }
+// The loader's trace goes to the console, beside the developer log; a release build, whose
+// log is off, has no console to write to.
+void Console(std::string_view text) {
+  if (Debug::Enabled()) std::cout << text << std::endl;
+}
 
 std::string Op(std::string_view op) { return "SaveDataManager." + std::string(op); }
 

@@ -223,6 +223,16 @@ TEST_F(SaveManagerTest, AnUnreadableFileIsKeptAsideAndANewGameStarts) {
                            "; a new game starts"));
 }
 
+TEST_F(SaveManagerTest, AFileTooLargeToBeASaveIsNotReadButKeptAside) {
+  WriteBytes(file(), {1});
+  fs::resize_file(file(), std::uintmax_t{65} << 20);  // sparse: costs no disk
+  SaveDataManager* m = Manager();
+  EXPECT_TRUE(log.ContainsSubstring("is too large to be a save"));
+  EXPECT_TRUE(fs::exists(dir / "data.bin.unreadable"));
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(m->HasBroom(1));
+}
+
 TEST_F(SaveManagerTest, ACurrentRecordWithoutItsNestedRecordsGetsNewGameOnes) {
   T::GameData_v1_2_0 bare;  // as constructed
   bare.ombrahavenPoint = 50;
