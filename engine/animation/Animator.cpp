@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/Registry.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -47,9 +48,34 @@ int Animator::TriggerCount(const std::string& name) const {
   return p ? p->triggerCount : 0;
 }
 
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+  currentState_ = stateName;
+  auto it = stateLengths.find(stateName);
+  const float length = it != stateLengths.end() && it->second > 0 ? it->second : 1.0f;
+  stateTime_ = static_cast<double>(normalizedTime) * length;
+}
+
+float Animator::CurrentStateNormalizedTime() const {
+  if (currentState_.empty()) return 0.0f;
+  auto it = stateLengths.find(currentState_);
+  const double length = it != stateLengths.end() && it->second > 0 ? it->second : 1.0;
+  return static_cast<float>(stateTime_ / length);
+}
+
+void Animator::Update(float deltaTime) {
+  const double step = static_cast<double>(deltaTime) * speed;
+  playbackTime_ += step;
+  stateTime_ += step;
+}
+
+void Animator::Update() {
+  Update(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
 void Animator::Fields(Archive& ar) {
   ar("updateMode", updateMode);
   ar("speed", speed);
+  LayerFields(ar);
 }
 
 ENGINE_REGISTER_COMPONENT(Animator)

@@ -4,6 +4,7 @@
 // them are the designers'; headless, nothing moves, but tests read what the game asked for.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Archive.h"
 #include "engine/Component.h"
@@ -34,9 +35,42 @@ class Animator : public Component {
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   float speed = 1.0f;
 
+  // Named states: Play starts one (from a normalised time), and its normalised time runs
+  // with the animator's time over the state's length (designers' data, seconds; 1 when not
+  // given).
+  std::map<std::string, float> stateLengths;
+  void Play(const std::string& stateName, int layer = 0, float normalizedTime = 0);
+  const std::string& CurrentStateName() const { return currentState_; }
+  bool IsInState(const std::string& stateName) const { return currentState_ == stateName; }
+  float CurrentStateNormalizedTime() const;
+
+  // Seconds of animation played: advanced every frame while enabled (by scaled time, or by
+  // unscaled time in the unscaled mode, times speed), or by hand through Update(deltaTime)
+  // for an animator that its owner steps itself.
+  double playbackTime() const { return playbackTime_; }
+  void Update(float deltaTime);
+  void Update() override;
+
+  // Layers: 0 is the base layer; the designers name the others ("layers"), each with a
+  // weight from 0 to 1 ("layerWeights"; 0 where none is given). Out-of-range indexes are
+  // ignored and read as weight 0. (engine/animation/AnimatorLayers.cpp)
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  // -1 when no layer has the name.
+  int GetLayerIndex(const std::string& layerName) const;
+  std::string GetLayerName(int index) const;
+  float GetLayerWeight(int index) const;
+  void SetLayerWeight(int index, float weight);
+
   void Fields(Archive& ar) override;
 
  private:
+  struct Layer {
+    std::string name;
+    float weight = 0;
+  };
+  void LayerFields(Archive& ar);
+  std::vector<Layer> layers_{Layer{"Base Layer", 1.0f}};
+
   struct Parameter {
     ParameterType type = ParameterType::Float;
     float number = 0;  // float and int values
@@ -46,6 +80,9 @@ class Animator : public Component {
   Parameter& Slot(const std::string& name, ParameterType type);
   const Parameter* Find(const std::string& name) const;
   std::map<std::string, Parameter> params_;
+  double playbackTime_ = 0;
+  std::string currentState_;
+  double stateTime_ = 0;
 };
 
 }  // namespace engine

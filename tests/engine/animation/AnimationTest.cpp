@@ -66,4 +66,19 @@ TEST_F(AnimatorTest, ParametersKeepTheirKinds) {
   EXPECT_EQ(a->updateMode, engine::AnimatorUpdateMode::Normal);
 }
 
+TEST_F(AnimatorTest, PlaysOnScaledOrUnscaledTime) {
+  auto* scaled = engine::GameObject::Create("A")->AddComponent<engine::Animator>();
+  auto* unscaled = engine::GameObject::Create("B")->AddComponent<engine::Animator>();
+  unscaled->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+  engine::Time::SetTimeScale(0);
+  RunFrames(72);
+  EXPECT_DOUBLE_EQ(scaled->playbackTime(), 0.0);
+  EXPECT_NEAR(unscaled->playbackTime(), 1.0, 1e-4);
+  engine::Time::SetTimeScale(1);
+  scaled->SetEnabled(false);
+  scaled->speed = 2;
+  scaled->Update(0.25f);  // stepped by its owner
+  EXPECT_NEAR(scaled->playbackTime(), 0.5, 1e-6);
+}
+
 }  // namespace

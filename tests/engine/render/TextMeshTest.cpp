@@ -56,7 +56,7 @@ TEST_F(TextMeshTest, TypedOutReadingNormalAndFast) {
   auto* t = Make("0123456789");  // 10 characters: 0.5 s at 20/s, 1/12 s at 120/s
   t->StartReading();
   EXPECT_EQ(t->maxVisibleCharacters(), 0);
-  RunSeconds(0.25);
+  RunFrames(19);  // 0.264 s
   EXPECT_EQ(t->maxVisibleCharacters(), 5);
   EXPECT_FALSE(t->IsReadingComplete());
   RunSeconds(0.3);

@@ -66,7 +66,7 @@ TEST_F(VideoPlayerTest, StoredClipsComeFromTheirAssets) {
   EXPECT_THROW(engine::from_json(nlohmann::json::parse(R"({"length":-1})"), clip), std::exception);
   engine::from_json(nlohmann::json("no_such_video"), clip);
   EXPECT_EQ(clip, nullptr);
-  EXPECT_TRUE(log.Contains("video clip \"no_such_video\" not found"));
+  EXPECT_TRUE(log.ContainsSubstring("video clip \"no_such_video\" not found"));
 }
 
 }  // namespace
