@@ -26,12 +26,9 @@ using ITEM = ItemLot::ITEM;
 
 namespace {
 
-template <class S>
-bool DifficultyIsHard(S* save) {
-  if constexpr (requires { save->IsDifficultyHard(); }) {
-    if (save) return save->IsDifficultyHard();
-  }
-  return false;
+bool DifficultyIsHard() {
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  return save && save->IsDifficultyHard();
 }
 
 bool ParseId(const std::string& text, int& out) {
@@ -82,7 +79,7 @@ const BuffStatus* DealMagicEffectManager::Row(int id) const {
 // An invincible racer is out of reach, except the player on the hard difficulty.
 bool DealMagicEffectManager::Blocked(int racer) const {
   if (!flightStatusManager || !flightStatusManager->isInvincible[racer]) return false;
-  return !(racer == 0 && DifficultyIsHard(GameInstance::SaveDataManager()));
+  return !(racer == 0 && DifficultyIsHard());
 }
 
 float DealMagicEffectManager::Duration(const BuffStatus& row, int racer, bool halvedForGuard) const {

@@ -29,18 +29,6 @@ using R = BroomFlightRules;
 
 namespace {
 
-// The save record's head height when the save manager offers it.
-template <class S>
-bool ReadStartHeadHight(S* save, float& out) {
-  if constexpr (requires { save->GetStartHeadHight(); }) {
-    if (save) {
-      out = save->GetStartHeadHight();
-      return true;
-    }
-  }
-  return false;
-}
-
 bool IsTutorialChildScene(SC_SceneType sc) {
   int v = static_cast<int>(sc);
   return v >= static_cast<int>(SC_SceneType::SC_Tutorial_00) && v <= static_cast<int>(SC_SceneType::SC_Tutorial_04);
@@ -128,7 +116,7 @@ void MagicBroomMove::Start() {
   player_ = (playerStatus && playerStatus->player) ? playerStatus->player->transform() : transform();
   isDash = false;
   isBroomPositionSet = false;
-  ReadStartHeadHight(GameInstance::SaveDataManager(), startHeadHight);
+  if (SaveDataManager* save = GameInstance::SaveDataManager()) startHeadHight = save->GetStartHeadHight();
 
   GameObject* dp = GameObject::Create("DummyPlayer", player_.get());
   dp->transform()->SetLocalPosition(Vector3::zero());
