@@ -7,6 +7,7 @@
 #include "core/sceneflow/BaseMasterSceneManager.h"
 #include "core/sceneflow/BaseSCSceneManager.h"
 #include "core/sceneflow/BaseTitleScreenManager.h"
+#include "core/sceneflow/LobbySceneManager.h"
 #include "core/sceneflow/PlayerScreenWipe.h"
 #include "core/state/InputManager.h"
 #include "debug/InGameDebugManager.h"
@@ -302,6 +303,25 @@ TEST_F(SceneChangeTest, WipeChangeCoversAndRevealsTheView) {
   EXPECT_TRUE(wipe->gameObject()->activeSelf());
   EXPECT_EQ(wipe->wipeMaterial->GetFloat("_Radius"), 1.0f);
   EXPECT_FLOAT_EQ(gm()->loadingCanvasGroup->alpha, 0.0f);
+}
+
+TEST_F(SceneChangeTest, LobbyPlacesTheRigAndItsCubeLeadsToThePrivateRoom) {
+  StartAtTitle();
+  GameObject* start = GameObject::Create("LobbyStart");
+  start->transform()->SetPosition({3, 0, -2});
+  auto* lobby = GameObject::Create("Lobby")->AddComponent<LobbySceneManager>();
+  lobby->playerStartPosition = start->transform();
+  Task<> init = lobby->SceneInit();
+  EXPECT_TRUE(init.IsDone()) << "set-up finishes in the same frame";
+  EXPECT_EQ(gm()->PlayerObject->transform()->position(), (Vector3{3, 0, -2}));
+
+  lobby->OnTriggerPressed(nullptr);
+  lobby->OnTriggerPressed(GameObject::Create("GoMultiplayerCube"));
+  EXPECT_FALSE(gm()->IsLoading);
+  lobby->OnTriggerPressed(GameObject::Create("GoMyRoomCube"));
+  EXPECT_TRUE(gm()->IsLoading);
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_EQ(gm()->currentMasterSceneType, ISMS_SceneType::MS_MyRoom_en_US);
 }
 
 }  // namespace
