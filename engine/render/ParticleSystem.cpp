@@ -1,0 +1,312 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+std::vector<ParticleSystem*>& Live() {
+  static std::vector<ParticleSystem*> live;
+  return live;
+}
+
+uint32_t& SeedCounter() {
+  static uint32_t counter = 0;
+  return counter;
+}
+
+// Particles age on the frame clock after every LateUpdate, before the frame is drawn.
+[[maybe_unused]] const int kParticleStep = Engine::AddSystem(Phase::Render, "particles", [] { ParticleSystem::StepAll(); },
+                                            [] {
+                                              Live().clear();
+                                              SeedCounter() = 0;
+                                            });
+
+}  // namespace
+
+Color MinMaxGradient::Evaluate(float r, float t) const {
+  switch (mode) {
+    case Mode::Color: return color;
+    case Mode::Gradient: return gradient.Evaluate(t);
+    case Mode::TwoColors: return Color::Lerp(colorMin, colorMax, r);
+    case Mode::TwoGradients: return Color::Lerp(gradientMin.Evaluate(t), gradientMax.Evaluate(t), r);
+  }
+  return color;
+}
+
+void ParticleSystem::EmissionModule::SetBurst(int index, ParticleBurst b) {
+  if (index < 0) return;
+  if (index >= burstCount()) bursts.resize(static_cast<size_t>(index) + 1);
+  bursts[static_cast<size_t>(index)] = b;
+}
+
+ParticleBurst ParticleSystem::EmissionModule::GetBurst(int index) const {
+  if (index < 0 || index >= burstCount()) return {};
+  return bursts[static_cast<size_t>(index)];
+}
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() { std::erase(Live(), this); }
+
+void ParticleSystem::Awake() {
+  uint32_t seed = randomSeed != 0 ? randomSeed : ++SeedCounter();
+  rng_.seed(seed);
+}
+
+void ParticleSystem::OnEnable() {
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+  if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+  std::erase(Live(), this);
+  Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
+  if (!withChildren || !gameObject()) return {this};
+  auto all = gameObject()->GetComponentsInChildren<ParticleSystem>(true);
+  if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);
+  return all;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  for (ParticleSystem* ps : Family(withChildren)) {
+    if (ps->state_ == State::Paused) {
+      ps->state_ = State::Playing;
+      continue;
+    }
+    if (ps->state_ == State::Playing && ps->emitting_) continue;
+    if (ps->state_ == State::Stopped) ps->particles_.clear();
+    ps->state_ = State::Playing;
+    ps->emitting_ = true;
+    ps->time_ = 0;
+    ps->emitAccumulator_ = 0;
+    ps->burstsFired_.assign(ps->emission.bursts.size(), 0);
+  }
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+  for (ParticleSystem* ps : Family(withChildren)) {
+    ps->emitting_ = false;
+    ps->time_ = 0;
+    ps->emitAccumulator_ = 0;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps->particles_.clear();
+    // Live particles finish their lives while the system still counts as playing.
+    ps->state_ = ps->particles_.empty() ? State::Stopped : State::Playing;
+  }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  for (ParticleSystem* ps : Family(withChildren))
+    if (ps->state_ == State::Playing) ps->state_ = State::Paused;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  for (ParticleSystem* ps : Family(withChildren)) {
+    ps->particles_.clear();
+    if (ps->state_ == State::Playing && !ps->emitting_) ps->state_ = State::Stopped;
+  }
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) EmitOne();
+  if (state_ == State::Stopped && !particles_.empty()) {
+    state_ = State::Playing;
+    emitting_ = false;
+  }
+}
+
+float ParticleSystem::Random01() {
+  constexpr double span = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
+  return static_cast<float>(static_cast<double>(rng_() - std::minstd_rand::min()) / span);
+}
+
+void ParticleSystem::EmitOne() {
+  if (particleCount() >= main.maxParticles) return;
+  Particle p;
+  p.startLifetime = main.startLifetime.Evaluate(Random01());
+  p.remainingLifetime = p.startLifetime;
+  p.startSize = main.startSize.Evaluate(Random01());
+  p.startSpeed = main.startSpeed.Evaluate(Random01());
+  float progress = main.duration > 0 ? time_ / main.duration : 0.0f;
+  p.startColor = main.startColor.Evaluate(Random01(), progress);
+  if (p.remainingLifetime <= 0) return;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::FireBursts(float until) {
+  burstsFired_.resize(emission.bursts.size(), 0);
+  for (size_t i = 0; i < emission.bursts.size(); ++i) {
+    const ParticleBurst& b = emission.bursts[i];
+    for (;;) {
+      int k = burstsFired_[i];
+      if (b.cycleCount > 0 && k >= b.cycleCount) break;
+      float at = b.time + static_cast<float>(k) * std::max(b.repeatInterval, 0.0001f);
+      if (at > until) break;
+      for (int c = 0; c < b.count; ++c) EmitOne();
+      ++burstsFired_[i];
+    }
+  }
+}
+
+void ParticleSystem::Step(float dt) {
+  if (state_ != State::Playing) return;
+  dt *= main.simulationSpeed;
+  if (dt <= 0) return;
+
+  for (Particle& p : particles_) p.remainingLifetime -= dt;
+  std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+
+  if (emitting_) {
+    if (emission.enabled) {
+      emitAccumulator_ += std::max(0.0f, emission.rateOverTime.Evaluate(Random01())) * dt;
+      int n = static_cast<int>(std::floor(emitAccumulator_));
+      emitAccumulator_ -= static_cast<float>(n);
+      for (int i = 0; i < n; ++i) EmitOne();
+    }
+
+    // The cycle clock: bursts fire as it passes their times; at the end of the duration
+    // a looping system starts its next cycle and any other stops emitting.
+    float remaining = dt;
+    while (emitting_ && remaining > 0) {
+      const float cycleEnd = main.duration;
+      if (cycleEnd <= 0) {
+        if (!main.loop) emitting_ = false;
+        break;
+      }
+      float advance = std::min(remaining, cycleEnd - time_);
+      float next = time_ + advance;
+      if (emission.enabled) FireBursts(next);
+      time_ = next;
+      remaining -= advance;
+      if (time_ >= cycleEnd) {
+        if (main.loop) {
+          time_ = 0;
+          burstsFired_.assign(emission.bursts.size(), 0);
+        } else {
+          emitting_ = false;
+        }
+      }
+    }
+  }
+
+  if (!emitting_ && particles_.empty()) state_ = State::Stopped;
+}
+
+void ParticleSystem::StepAll() {
+  auto live = Live();  // a step may stop or destroy systems
+  for (ParticleSystem* ps : live) {
+    if (std::find(Live().begin(), Live().end(), ps) == Live().end()) continue;
+    if (ps->IsDestroyRequested() || !ps->gameObject() || !ps->gameObject()->activeInHierarchy()) continue;
+    ps->Step(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+  }
+}
+
+void ParticleSystem::Fields(Archive& ar) {
+  ar("duration", main.duration);
+  ar("loop", main.loop);
+  ar("playOnAwake", main.playOnAwake);
+  ar("startLifetime", main.startLifetime);
+  ar("startSpeed", main.startSpeed);
+  ar("startSize", main.startSize);
+  ar("startRotation", main.startRotation);
+  ar("startColor", main.startColor);
+  ar("maxParticles", main.maxParticles);
+  ar("simulationSpeed", main.simulationSpeed);
+  ar("useUnscaledTime", main.useUnscaledTime);
+  ar("emissionEnabled", emission.enabled);
+  ar("rateOverTime", emission.rateOverTime);
+  ar("bursts", emission.bursts);
+  ar("shapeEnabled", shape.enabled);
+  ar("shapeType", shape.shapeType);
+  ar("shapePosition", shape.position);
+  ar("shapeRotation", shape.rotation);
+  ar("shapeScale", shape.scale);
+  ar("shapeRadius", shape.radius);
+  ar("shapeAngle", shape.angle);
+  ar("trailsEnabled", trails.enabled);
+  ar("trailRatio", trails.ratio);
+  ar("trailLifetime", trails.lifetime);
+  ar("trailWidthOverTrail", trails.widthOverTrail);
+  ar("trailColorOverTrail", trails.colorOverTrail);
+  ar("velocityOverLifetimeEnabled", velocityOverLifetime.enabled);
+  ar("velocityX", velocityOverLifetime.x);
+  ar("velocityY", velocityOverLifetime.y);
+  ar("velocityZ", velocityOverLifetime.z);
+  ar("orbitalX", velocityOverLifetime.orbitalX);
+  ar("orbitalY", velocityOverLifetime.orbitalY);
+  ar("orbitalZ", velocityOverLifetime.orbitalZ);
+  ar("radial", velocityOverLifetime.radial);
+  ar("speedModifier", velocityOverLifetime.speedModifier);
+  ar("rotationOverLifetimeEnabled", rotationOverLifetime.enabled);
+  ar("rotationOverLifetimeX", rotationOverLifetime.x);
+  ar("rotationOverLifetimeY", rotationOverLifetime.y);
+  ar("rotationOverLifetimeZ", rotationOverLifetime.z);
+  int seed = static_cast<int>(randomSeed);
+  ar("randomSeed", seed);
+  if (ar.reading()) randomSeed = static_cast<uint32_t>(seed);
+}
+
+// ---- stored forms ------------------------------------------------------------------------
+
+void to_json(Json& j, const MinMaxCurve& c) {
+  if (c.mode == MinMaxCurve::Mode::Constant) j = c.constant;
+  else j = Json{{"min", c.constantMin}, {"max", c.constantMax}};
+}
+
+void from_json(const Json& j, MinMaxCurve& c) {
+  if (j.is_number()) {
+    c = MinMaxCurve(j.get<float>());
+  } else if (j.is_object()) {
+    c = MinMaxCurve(j.at("min").get<float>(), j.at("max").get<float>());
+  } else {
+    throw std::runtime_error("a curve is a number or {\"min\", \"max\"}");
+  }
+}
+
+void to_json(Json& j, const MinMaxGradient& g) {
+  switch (g.mode) {
+    case MinMaxGradient::Mode::Color: j = g.color; break;
+    case MinMaxGradient::Mode::TwoColors: j = Json{{"min", g.colorMin}, {"max", g.colorMax}}; break;
+    case MinMaxGradient::Mode::Gradient: j = Json{{"gradient", g.gradient}}; break;
+    case MinMaxGradient::Mode::TwoGradients: j = Json{{"gradientMin", g.gradientMin}, {"gradientMax", g.gradientMax}}; break;
+  }
+}
+
+void from_json(const Json& j, MinMaxGradient& g) {
+  if (j.is_array()) {
+    g = MinMaxGradient(j.get<Color>());
+  } else if (j.is_object() && j.contains("min")) {
+    g = MinMaxGradient(j.at("min").get<Color>(), j.at("max").get<Color>());
+  } else if (j.is_object() && j.contains("gradient")) {
+    g = MinMaxGradient(j.at("gradient").get<Gradient>());
+  } else if (j.is_object() && j.contains("gradientMin")) {
+    g = MinMaxGradient(j.at("gradientMin").get<Gradient>(), j.at("gradientMax").get<Gradient>());
+  } else {
+    throw std::runtime_error("a colour is [r,g,b,a], {\"min\",\"max\"}, {\"gradient\"} or {\"gradientMin\",\"gradientMax\"}");
+  }
+}
+
+void to_json(Json& j, const ParticleBurst& b) {
+  j = Json{{"time", b.time}, {"count", b.count}, {"cycleCount", b.cycleCount}, {"repeatInterval", b.repeatInterval}};
+}
+
+void from_json(const Json& j, ParticleBurst& b) {
+  if (!j.is_object()) throw std::runtime_error("a burst is an object");
+  b.time = j.value("time", 0.0f);
+  b.count = j.value("count", 30);
+  b.cycleCount = j.value("cycleCount", 1);
+  b.repeatInterval = j.value("repeatInterval", 0.01f);
+}
+
+ENGINE_REGISTER_COMPONENT(ParticleSystem)
+
+}  // namespace engine

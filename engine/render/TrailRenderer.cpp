@@ -1,0 +1,75 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/render/LineRenderer.h"
+
+namespace engine {
+namespace {
+
+std::vector<TrailRenderer*>& Live() {
+  static std::vector<TrailRenderer*> live;
+  return live;
+}
+
+// Trails sample their object after every move of the frame, before it is drawn.
+[[maybe_unused]] const int kTrailStep =
+    Engine::AddSystem(Phase::Render, "trails", [] { TrailRenderer::StepAll(); }, [] { Live().clear(); });
+
+}  // namespace
+
+TrailRenderer::~TrailRenderer() { std::erase(Live(), this); }
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return {};
+  return points_[static_cast<size_t>(index)].position;
+}
+
+void TrailRenderer::SetStartColor(Color c) { SetGradientEnd(colorGradient, true, c); }
+void TrailRenderer::SetEndColor(Color c) { SetGradientEnd(colorGradient, false, c); }
+
+void TrailRenderer::OnEnable() {
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+}
+
+void TrailRenderer::OnDisable() { std::erase(Live(), this); }
+
+void TrailRenderer::Step() {
+  double now = Time::timeAsDouble();
+  std::erase_if(points_, [&](const Point& p) { return now - p.bornAt > static_cast<double>(time); });
+  if (!emitting) return;
+  Vector3 here = transform()->position();
+  if (!sampled_ || Vector3::Distance(lastSample_, here) >= minVertexDistance) {
+    points_.push_back(Point{here, now});
+    lastSample_ = here;
+    sampled_ = true;
+  }
+}
+
+void TrailRenderer::StepAll() {
+  auto live = Live();
+  for (TrailRenderer* t : live) {
+    if (std::find(Live().begin(), Live().end(), t) == Live().end()) continue;
+    if (t->IsDestroyRequested() || !t->isActiveAndEnabled()) continue;
+    t->Step();
+  }
+}
+
+void TrailRenderer::Fields(Archive& ar) {
+  Renderer::Fields(ar);
+  ar("time", time);
+  ar("minVertexDistance", minVertexDistance);
+  ar("emitting", emitting);
+  ar("startWidth", startWidth);
+  ar("endWidth", endWidth);
+  ar("widthMultiplier", widthMultiplier);
+  ar("colorGradient", colorGradient);
+}
+
+ENGINE_REGISTER_COMPONENT(TrailRenderer)
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/vr/XRSettings.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+
+struct XRState {
+  bool present = false;
+  bool enabled = false;
+  std::string loadedDeviceName;
+};
+XRState& State() {
+  static XRState s;
+  return s;
+}
+
+XRGeneralSettings& General() {
+  static XRGeneralSettings settings;
+  return settings;
+}
+
+[[maybe_unused]] const int kXRReset = Engine::AddSystem(Phase::PlatformInput, "xr settings", nullptr, [] {
+  State() = XRState{};
+  XRGeneralSettings::Reset();
+});
+
+}  // namespace
+
+bool XRDevice::isPresent() { return State().present; }
+void XRDevice::SetPresent(bool present) { State().present = present; }
+
+bool XRSettings::enabled() { return State().enabled; }
+void XRSettings::SetEnabled(bool enabled) { State().enabled = enabled; }
+const std::string& XRSettings::loadedDeviceName() { return State().loadedDeviceName; }
+void XRSettings::SetLoadedDeviceName(std::string name) { State().loadedDeviceName = std::move(name); }
+
+Task<> XRLoaderManager::InitializeLoader() {
+  for (int i = 0; i < initializationFrames; ++i) co_await NextFrame{};
+  initialized_ = initializationSucceeds;
+  if (initialized_) State().enabled = true;
+}
+
+void XRLoaderManager::StartSubsystems() {
+  if (initialized_) running_ = true;
+}
+
+void XRLoaderManager::StopSubsystems() { running_ = false; }
+
+void XRLoaderManager::DeinitializeLoader() {
+  StopSubsystems();
+  initialized_ = false;
+  State().enabled = false;
+  ++deinitializeCount_;
+}
+
+XRGeneralSettings* XRGeneralSettings::Instance() { return &General(); }
+
+void XRGeneralSettings::Reset() { General() = XRGeneralSettings{}; }
+
+}  // namespace engine
