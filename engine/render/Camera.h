@@ -31,6 +31,9 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
   float depth = 0;
 
+  // Back to the aspect of the screen it draws to (headless: the default, 1).
+  void ResetAspect() { aspect = 1.0f; }
+
   // The first enabled camera on an object tagged "MainCamera".
   static Camera* main();
   static std::vector<Camera*> allCameras();
