@@ -5,7 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cloth.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "flight/camera/CameraFollowCollider.h"
 #include "flight/camera/CameraSwitch.h"
+#include "flight/respawn/PlayerStatus.h"
 #include "flight/camera/HorizontalLookAtConstraint.h"
 #include "flight/camera/ResetClothOnFocusChanged.h"
 #include "support/EngineFixture.h"
@@ -126,6 +129,30 @@ TEST_F(RigCamerasTest, EveryFocusChangeResetsEveryCloth) {
   int lines = 0;
   for (auto& t : log.Texts()) lines += t == "Reset Cloth";
   EXPECT_EQ(lines, 2);
+}
+
+TEST_F(RigCamerasTest, TheCapsuleFollowsTheHeadInTheSameFrame) {
+  // The player status follows the main camera, the rig's head.
+  GameObject* head = mainCam->gameObject();
+  head->transform()->SetLocalPosition({0, 1.6f, 0});
+  GameObject* playerObject = GameObject::Create("Player");
+  playerObject->SetActive(false);
+  auto* status = playerObject->AddComponent<PlayerStatus>();
+  auto* capsule = playerObject->AddComponent<CapsuleCollider>();
+  auto* follow = playerObject->AddComponent<CameraFollowCollider>();
+  follow->vec = {0, -0.8f, 0.1f};
+  follow->playerStatus = status;
+  playerObject->SetActive(true);
+  RunFrames(1);
+  ASSERT_EQ(status->headTransform.get(), head->transform());
+  EXPECT_EQ(follow->coll.get(), capsule);
+  EXPECT_NEAR(capsule->center.y, 0.8f, 1e-5);
+  EXPECT_NEAR(capsule->center.z, 0.1f, 1e-5);
+
+  head->transform()->SetLocalPosition({0.3f, 1.6f, 0});
+  RunFrames(1);
+  EXPECT_NEAR(capsule->center.x, 0.3f, 1e-5);
+  EXPECT_EQ(follow->totalVec, capsule->center);
 }
 
 }  // namespace
