@@ -2,7 +2,7 @@
 // Shape maths of the physics layer: world-space spheres, oriented boxes and capsules, rays
 // against them, sweeps of a sphere, distances and overlaps. Plain functions of plain data.
 #include "engine/Math.h"
-#include "engine/render/Renderer.h"  // engine::Bounds
+#include "engine/Bounds.h"
 
 namespace engine::physics_detail {
 
