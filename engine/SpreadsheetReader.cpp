@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SpreadsheetHttplib.h"
 
 namespace engine {
 
@@ -49,8 +49,8 @@ ReaderState& State() {
   return s;
 }
 
-bool IsHttp(std::string_view source) { return source.rfind("http://", 0) == 0; }
 bool IsHttps(std::string_view source) { return source.rfind("https://", 0) == 0; }
+bool IsHttp(std::string_view source) { return source.rfind("http://", 0) == 0 || IsHttps(source); }
 
 // A document id or worksheet name that is safe to put in a file name or an address.
 bool SafeName(std::string_view name) {
@@ -86,16 +86,21 @@ void ReplaceAll(std::string& s, std::string_view what, const std::string& with) 
 }
 
 struct HttpTarget {
+  bool tls = false;
   std::string host;
   int port = 80;
   std::string path;  // with query; may carry the key: never logged
+
+  std::string Origin() const { return (tls ? "https://" : "http://") + host + ":" + std::to_string(port); }
 };
 
 std::optional<HttpTarget> SplitHttp(const std::string& address) {
-  std::string rest = address.substr(7);  // after "http://"
+  HttpTarget t;
+  t.tls = IsHttps(address);
+  t.port = t.tls ? 443 : 80;
+  std::string rest = address.substr(t.tls ? 8 : 7);
   const auto slash = rest.find('/');
   std::string hostPort = slash == std::string::npos ? rest : rest.substr(0, slash);
-  HttpTarget t;
   t.path = slash == std::string::npos ? "/" : rest.substr(slash);
   const auto colon = hostPort.rfind(':');
   if (colon != std::string::npos) {
@@ -104,7 +109,7 @@ std::optional<HttpTarget> SplitHttp(const std::string& address) {
     t.port = *port;
     hostPort = hostPort.substr(0, colon);
   }
-  if (hostPort.empty()) return std::nullopt;
+  if (hostPort.empty() || hostPort.find_first_of("@/?#") != std::string::npos) return std::nullopt;
   t.host = hostPort;
   return t;
 }
@@ -132,7 +137,8 @@ void FetchFolder(Request& req, const std::filesystem::path& folder, std::size_t 
 
 void FetchHttp(Request& req, const HttpTarget& target, const std::string& credentials, int timeoutSeconds,
                std::size_t maxBytes) {
-  httplib::Client client(target.host, target.port);
+  httplib::Client client(target.Origin());
+  client.enable_server_certificate_verification(true);
   client.set_connection_timeout(timeoutSeconds, 0);
   client.set_read_timeout(timeoutSeconds, 0);
   client.set_write_timeout(timeoutSeconds, 0);
@@ -232,9 +238,8 @@ void SpreadsheetReader::ClearSettings() { State().settings.reset(); }
 std::optional<std::string> SpreadsheetReader::CannotRead(Access access) {
   const auto settings = CurrentSettings();
   if (!settings || settings->source.empty()) return std::string("no spreadsheet source is set");
-  if (IsHttps(settings->source)) return std::string("https sources are not supported by this build");
   if (IsHttp(settings->source)) {
-    if (!SplitHttp(settings->source)) return std::string("the spreadsheet source is no valid http address");
+    if (!SplitHttp(settings->source)) return std::string("the spreadsheet source is no valid http(s) address");
     if (access == Access::Public && settings->accessKey.empty()) {
       return std::string("no access key for public spreadsheets is set");
     }
@@ -290,7 +295,7 @@ bool SpreadsheetReader::Read(Access access, std::string_view documentAlias, std:
     }
     const auto target = SplitHttp(address);
     if (!target) {
-      Debug::LogError(what + " not started: the spreadsheet source is no valid http address");
+      Debug::LogError(what + " not started: the spreadsheet source is no valid http(s) address");
       return false;
     }
     const std::string credentials = access == Access::Private ? settings.credentials : std::string();

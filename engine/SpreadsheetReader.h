@@ -6,16 +6,17 @@
 //
 //   {
 //     "source": "/path/to/folder"                     a folder of <worksheet>.csv files
-//            or "http://host:port/{document}/{worksheet}.csv?key={key}",
-//     "accessKey":   "...",    needed by public reads over http
-//     "credentials": "...",    needed by private reads over http (sent as a bearer token)
+//            or "https://host/{document}/{worksheet}.csv?key={key}" (or http://),
+//     "accessKey":   "...",    needed by public reads over http(s)
+//     "credentials": "...",    needed by private reads over http(s) (sent as a bearer token)
 //     "documents": { "equipment": "real-document-id", ... },   document aliases
 //     "timeoutSeconds": 10
 //   }
 //
-// In an http source, {document}, {worksheet} and {key} are replaced (percent-encoded) by
+// In an http(s) source, {document}, {worksheet} and {key} are replaced (percent-encoded) by
 // the document id, the worksheet name and the access key; without {key} in the source the
-// key goes in a "key" query parameter. The access key and the credentials are never
+// key goes in a "key" query parameter. https checks the server's certificate against the
+// system's certificate store. The access key and the credentials are never
 // written to the log, and neither is a request address that carries them.
 //
 // Reads run in the background; the handler of a finished read runs on the main thread in

@@ -2,8 +2,6 @@
 // server, and both refresh services on top of it.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "core/masterdata/RuntimeAdventurePartUpdateService.h"
 #include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
 #include "engine/GameObject.h"
+#include "engine/SpreadsheetHttplib.h"
 #include "engine/SpreadsheetReader.h"
 #include "support/EngineFixture.h"
 
@@ -65,7 +64,8 @@ class SheetServer {
     server_.Get(R"(/([^/]+)/([^/]+)\.csv)", [this](const httplib::Request& req, httplib::Response& res) {
       ++requests_;
       lastDocument_ = req.matches[1];
-      const bool publicOk = req.has_param("key") && req.get_param_value("key") == "test key&1";
+      const bool publicOk = req.has_param("key") && (req.get_param_value("key") == "test key&1" ||
+                                                      req.get_param_value("key") == "plainkey");
       const bool privateOk = req.get_header_value("Authorization") == "Bearer secret-token";
       if (!publicOk && !privateOk) {
         res.status = 403;
@@ -79,7 +79,8 @@ class SheetServer {
       res.set_content(ReadFile(file), "text/csv");
     });
     server_.Get(R"(/moved/(.+))", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_redirect("/" + std::string(req.matches[1]) + (req.params.empty() ? "" : "?key=test%20key%261"));
+      res.set_redirect("/" + std::string(req.matches[1]) +
+                       (req.has_param("key") ? "?key=" + req.get_param_value("key") : std::string()));
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -168,10 +169,12 @@ TEST_F(RefreshTest, FolderSourceRefreshesEveryRequestedTable) {
   ReplaceInFile(folder_ / "CPU_Status.csv", "1,32.5,", "1,33.5,");
   SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
 
-  auto* s = MakeService(true);
-  RunFrames(1);  // Start sends the requests
-  EXPECT_GT(SpreadsheetReader::PendingCount(), 0u);
+  auto* s = MakeService(false);
+  s->UpdateStats();
+  // The answers come later, in the frame loop, never inside the request.
+  EXPECT_EQ(SpreadsheetReader::PendingCount(), 10u);
   EXPECT_FALSE(s->isRuntimeUpdateDone);
+  EXPECT_FLOAT_EQ(tables_.brooms[0].defaultSpeed, 36.0f);
   Deliver();
   EXPECT_TRUE(s->isRuntimeUpdateDone);
   EXPECT_FLOAT_EQ(tables_.brooms[0].defaultSpeed, 44.5f);
@@ -244,8 +247,11 @@ TEST_F(RefreshTest, SettingsFileFromThePersistentFolder) {
   EXPECT_FALSE(SpreadsheetReader::CurrentSettings());
   EXPECT_TRUE(LogMentions("is not a JSON object"));
 
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{"https://example.invalid/{worksheet}"});
-  EXPECT_TRUE(SpreadsheetReader::CannotRead(SpreadsheetReader::Access::Public));
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{"http://user@host/{worksheet}", "key"});
+  EXPECT_EQ(SpreadsheetReader::CannotRead(SpreadsheetReader::Access::Public),
+            std::optional<std::string>("the spreadsheet source is no valid http(s) address"));
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{"https://example.invalid/{worksheet}", "key"});
+  EXPECT_EQ(SpreadsheetReader::CannotRead(SpreadsheetReader::Access::Public), std::nullopt);
 }
 
 TEST_F(RefreshTest, UnsafeNamesAreRefused) {
@@ -310,6 +316,7 @@ TEST_F(RefreshTest, LoopbackHttpSourceWithAccessKeyAndCredentials) {
   // credentials along).
   SpreadsheetSettings moved = settings;
   moved.source = "http://127.0.0.1:" + std::to_string(server.port()) + "/moved/{document}/{worksheet}.csv";
+  moved.accessKey = "plainkey";
   SpreadsheetReader::SetSettings(moved);
   int publicCalls = 0, privateCalls = 0;
   ASSERT_TRUE(SpreadsheetReader::PublicRead("equipment", "Brooms", [&](const engine::Worksheet&) { ++publicCalls; }));
