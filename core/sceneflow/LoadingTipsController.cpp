@@ -134,6 +134,9 @@ bool JapaneseText() {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
+void SetActive(const engine::Ref<engine::TextMesh>& text, bool active) {
+  if (text) text->gameObject()->SetActive(active);
+}
 }  // namespace
 
 void LoadingTipsController::Init() {
@@ -163,10 +166,10 @@ void LoadingTipsController::SetText(const TipsOrder& rows, int index) {
   if (index < 0 || index >= rows.RowCount()) return;
   if (JapaneseText()) {
     SetActive(tipsTextJp, true);
-    tipsTextJpValue = rows.tipsJp[static_cast<size_t>(index)];
+    if (tipsTextJp) tipsTextJp->SetText(rows.tipsJp[static_cast<size_t>(index)]);
   } else {
     SetActive(tipsTextEn, true);
-    tipsTextEnValue = rows.tipsEn[static_cast<size_t>(index)];
+    if (tipsTextEn) tipsTextEn->SetText(rows.tipsEn[static_cast<size_t>(index)]);
   }
 }
 
@@ -207,8 +210,8 @@ void LoadingTipsController::ShowLoadingSpriteAnimation() {
 
 void LoadingTipsController::DisableLoadObject() {
   for (auto& tip : tipsObjectList) SetActive(tip, false);
-  tipsTextJpValue.clear();
-  tipsTextEnValue.clear();
+  if (tipsTextJp) tipsTextJp->SetText("");
+  if (tipsTextEn) tipsTextEn->SetText("");
   SetActive(tipsTextJp, false);
   SetActive(tipsTextEn, false);
   SetActive(loadingImageAnimation, false);

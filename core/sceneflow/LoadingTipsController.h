@@ -18,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/Enum.h"
 #include "engine/GameObject.h"
+#include "engine/render/TextMesh.h"
 
 class LoadingTipsController : public engine::Component {
  public:
@@ -29,8 +30,8 @@ class LoadingTipsController : public engine::Component {
   // Designers' settings.
   std::string tipsOrderAsset = "data/TipsOrder";
   engine::Ref<engine::GameObject> tipsObjectsRoot;
-  engine::Ref<engine::GameObject> tipsTextJp;
-  engine::Ref<engine::GameObject> tipsTextEn;
+  engine::Ref<engine::TextMesh> tipsTextJp;
+  engine::Ref<engine::TextMesh> tipsTextEn;
   engine::Ref<engine::GameObject> loadingImageAnimation;
   void Fields(engine::Archive& archive) override;
 
@@ -40,9 +41,6 @@ class LoadingTipsController : public engine::Component {
   engine::Ref<engine::GameObject> tipsObject;
   int loadingImageID = -1;
   bool IsShowing = false;
-  // The texts written into tipsTextJp and tipsTextEn.
-  std::string tipsTextJpValue;
-  std::string tipsTextEnValue;
 
   void Init();
   void ShowLoadingTips(ImgaeType imageType, ISMS_SceneType master, SC_SceneType child, int forceTipsIndex = -1);
