@@ -26,6 +26,9 @@ void PlayerStatus::Awake() {
 }
 
 void PlayerStatus::Start() {
+  // The flight model may have joined the object after this component woke.
+  if (!player)
+    if (auto* move = FindObjectOfType<MagicBroomMove>()) player = move->gameObject();
   if (Camera* cam = Camera::main()) {
     head = cam->gameObject();
     headTransform = cam->transform();
