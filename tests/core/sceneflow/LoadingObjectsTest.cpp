@@ -1,0 +1,101 @@
+// The sprite-animation loading image and the renderers a scene enables in batches.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/sceneflow/LoadingImage.h"
+#include "core/sceneflow/LoadingObjectControl.h"
+#include "engine/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class LoadingObjectsTest : public testing_support::EngineFixture {
+ protected:
+  int Enabled(const std::vector<MeshRenderer*>& rs) const {
+    int n = 0;
+    for (auto* r : rs) n += r->enabled() ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(LoadingObjectsTest, TheLoadingImagePlaysBackwardsFromTheLastFrame) {
+  GameObject* go = GameObject::Create("LoadingImageAnimation");
+  go->SetActive(false);
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  auto* image = go->AddComponent<LoadingImage>();
+  for (int i = 0; i < 4; ++i) image->sprites.push_back(std::make_shared<Sprite>("Loading_0" + std::to_string(i)));
+  image->animationCountPerSec = 1.0f;  // a frame every 0.0625 s
+  go->SetActive(true);
+  EXPECT_EQ(image->index(), 3);
+  EXPECT_EQ(sr->sprite->name, "Loading_03");
+  RunFrames(4);  // 0.0556 s
+  EXPECT_EQ(image->index(), 3);
+  RunFrames(1);  // 0.0694 s: past the step
+  EXPECT_EQ(sr->sprite->name, "Loading_02");
+  RunFrames(15);
+  EXPECT_EQ(sr->sprite->name, "Loading_03");  // wrapped from 0 to the last frame
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(image->index(), 3);
+}
+
+TEST_F(LoadingObjectsTest, AnImageWithoutFramesDoesNothing) {
+  GameObject* go = GameObject::Create("Empty");
+  go->AddComponent<SpriteRenderer>();
+  auto* image = go->AddComponent<LoadingImage>();
+  RunFrames(10);
+  EXPECT_EQ(image->index(), -1);
+}
+
+TEST_F(LoadingObjectsTest, RenderersComeOnOneThenABatchPerFrame) {
+  std::vector<MeshRenderer*> rs;
+  LoadingObjectControl control;
+  for (int i = 0; i < 12; ++i) {
+    auto* r = GameObject::Create("R" + std::to_string(i))->AddComponent<MeshRenderer>();
+    r->SetEnabled(false);
+    rs.push_back(r);
+    control.rendererObjectArray.emplace_back(r);
+  }
+  Object::DestroyImmediate(rs[3]->gameObject());
+  rs.erase(rs.begin() + 3);
+  Task<> routine = control.EnabaleSceneObjectsAsync();
+  EXPECT_EQ(Enabled(rs), 1);  // renderer 0, then the end of this frame
+  RunFrames(1);
+  EXPECT_EQ(Enabled(rs), 5);  // 1 to 5 (3 is gone)
+  RunFrames(1);
+  EXPECT_EQ(Enabled(rs), 10);
+  EXPECT_FALSE(routine.IsDone());
+  RunFrames(1);
+  EXPECT_EQ(Enabled(rs), 11);
+  EXPECT_TRUE(routine.IsDone());
+}
+
+TEST_F(LoadingObjectsTest, NoRenderersEndsAtOnceAndTheEditingToolRemembersTheEnabledOnes) {
+  LoadingObjectControl control;
+  EXPECT_TRUE(control.EnabaleSceneObjectsAsync().IsDone());
+  auto* on = GameObject::Create("On")->AddComponent<MeshRenderer>();
+  auto* off = GameObject::Create("Off")->AddComponent<MeshRenderer>();
+  off->SetEnabled(false);
+  control.AttachRendererObjects();
+  ASSERT_EQ(control.rendererObjectArray.size(), 1u);
+  EXPECT_EQ(control.rendererObjectArray[0].get(), on);
+  control.HideRendererObjects();
+  EXPECT_FALSE(on->enabled());
+  control.ShowRendererObjects();
+  EXPECT_TRUE(on->enabled());
+  // A batch size of 0 still advances, one renderer a frame.
+  control.EnableObjectCount = 0;
+  on->SetEnabled(false);
+  Task<> t = control.EnabaleSceneObjectsAsync();
+  RunFrames(2);
+  EXPECT_TRUE(t.IsDone());
+  EXPECT_TRUE(on->enabled());
+}
+
+}  // namespace
