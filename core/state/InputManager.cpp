@@ -1,14 +1,11 @@
 #include "core/state/InputManager.h"
 
+#include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/util/SceneObjectExtensions.h"
 #include "engine/Registry.h"
 #include "engine/vr/VRRuntime.h"
-#if __has_include("core/save/SaveDataManager.h")
-#include "core/save/SaveDataManager.h"
-#define INPUT_HAS_SAVE_DATA_MANAGER 1
-#endif
 
 ENGINE_REGISTER_COMPONENT(InputManager)
 
@@ -45,16 +42,6 @@ void EnsureRuntimeAnchors() {
 engine::Transform* MainCameraTransform() {
   if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera")) return camera->transform();
   return engine::VRRuntime::CenterEyeAnchor();
-}
-
-// The save manager gains its typed accessors separately; until then the hand stays Right.
-template <class S>
-void TakeSavedHand(S* save, InputManager::DominantHand& hand) {
-  if constexpr (requires { save->GetDominantHand(); }) {
-    if (!save) return;
-    auto saved = static_cast<InputManager::DominantHand>(save->GetDominantHand());
-    if (hand != saved) hand = saved;
-  }
 }
 
 }  // namespace
@@ -219,9 +206,10 @@ void InputManager::Init() {
 void InputManager::MasterSceneInit() { ApplySavedDominantHand(); }
 
 void InputManager::ApplySavedDominantHand() {
-#ifdef INPUT_HAS_SAVE_DATA_MANAGER
-  TakeSavedHand(GameInstance::SaveDataManager(), dominantHand);
-#endif
+  if (SaveDataManager* save = GameInstance::SaveDataManager()) {
+    DominantHand saved = save->GetDominantHand();
+    if (dominantHand != saved) dominantHand = saved;
+  }
 }
 
 void InputManager::ControllerHapticTimeSet(BaseInputGetter::HapticHand hapticHand, int power, float time) {

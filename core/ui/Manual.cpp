@@ -17,13 +17,9 @@ bool UsesGamepad() {
   return gm && gm->IsCurrentControllerIsGamepad();
 }
 
-// The save manager gains its typed accessors separately; until then the text is Japanese.
-template <class S>
-int TextLanguageOf(S* save) {
-  if constexpr (requires { save->GetTextLanguage(); }) {
-    if (save) return save->GetTextLanguage();
-  }
-  return kJapanese;
+int SavedTextLanguage() {
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  return save ? save->GetTextLanguage() : kJapanese;
 }
 
 void Kill(engine::TweenPtr& t) {
@@ -39,7 +35,7 @@ MenuButtonsOwner* Manual::CallingMenu() const {
 }
 
 void Manual::Init() {
-  const bool japanese = TextLanguageOf(GameInstance::SaveDataManager()) == kJapanese;
+  const bool japanese = SavedTextLanguage() == kJapanese;
   engine::SpritePtr picture = UsesGamepad() ? (japanese ? spritePsOrSteamJp : spritePsOrSteamEn)
                                             : (japanese ? spriteQuestOrRiftJp : spriteQuestOrRiftEn);
   if (engine::SpriteRenderer* image = manualImage.get()) image->sprite = picture;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
+#include "engine/Application.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/state/InputManager.h"
 #include "engine/GameObject.h"
@@ -85,6 +89,29 @@ TEST_F(InputManagerTest, HandControllerKindsAddTheReaderAndTakeTheRigAnchors) {
     EXPECT_EQ(input->leftHandLocalPosition, engine::Vector3(0, 1, 0));
     GameInstance::Clear();
   }
+}
+
+TEST_F(InputManagerTest, TheSavedHandIsTakenAtInitAndAtEveryMasterScene) {
+  auto folder = std::filesystem::temp_directory_path() / "broom_input_manager_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto previous = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(folder);
+  auto* holder = engine::GameObject::Create("SaveHolder");
+  holder->SetActive(false);
+  auto* save = holder->AddComponent<SaveDataManager>();
+  save->Init();  // no file: a new game
+  GameInstance::SetForTest(save);
+  save->SetDominantHand(InputManager::DominantHand::Left);
+  input->Init();
+  EXPECT_EQ(input->dominantHand, InputManager::DominantHand::Left);
+  // The title's options write the field directly; the next master scene takes the save again.
+  input->dominantHand = InputManager::DominantHand::Right;
+  save->SetDominantHand(InputManager::DominantHand::None);
+  input->MasterSceneInit();
+  EXPECT_EQ(input->dominantHand, InputManager::DominantHand::None);
+  engine::Application::SetPersistentDataPath(previous);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
