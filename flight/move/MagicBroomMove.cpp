@@ -101,7 +101,7 @@ void MagicBroomMove::Awake() {
   }
 }
 
-void MagicBroomMove::OnEnable() { StartRoutine(EndOfFrameLoop()); }
+void MagicBroomMove::OnEnable() { StartRoutine(EndOfFrameLoop(++loopGeneration_)); }
 
 void MagicBroomMove::OnDestroy() {
   headsetHandlers_.Dispose();
@@ -156,9 +156,10 @@ void MagicBroomMove::Start() {
   started_ = true;
 }
 
-Task<> MagicBroomMove::EndOfFrameLoop() {
+Task<> MagicBroomMove::EndOfFrameLoop(int generation) {
   while (true) {
     co_await EndOfFrame{};
+    if (generation != loopGeneration_) co_return;
     if (!started_ || !isActiveAndEnabled()) continue;
     GameManager* gm = GameInstance::GameManager();
     ISMS_SceneType master = gm ? gm->currentMasterSceneType : ISMS_SceneType::None;

@@ -203,13 +203,16 @@ class MagicBroomMove : public engine::Component, public SingleRaceUpdateObject {
   void OrientationReset(engine::GameObject* exit, float speed);
   void TurnBroomTowardsHand(float t);
 
-  engine::Task<> EndOfFrameLoop();
+  engine::Task<> EndOfFrameLoop(int generation);
   engine::Task<> WarpHighSpeedRoutine(engine::Ref<engine::GameObject> exit, float speed,
                                       InterfaceRef<RaceWarpReceiver> race);
   engine::Task<> WarpRoutine(engine::Ref<engine::GameObject> exit, float speed);
   engine::Task<> PlainWarpRoutine(engine::Quaternion rotation, engine::Vector3 position);
 
   bool started_ = false;
+  // Disabling a component keeps its routines: each enable starts a loop that ends when a newer
+  // one has started, so the body is stepped once per frame.
+  int loopGeneration_ = 0;
   engine::Vector3 prePosition_{};
   engine::Vector3 startPosition_{};
   engine::Ref<engine::Transform> player_;

@@ -426,3 +426,16 @@ TEST_F(MagicBroomMoveTest, InTheSinglePlayerSceneOnlyTheRaceSceneSteps) {
   EXPECT_EQ(rig->transform()->position(), player->transform()->position());
   EXPECT_EQ(move->accelerationTimeCnter, counter);
 }
+
+TEST_F(MagicBroomMoveTest, ReEnablingTheComponentStillStepsOncePerFrame) {
+  StartScene();
+  Crouch();
+  RunSeconds(1.0);
+  move->SetEnabled(false);
+  RunFrames(2);
+  move->SetEnabled(true);
+  RunFrames(2);
+  const float before = move->accelerationTimeCnter;
+  RunFrames(10);
+  EXPECT_NEAR(move->accelerationTimeCnter - before, 10 * kFrame, 1e-4f);
+}
