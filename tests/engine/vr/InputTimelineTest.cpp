@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/vr/InputTimeline.h"
 #include "engine/vr/VRRuntime.h"
@@ -110,6 +111,15 @@ TEST_F(InputTimelineTest, PlayFileReportsUnreadableAndMalformedFiles) {
   RunFrames(1);
   EXPECT_TRUE(VRRuntime::GetDown(VRButton::One, VRHand::Right));
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(InputTimelineTest, TheShippedExampleSessionReads) {
+  auto text = engine::Files::ReadAll(engine::Application::AssetsPath() / "input" / "ExampleSession.txt");
+  ASSERT_TRUE(text);
+  std::string error;
+  auto timeline = InputTimeline::Parse(*text, "ExampleSession.txt", &error);
+  ASSERT_TRUE(timeline) << error;
+  EXPECT_GT(timeline->events().size(), 10u);
 }
 
 }  // namespace
