@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "core/localize/LocalizeManager.h"
-#include "core/localize/SaveRecordAccess.h"
+#include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/types/EnumExtensions.h"
@@ -188,11 +188,10 @@ void AudioManager::Init() {
 void AudioManager::SetOptionVolume() {
   auto* save = GameInstance::SaveDataManager();
   if (!save || !qyxMixer) return;
-  using save_access::Volume;
-  qyxMixer->SetFloat(MixerGroupMaster, save_access::GetVolume(save, Volume::Master));
-  qyxMixer->SetFloat(MixerGroupBGM, save_access::GetVolume(save, Volume::BGM));
-  qyxMixer->SetFloat(MixerGroupSE, save_access::GetVolume(save, Volume::SE));
-  qyxMixer->SetFloat(MixerGroupVoice, save_access::GetVolume(save, Volume::Voice));
+  qyxMixer->SetFloat(MixerGroupMaster, save->GetMasterVolume());
+  qyxMixer->SetFloat(MixerGroupBGM, save->GetBGMVolume());
+  qyxMixer->SetFloat(MixerGroupSE, save->GetSEVolume());
+  qyxMixer->SetFloat(MixerGroupVoice, save->GetVoiceVolume());
 }
 
 engine::Task<> AudioManager::LoadSceneContainer(int buildIndex, std::shared_ptr<AudioContainer>& slot,
@@ -616,7 +615,8 @@ void AudioManager::Mute() {
 
 void AudioManager::Unmute() {
   auto* save = GameInstance::SaveDataManager();
-  if (qyxMixer) qyxMixer->SetFloat(MixerGroupMaster, save_access::GetVolume(save, save_access::Volume::Master));
+  // Without a save manager (tests of a partial instance scene) a new record's 0 dB.
+  if (qyxMixer) qyxMixer->SetFloat(MixerGroupMaster, save ? save->GetMasterVolume() : 0.0f);
 }
 
 bool AudioManager::IsMuted() const {

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "core/localize/LocalizeText.h"
-#include "core/localize/SaveRecordAccess.h"
+#include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/util/Util.h"
@@ -40,18 +40,19 @@ std::string LocalizeManager::LanguageName(int language) {
 
 void LocalizeManager::SetCurrentTextLanguage(int language) {
   currentTextLanguage = language;
-  save_access::SetTextLanguage(GameInstance::SaveDataManager(), language);
+  if (auto* save = GameInstance::SaveDataManager()) save->SetTextLanguage(language);
 }
 
 void LocalizeManager::SetCurrentVoiceLanguage(int language) {
   currentVoiceLanguage = language;
-  save_access::SetVoiceLanguage(GameInstance::SaveDataManager(), language);
+  if (auto* save = GameInstance::SaveDataManager()) save->SetVoiceLanguage(language);
 }
 
 void LocalizeManager::Init() {
+  // Without a save manager the languages start unknown, as in a new record.
   auto* save = GameInstance::SaveDataManager();
-  currentTextLanguage = save_access::TextLanguage(save);
-  currentVoiceLanguage = save_access::VoiceLanguage(save);
+  currentTextLanguage = save ? save->GetTextLanguage() : 0;
+  currentVoiceLanguage = save ? save->GetVoiceLanguage() : 0;
   if (!Known(currentTextLanguage)) SetCurrentTextLanguage(DeviceLanguage());
   if (!Known(currentVoiceLanguage)) SetCurrentVoiceLanguage(DeviceLanguage());
   engine::Debug::Log(engine::Format("SaveData > CurrentTextLanguage:{0}, CurrentVoiceLanguage:{1}",

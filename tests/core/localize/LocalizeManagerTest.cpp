@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "core/localize/CharacterManager.h"
 #include "core/localize/LocalizeManager.h"
 #include "core/localize/LocalizeText.h"
+#include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "engine/Application.h"
@@ -68,6 +71,31 @@ TEST_F(LocalizeManagerTest, StartUpReplacesAnUnknownSavedLanguageByTheDeviceLang
     EXPECT_EQ(lm->CurrentVoiceLanguage(), c.expected) << c.device;
     EXPECT_TRUE(log.Contains(std::string("SaveData > CurrentTextLanguage:") + c.name + ", CurrentVoiceLanguage:" + c.name));
   }
+}
+
+TEST_F(LocalizeManagerTest, LanguagesComeFromTheSaveAndGoBackIntoIt) {
+  const auto folder = std::filesystem::temp_directory_path() / ("broom-localize-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  Application::SetPersistentDataPath(folder);
+  auto* save = GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>();
+  save->AutoSave = false;
+  save->Init();
+  GameInstance::SetForTest(save);
+  save->SetTextLanguage(10);
+  save->SetVoiceLanguage(22);
+  lm->Init();
+  EXPECT_EQ(lm->CurrentTextLanguage(), 10);
+  EXPECT_EQ(lm->CurrentVoiceLanguage(), 22);
+  EXPECT_TRUE(log.Contains("SaveData > CurrentTextLanguage:English, CurrentVoiceLanguage:Japanese"));
+  // A language the game does not know is replaced, and the save record follows.
+  Application::SetSystemLanguage(22);
+  save->SetTextLanguage(14);
+  lm->Init();
+  EXPECT_EQ(lm->CurrentTextLanguage(), 22);
+  EXPECT_EQ(save->GetTextLanguage(), 22);
+  lm->SetCurrentVoiceLanguage(10);
+  EXPECT_EQ(save->GetVoiceLanguage(), 10);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(LocalizeManagerTest, TablePathsCarryTheLocaleOnlyWhenTheUseSceneHasNone) {
