@@ -1,6 +1,9 @@
 #include "flight/scenery/LODObjectResource.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -66,13 +69,31 @@ std::map<std::string, std::shared_ptr<const LODObjectResource>>& Cache() {
   static std::map<std::string, std::shared_ptr<const LODObjectResource>> cache;
   return cache;
 }
+std::vector<std::filesystem::path>& SearchFolders() {
+  static std::vector<std::filesystem::path> folders;
+  return folders;
+}
 }  // namespace
+
+void LODObjectResource::AddSearchFolder(std::filesystem::path folder) {
+  auto& folders = SearchFolders();
+  if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+}
 
 std::shared_ptr<const LODObjectResource> LODObjectResource::Load(const std::string& assetPath) {
   auto& cache = Cache();
   if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
-  auto path = engine::Application::AssetsPath() / (assetPath + ".json");
-  auto text = engine::Files::ReadAll(path);
+  // Asset paths are relative names inside the asset folders, never paths out of them.
+  const std::filesystem::path relative = std::filesystem::path(assetPath + ".json").lexically_normal();
+  if (assetPath.empty() || relative.is_absolute() || *relative.begin() == "..") {
+    Debug::LogError("LODObjectResource " + assetPath + ": not an asset path");
+    return nullptr;
+  }
+  std::optional<std::string> text = engine::Files::ReadAll(engine::Application::AssetsPath() / relative);
+  for (const auto& folder : SearchFolders()) {
+    if (text) break;
+    text = engine::Files::ReadAll(folder / relative);
+  }
   if (!text) {
     Debug::LogError("LODObjectResource " + assetPath + ": no such asset");
     return nullptr;

@@ -9,6 +9,7 @@
 //
 // Entries that name the same mesh or material within one resource share one instance, and
 // every scene object of the kind is given these shared instances.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,4 +36,6 @@ class LODObjectResource {
   // Parses a resource document; nullptr with an error in the log on bad data.
   static std::shared_ptr<LODObjectResource> FromJson(const std::string& text, const std::string& source);
   static void ClearCache();
+  // Further folders searched after assets/ (tests keep their own resources).
+  static void AddSearchFolder(std::filesystem::path folder);
 };

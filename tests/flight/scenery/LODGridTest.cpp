@@ -370,6 +370,17 @@ TEST(LODObjectResourceTest, ReadsDocumentsAndRejectsBadOnes) {
   }
   EXPECT_EQ(LODObjectResource::Load("lod/NoSuchResource"), nullptr);
   EXPECT_TRUE(log.ContainsSubstring("lod/NoSuchResource"));
+  for (const char* outside : {"../CMakeLists", "lod/../../CMakeLists", "/etc/passwd", ""}) {
+    log.Clear();
+    EXPECT_EQ(LODObjectResource::Load(outside), nullptr) << outside;
+    EXPECT_TRUE(log.ContainsSubstring("not an asset path")) << outside;
+  }
+
+  LODObjectResource::AddSearchFolder(testing_support::TestAssetsPath());
+  auto tree = LODObjectResource::Load("lod/TestTree");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->lodArray.size(), 4u);
+  EXPECT_EQ(LODObjectResource::Load("lod/TestTree"), tree);  // loaded once
 }
 
 TEST_F(LODGridTest, DestroyedEnvironmentManagerLeavesTheGrid) {
