@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/render/TextMesh.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -196,6 +197,7 @@ TEST_F(LocalizeManagerTest, CharacterNames) {
 
 TEST_F(LocalizeManagerTest, SceneSetUpFillsEveryLocalizeTextInactiveOnesIncluded) {
   GameObject* label = GameObject::Create("OkLabel");
+  auto* mesh = label->AddComponent<TextMesh>();
   auto* text = label->AddComponent<LocalizeText>();
   text->stringId = "MENU_LABEL_OK_CAPS";
   GameObject* hidden = GameObject::Create("CancelLabel");
@@ -205,7 +207,32 @@ TEST_F(LocalizeManagerTest, SceneSetUpFillsEveryLocalizeTextInactiveOnesIncluded
   Languages(10, 10);
   LoadTablesFor(ISMS_SceneType::MS_TitleScreen_en_US);
   EXPECT_EQ(text->text(), "OK");
+  EXPECT_EQ(mesh->text(), "OK");
   EXPECT_EQ(hiddenText->text(), "Cancel");
+  // Objects made later keep their text until someone calls Setup.
+  Languages(22, 22);
+  LoadTablesFor(ISMS_SceneType::MS_TitleScreen_ja_JP);
+  EXPECT_EQ(mesh->text(), "OK");
+  text->SetStringId("MENU_LABEL_NO");
+  text->Setup();
+  EXPECT_EQ(mesh->text(), "いいえ");
+}
+
+TEST_F(LocalizeManagerTest, ChangeFontRebuildsTheLabelOnlyForANewFont) {
+  GameObject* label = GameObject::Create("Label");
+  auto* mesh = label->AddComponent<TextMesh>();
+  auto* text = label->AddComponent<LocalizeText>();
+  const int before = mesh->meshUpdateCount();
+  text->ChangeFont("RoundSans_en_US_Main");
+  EXPECT_TRUE(log.Contains("ChangeFont: to RoundSans_en_US_Main"));
+  EXPECT_EQ(text->font(), "RoundSans_en_US_Main");
+  EXPECT_GT(mesh->meshUpdateCount(), before);
+  log.Clear();
+  text->ChangeFont("RoundSans_en_US_Main");
+  EXPECT_TRUE(log.Lines().empty());
+  GameObject* bare = GameObject::Create("NoMesh");
+  bare->AddComponent<LocalizeText>()->ChangeFont("X");  // nothing to change
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
