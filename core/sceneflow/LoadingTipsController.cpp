@@ -140,7 +140,7 @@ void SetActive(const engine::Ref<engine::TextMesh>& text, bool active) {
 }  // namespace
 
 void LoadingTipsController::Init() {
-  if (tipsOrder.RowCount() == 0) tipsOrder = TipsOrder::LoadShipped();
+  if (tipsOrder.RowCount() == 0) tipsOrder = TipsOrder::Load(tipsOrderAsset);
   tipsObjectList.clear();
   tipsObjectDict.clear();
   if (!tipsObjectsRoot) return;

@@ -56,9 +56,9 @@ std::optional<engine::WorksheetError> TipsOrder::Read(const engine::Worksheet& s
   return Finish(r, next, commit);
 }
 
-TipsOrder TipsOrder::LoadShipped() {
+TipsOrder TipsOrder::Load(const std::string& assetPath) {
   TipsOrder tips;
-  auto parsed = engine::Worksheet::Load(engine::Application::AssetsPath() / "data" / "TipsOrder.csv", "TipsOrder");
+  auto parsed = engine::Worksheet::Load(engine::Application::AssetsPath() / (assetPath + ".csv"), "TipsOrder");
   if (!parsed) {
     engine::Debug::LogError("TipsOrder: " + (parsed.error ? parsed.error->ToString() : std::string("unreadable")));
     return tips;

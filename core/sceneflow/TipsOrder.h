@@ -35,8 +35,10 @@ class TipsOrder : public MasterDataTable {
   // needing more (-1 when even row 0 does), or the last index when none needs more.
   int CheckMaxTipsRow(int clearCount) const;
 
-  // The shipped rows (assets/data/TipsOrder.csv); empty with an error when unreadable.
-  static TipsOrder LoadShipped();
+  // Stored rows by asset path ("data/TipsOrder" is assets/data/TipsOrder.csv); empty with an
+  // error when unreadable.
+  static TipsOrder Load(const std::string& assetPath);
+  static TipsOrder LoadShipped() { return Load("data/TipsOrder"); }
 
  protected:
   std::optional<engine::WorksheetError> Read(const engine::Worksheet& sheet, bool commit) override;

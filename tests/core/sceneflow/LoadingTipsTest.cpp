@@ -108,6 +108,16 @@ TEST(TipsOrderTest, ABrokenSheetLeavesTheRowsAsTheyWere) {
   EXPECT_EQ(t.tipsObjectName[0], "Tip0");
 }
 
+TEST(TipsOrderTest, MissingRowsGiveNoTipEvenWhenOneIsForced) {
+  LogCapture log;
+  TipsOrder none = TipsOrder::Load("data/NoSuchTips");
+  EXPECT_EQ(none.RowCount(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  Choosing c;
+  EXPECT_EQ(c.Choose(none, M::MS_TitleScreen_ja_JP, S::None, 0, 0).row, -1);
+  EXPECT_EQ(c.Choose(none, M::MS_TitleScreen_ja_JP, S::None).row, -1);
+}
+
 TEST(TipsChoiceTest, TheForcedRowIsClampedAndSetsNoFlag) {
   TipsOrder t = Rows({{0, "None", 0}, {0, "None", 5}, {9, "None", 0}});
   Choosing c;
