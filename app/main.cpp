@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/vr/InputTimeline.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace {
@@ -143,8 +144,6 @@ int main(int argc, char** argv) {
     if (!id) Fail("no child scene named \"" + options.childScene + "\"");
     child = *id;
   }
-  if (!options.inputFile.empty() && !std::filesystem::exists(options.inputFile))
-    Fail("input file \"" + options.inputFile + "\" does not exist");
   engine::SceneManager::SetBuildList(buildList);
 
   engine::Scene* instance = engine::SceneManager::LoadScene(GameInstance::InstanceSceneName);
@@ -158,6 +157,15 @@ int main(int argc, char** argv) {
     if (master) {
       gm->startMasterScene = *master;
       gm->startChildScene = child.value_or(SC_SceneType::None);
+    }
+  }
+
+  // The timeline's times count from here, the first frame of play.
+  if (!options.inputFile.empty()) {
+    std::string error;
+    if (!engine::InputTimeline::PlayFile(options.inputFile, &error)) {
+      std::fprintf(stderr, "broom: %s\n", error.c_str());
+      return 2;
     }
   }
 
