@@ -17,40 +17,28 @@ void PlayerScreenWipe::WriteRadius(float value) {
 }
 
 // The wipe runs on unscaled time, like the timers the scene change awaits for it.
-void PlayerScreenWipe::WipeOUT(float seconds) {
+void PlayerScreenWipe::StartWipe(float from, float to, float seconds) {
+  changeValue = from;
   isWiping = true;
-  changeValue = 1.0f;
-  tween_ = Tweens::To([this] { return changeValue; }, [this](float v) { changeValue = v; }, 0.0f, seconds);
+  tween_ = Tweens::To([this] { return changeValue; }, [this](float v) { changeValue = v; }, to, seconds);
   tween_->SetEase(Ease::InOutCirc).SetUpdate(true).SetLink(this);
   tween_->OnStart([this] {
     if (renderer) renderer->SetEnabled(true);
     isUpdateMaterial = true;
   });
-  tween_->OnComplete([this] {
+  tween_->OnComplete([this, to] {
     isUpdateMaterial = false;
-    changeValue = 0.0f;
-    WriteRadius(0.0f);
+    changeValue = to;
+    WriteRadius(to);
     isWiping = false;
+    // Open: nothing left to draw. Closed: the renderer keeps the view covered.
+    if (to >= 1.0f && renderer) renderer->SetEnabled(false);
   });
 }
 
-void PlayerScreenWipe::WipeIN(float seconds) {
-  changeValue = 0.0f;
-  isWiping = true;
-  tween_ = Tweens::To([this] { return changeValue; }, [this](float v) { changeValue = v; }, 1.0f, seconds);
-  tween_->SetEase(Ease::InOutCirc).SetUpdate(true).SetLink(this);
-  tween_->OnStart([this] {
-    if (renderer) renderer->SetEnabled(true);
-    isUpdateMaterial = true;
-  });
-  tween_->OnComplete([this] {
-    isUpdateMaterial = false;
-    changeValue = 1.0f;
-    WriteRadius(1.0f);
-    isWiping = false;
-    if (renderer) renderer->SetEnabled(false);
-  });
-}
+void PlayerScreenWipe::WipeOUT(float seconds) { StartWipe(1.0f, 0.0f, seconds); }
+
+void PlayerScreenWipe::WipeIN(float seconds) { StartWipe(0.0f, 1.0f, seconds); }
 
 void PlayerScreenWipe::ForceSetWipeValue(float radius) {
   WriteRadius(radius);

@@ -34,5 +34,6 @@ class PlayerScreenWipe : public engine::Component {
 
  private:
   void WriteRadius(float value);
+  void StartWipe(float from, float to, float seconds);
   engine::TweenPtr tween_;
 };
