@@ -43,6 +43,8 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
+bool GameObject::IsLiveComponent(const Component* c) { return c && !c->IsDestroyRequested(); }
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* go = owned.get();

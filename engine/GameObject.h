@@ -50,14 +50,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth first.
@@ -103,6 +103,8 @@ class GameObject : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   // Engine internals.
+  // A component not yet handed to Destroy.
+  static bool IsLiveComponent(const Component* c);
   explicit GameObject(std::string name);
   void SetSceneRaw(Scene* scene) { scene_ = scene; }
   void SetActiveRaw(bool active) { activeSelf_ = active; }
