@@ -17,6 +17,10 @@ namespace testing_support {
 // Scene documents and templates the tests ship (tests/assets).
 std::filesystem::path TestAssetsPath();
 
+// A new empty folder under the system's temporary folder, unique to this process and call.
+std::filesystem::path MakeTestDataFolder();
+void RemoveTestDataFolder(const std::filesystem::path& folder);
+
 class EngineFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 72.0;
@@ -25,8 +29,13 @@ class EngineFixture : public ::testing::Test {
     engine::Engine::Reset();
     engine::SceneManager::AddSceneFolder(TestAssetsPath() / "scenes");
     engine::Prefab::AddSearchFolder(TestAssetsPath());
+    dataDir = MakeTestDataFolder();
+    engine::Application::SetPersistentDataPath(dataDir);
   }
-  void TearDown() override { engine::Engine::Reset(); }
+  void TearDown() override {
+    engine::Engine::Reset();
+    RemoveTestDataFolder(dataDir);
+  }
 
   void RunFrames(int n) { engine::Engine::TickFrames(n, kFrame); }
   void RunSeconds(double seconds) {
@@ -43,6 +52,9 @@ class EngineFixture : public ::testing::Test {
   }
 
   engine::LogCapture log;
+  // This test's own persistent data folder (empty at the start, removed at the end); test
+  // processes run in parallel, so no two tests share one.
+  std::filesystem::path dataDir;
 };
 
 }  // namespace testing_support

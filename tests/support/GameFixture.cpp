@@ -12,12 +12,6 @@ void GameFixture::SetUp() {
   EngineFixture::SetUp();
   GameInstance::Clear();
   GameManager::alreadyShowKORVEXLogo = false;
-  static std::atomic<int> counter{0};
-  dataDir = std::filesystem::temp_directory_path() /
-            ("broom-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  engine::Application::SetPersistentDataPath(dataDir);
   engine::SceneManager::SetSceneFolders({TestAssetsPath() / "scenes", engine::Application::AssetsPath() / "scenes"});
   engine::SceneManager::SetBuildList(SceneBuildList());
 }
@@ -28,8 +22,7 @@ void GameFixture::TearDown() {
   engine::Application::SetSystemLanguage(engine::Application::kLanguageEnglish);
   engine::Application::SetLocalHourProvider(nullptr);
   engine::VRRuntime::SetSystemHeadsetCode(9);
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
+  EngineFixture::TearDown();
 }
 
 void GameFixture::StartGame(int headsetCode, int language) {

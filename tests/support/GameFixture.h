@@ -20,8 +20,6 @@ class GameFixture : public EngineFixture {
   // Ticks until no scene change runs; false if one was still running after `maxSeconds`.
   bool RunUntilLoaded(double maxSeconds = 30);
   GameManager* gm() const { return GameInstance::GameManager(); }
-
-  std::filesystem::path dataDir;
 };
 
 }  // namespace testing_support

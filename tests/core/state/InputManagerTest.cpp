@@ -92,11 +92,6 @@ TEST_F(InputManagerTest, HandControllerKindsAddTheReaderAndTakeTheRigAnchors) {
 }
 
 TEST_F(InputManagerTest, TheSavedHandIsTakenAtInitAndAtEveryMasterScene) {
-  auto folder = std::filesystem::temp_directory_path() / "broom_input_manager_test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  auto previous = engine::Application::PersistentDataPath();
-  engine::Application::SetPersistentDataPath(folder);
   auto* holder = engine::GameObject::Create("SaveHolder");
   holder->SetActive(false);
   auto* save = holder->AddComponent<SaveDataManager>();
@@ -110,8 +105,6 @@ TEST_F(InputManagerTest, TheSavedHandIsTakenAtInitAndAtEveryMasterScene) {
   save->SetDominantHand(InputManager::DominantHand::None);
   input->MasterSceneInit();
   EXPECT_EQ(input->dominantHand, InputManager::DominantHand::None);
-  engine::Application::SetPersistentDataPath(previous);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -49,12 +49,6 @@ class FlightEffectsTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    static int counter = 0;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("broom-flight-effects-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    Application::SetPersistentDataPath(dataDir);
     GameObject* core = GameObject::Create("Core");
     save = core->AddComponent<SaveDataManager>();
     save->Init();
@@ -73,8 +67,6 @@ class FlightEffectsTest : public testing_support::EngineFixture {
   void TearDown() override {
     GameInstance::Clear();
     EngineFixture::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   void Equip(std::vector<uint8_t> set) { ASSERT_TRUE(save->SetBroomAndAccessorySet__DEBUGMODE(set)); }
@@ -100,7 +92,6 @@ class FlightEffectsTest : public testing_support::EngineFixture {
     return move;
   }
 
-  std::filesystem::path dataDir;
   SaveDataManager* save = nullptr;
   GameManager* gm = nullptr;
   InputManager* input = nullptr;

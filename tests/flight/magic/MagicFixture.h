@@ -46,12 +46,6 @@ class MagicFixture : public FlightSceneFixture {
  protected:
   void SetUp() override {
     FlightSceneFixture::SetUp();
-    static int counter = 0;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("broom-flight-magic-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir);
     save = core->AddComponent<SaveDataManager>();
     save->Init();
     GameInstance::SetForTest(save);
@@ -73,8 +67,6 @@ class MagicFixture : public FlightSceneFixture {
   }
   void TearDown() override {
     FlightSceneFixture::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   // Starts the scene, enters the effect owners and sets the deal manager up.
@@ -87,7 +79,6 @@ class MagicFixture : public FlightSceneFixture {
 
   const BuffStatus& Row(ItemLot::ITEM item) const { return *deal->buffDictionary.at(static_cast<int>(item)); }
 
-  std::filesystem::path dataDir;
   SaveDataManager* save = nullptr;
   BroomSettingStatusManager* broomSet = nullptr;
   FakeVoice* voice = nullptr;

@@ -39,12 +39,6 @@ class HandsTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    static int counter = 0;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("broom-rig-hands-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    Application::SetPersistentDataPath(dataDir);
 
     GameObject* core = GameObject::Create("Core");
     save = core->AddComponent<SaveDataManager>();
@@ -73,8 +67,6 @@ class HandsTest : public testing_support::EngineFixture {
   void TearDown() override {
     GameInstance::Clear();
     EngineFixture::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   // Builds the hand manager from the rig's own document block and runs its start.
@@ -95,7 +87,6 @@ class HandsTest : public testing_support::EngineFixture {
     return hands;
   }
 
-  std::filesystem::path dataDir;
   SaveDataManager* save = nullptr;
   GameManager* gm = nullptr;
   InputManager* input = nullptr;

@@ -88,7 +88,7 @@ class ConsoleVRShutdownTest : public ConsoleVRLayerTest, public ::testing::WithP
  protected:
   void SetUp() override {
     ConsoleVRLayerTest::SetUp();
-    folder = std::filesystem::temp_directory_path() / "rig_vr_scenes";
+    folder = dataDir / "rig_vr_scenes";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "RigVR_Instance.json") << R"({ "objects": [ { "name": "InstanceThing" } ] })";
     std::ofstream(folder / "RigVR_Master.json")
