@@ -189,7 +189,8 @@ Task<> GameManager::FadeAlphaTo(float target, float fadeTime) {
                                           if (group) group->alpha = v;
                                         },
                                         target, fadeTime);
-    loadingCanvasAnimation->SetUpdate(true).SetLink(group.get());
+    // Its completion reaches this manager, so the tween ends with it; the group is checked on every step.
+    loadingCanvasAnimation->SetUpdate(true).SetLink(this);
     std::weak_ptr<Tween> self = loadingCanvasAnimation;
     loadingCanvasAnimation->OnComplete([this, self] {
       if (loadingCanvasAnimation == self.lock()) loadingCanvasAnimation.reset();
