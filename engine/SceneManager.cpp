@@ -76,8 +76,9 @@ Scene* BuildScene(const std::string& name, int buildIndex, std::string& error) {
 
 void UnloadNow(Scene* scene) {
   auto& s = S();
-  auto roots = scene->rootObjects();
-  for (GameObject* r : roots) detail::DestroyGameObjectNow(r);
+  // Held as handles: destroying one root may take others with it.
+  std::vector<Ref<GameObject>> roots(scene->rootObjects().begin(), scene->rootObjects().end());
+  for (auto& r : roots) detail::DestroyGameObjectNow(r.get());
   scene->SetLoaded(false);
   std::erase(s.loaded, scene);
   if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front();

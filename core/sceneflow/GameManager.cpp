@@ -88,7 +88,7 @@ void GameManager::Init() {
 
   if (!Application::IsDebugBuild())
     for (auto& o : debugObjects)
-      if (o) Object::Destroy(o.get());
+      Object::Destroy(o);
 }
 
 void GameManager::SetTargetHMDDevice() {
@@ -512,7 +512,7 @@ void GameManager::DestroyTrackingObjects() {
   for (auto* list : {&playerTrackingObjectArray, &headTrackingObjectArray, &rightHandTrackingObjectArray,
                      &leftHandTrackingObjectArray}) {
     for (auto& o : *list)
-      if (o) Object::Destroy(o.get());
+      Object::Destroy(o);
     list->clear();
   }
 }
@@ -527,11 +527,11 @@ void GameManager::ResetCameraSettings() {
 }
 
 void GameManager::DestoryHQObjecs() {
-  for (GameObject* go : Util::GetObjectsFindWithTag("QualityLevel/High")) Object::DestroyImmediate(go);
+  for (auto& go : Util::GetObjectsFindWithTag("QualityLevel/High")) Object::DestroyImmediate(go);
 }
 
 void GameManager::DestoryLowObjecs() {
-  for (GameObject* go : Util::GetObjectsFindWithTag("QualityLevel/Low")) Object::DestroyImmediate(go);
+  for (auto& go : Util::GetObjectsFindWithTag("QualityLevel/Low")) Object::DestroyImmediate(go);
 }
 
 // ---- Test scenes ---------------------------------------------------------------------

@@ -59,10 +59,10 @@ void Util::ToDisableObject(const std::string& name) {
   if (GameObject* g = GameObject::Find(name)) g->SetActive(false);
 }
 
-std::vector<GameObject*> Util::GetObjectsFindWithTag(const std::string& tag) {
-  std::vector<GameObject*> out;
+std::vector<Ref<GameObject>> Util::GetObjectsFindWithTag(const std::string& tag) {
+  std::vector<Ref<GameObject>> out;
   ForEachObjectInScenes(true, [&](GameObject* g) {
-    if (g->CompareTag(tag)) out.push_back(g);
+    if (g->CompareTag(tag)) out.emplace_back(g);
     return true;
   });
   return out;
