@@ -261,7 +261,7 @@ Task<> GameManager::MasterSceneLoadRoutine(ISMS_SceneType ms, SC_SceneType sc, b
     failure = e.what();
     if (failure.empty()) failure = "unknown failure";
   }
-  if (!failure.empty()) co_await RecoverFromFailedLoad(failure, ms);
+  if (!failure.empty()) co_await RecoverFromFailedLoad("MasterSceneLoad", failure, ms);
 }
 
 Task<> GameManager::MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, bool isWipeTypeFade) {
@@ -379,8 +379,8 @@ Task<> GameManager::MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, b
 
 // A failed change must not leave the player behind an opaque screen: show the world again,
 // and go to the title unless the title itself was the target.
-Task<> GameManager::RecoverFromFailedLoad(std::string failure, ISMS_SceneType target) {
-  Debug::LogError("MasterSceneLoad failed: " + failure);
+Task<> GameManager::RecoverFromFailedLoad(std::string change, std::string failure, ISMS_SceneType target) {
+  Debug::LogError(change + " failed: " + failure);
   if (!SceneManager::GetSceneByBuildIndex(ToInt(currentMasterSceneType))) {
     currentMasterSceneType = ISMS_SceneType::IS_GameInstance;
     currentMasterSceneManager.reset();
@@ -543,6 +543,18 @@ void GameManager::TestSceneLoad(int buildIndex) {
 }
 
 Task<> GameManager::TestSceneLoadRoutine(int buildIndex) {
+  std::string failure;
+  try {
+    co_await TestSceneLoadSteps(buildIndex);
+  } catch (const std::exception& e) {
+    failure = e.what();
+    if (failure.empty()) failure = "unknown failure";
+  }
+  if (!failure.empty())
+    co_await RecoverFromFailedLoad("TestSceneLoad", failure, static_cast<ISMS_SceneType>(buildIndex));
+}
+
+Task<> GameManager::TestSceneLoadSteps(int buildIndex) {
   co_await ScreenFadeOutInLoading(0.6f);
   co_await *SceneManager::UnloadSceneAsync(buildIndex);
   co_await *SceneManager::UnloadUnusedAssets();
