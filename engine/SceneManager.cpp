@@ -62,8 +62,13 @@ Scene* BuildScene(const std::string& name, int buildIndex, std::string& error) {
     return nullptr;
   }
   auto text = Files::ReadAll(path);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || doc.is_discarded() || !doc.is_object()) {
+  std::string parseError;
+  Json doc = text ? ParseDocument(*text, path.string(), &parseError) : Json();
+  if (!parseError.empty()) {
+    error = "Scene document refused: " + parseError;
+    return nullptr;
+  }
+  if (!text || !doc.is_object()) {
     error = "Scene document is not valid JSON: " + path.string();
     return nullptr;
   }
