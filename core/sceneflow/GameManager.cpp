@@ -48,6 +48,16 @@ T* Require(T* manager, const char* name) {
   return manager;
 }
 
+// A scene's name for the log: its id's member name, or for a scene after the game's own in
+// the build list (a test scene) the name it has there.
+template <class E>
+std::string SceneName(E id) {
+  if (EnumIsDefined(id)) return EnumName(id);
+  const auto& list = SceneManager::BuildList();
+  const int index = ToInt(id);
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : std::to_string(index);
+}
+
 bool IsMasterScene(ISMS_SceneType type, ISMS_SceneType jaMember) {
   return EnumExtensions::Equals(type, jaMember, true);
 }
@@ -302,16 +312,16 @@ Task<> GameManager::MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, b
 
   // 8. The old master scene.
   if (currentMasterSceneType != ISMS_SceneType::IS_GameInstance) {
-    Debug::Log(Format("{0} => {1}", EnumName(currentMasterSceneType), EnumName(ms)));
+    Debug::Log(Format("{0} => {1}", SceneName(currentMasterSceneType), SceneName(ms)));
     if (currentMasterSceneManager) currentMasterSceneManager->Dispose();
     co_await *SceneManager::UnloadSceneAsync(ToInt(currentMasterSceneType));
   } else {
-    Debug::Log(Format("GameInstance => {0}", EnumName(ms)));
+    Debug::Log(Format("GameInstance => {0}", SceneName(ms)));
   }
 
   // 9. The old child scene.
   if (currentChildSceneType != SC_SceneType::None) {
-    Debug::Log(Format("{0} => {1}", EnumName(currentChildSceneType), EnumName(sc)));
+    Debug::Log(Format("{0} => {1}", SceneName(currentChildSceneType), SceneName(sc)));
     if (currentSCSceneManager) currentSCSceneManager->Dispose();
     co_await *SceneManager::UnloadSceneAsync(ToInt(currentChildSceneType));
   }
