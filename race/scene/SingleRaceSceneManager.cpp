@@ -51,6 +51,11 @@
 #include "race/opening/PreRaceDirectionManager.h"
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/opening/VelmaruneController.h"
+#include "race/courseout/CourseOutManager.h"
+#include "race/courseout/CourseOutUIManager.h"
+#include "race/items/ItemGenerateManager.h"
+#include "race/items/ShowItemUIService.h"
+#include "race/items/SinglePlayObstacleManager.h"
 #include "race/racers/InGameAnimationManager.h"
 #include "race/racers/NPCTandrilLineManager.h"
 #include "race/racers/RaceBroomChanger.h"
@@ -62,7 +67,10 @@
 #include "race/scene/RaceBattleLayer.h"
 #include "race/scene/RaceObserveCamera.h"
 #include "race/scene/RunningAfterTheGoal.h"
+#include "race/rings/LeyRIngComboUIManager.h"
+#include "race/rings/LeyRingManager.h"
 #include "race/scene/SingleRaceMapManager.h"
+#include "race/voice/InGameVoiceManager.h"
 
 ENGINE_REGISTER_COMPONENT(SingleRaceSceneManager)
 
@@ -2397,31 +2405,94 @@ void SingleRaceSceneManager::RaceRetry() {
 // Rings, course-out and voices
 // ===========================================================================================
 
-void SingleRaceSceneManager::RingChangeUnitByOther(PassPoint*, bool) {}
-std::string SingleRaceSceneManager::RingCurrentSectionID() const { return {}; }
-void SingleRaceSceneManager::RingFinishRace() {}
-bool SingleRaceSceneManager::HasRingManager() const { return false; }
-int SingleRaceSceneManager::RingPassedRate() const { return 0; }
-int SingleRaceSceneManager::RingsPassed() const { return 0; }
-int SingleRaceSceneManager::RingMaxCombo() const { return 0; }
-void SingleRaceSceneManager::ShowRingPassedRate() {}
-void SingleRaceSceneManager::HideRingPassedRate() {}
-void SingleRaceSceneManager::CourseOutUpdatePassPoint(PassPoint*) {}
-void SingleRaceSceneManager::CourseOutEnterNextUnit(PassPoint*) {}
-std::string SingleRaceSceneManager::CourseOutCurrentSectionID() const { return {}; }
-void SingleRaceSceneManager::CourseOutRaceFinishAction() {}
-void SingleRaceSceneManager::StopCourseOutAlarm() {}
-void SingleRaceSceneManager::UpdateRankChangeVoice(bool) {}
-void SingleRaceSceneManager::VoiceLapNo(int) {}
-void SingleRaceSceneManager::VoiceChangeRank(int, bool, const std::string&) {}
-void SingleRaceSceneManager::VoiceCPUApproachedPlayer(int, int) {}
-void SingleRaceSceneManager::VoiceCPUOverTakePlayer(int) {}
+void SingleRaceSceneManager::RingChangeUnitByOther(PassPoint* passPoint, bool isWarp) {
+  if (leyRingManager && passPoint) leyRingManager->ChangeUnitByOther(passPoint, isWarp);
+}
+std::string SingleRaceSceneManager::RingCurrentSectionID() const {
+  return leyRingManager ? leyRingManager->currentSectionID : std::string();
+}
+void SingleRaceSceneManager::RingFinishRace() {
+  if (leyRingManager) leyRingManager->isFinishRace = true;
+}
+bool SingleRaceSceneManager::HasRingManager() const { return static_cast<bool>(leyRingManager); }
+int SingleRaceSceneManager::RingPassedRate() const {
+  return leyRingManager ? leyRingManager->GetRingPassedRate(numForAdjustTotalNumOfRings) : 0;
+}
+int SingleRaceSceneManager::RingsPassed() const { return leyRingManager ? leyRingManager->GetRingsPassedNum() : 0; }
+int SingleRaceSceneManager::RingMaxCombo() const { return leyRingManager ? leyRingManager->maxComboCount : 0; }
+void SingleRaceSceneManager::ShowRingPassedRate() {
+  if (leyRIngComboUI) leyRIngComboUI->ShowRingPassedRate(RingPassedRate());
+}
+void SingleRaceSceneManager::HideRingPassedRate() {
+  if (leyRIngComboUI) leyRIngComboUI->HideRingPassedRate();
+}
+void SingleRaceSceneManager::CourseOutUpdatePassPoint(PassPoint* passPoint) {
+  if (courseOutManager && passPoint) courseOutManager->UpdatePassPoint(passPoint);
+}
+void SingleRaceSceneManager::CourseOutEnterNextUnit(PassPoint* passPoint) {
+  if (courseOutManager && passPoint) courseOutManager->EnterNextUnit(passPoint);
+}
+std::string SingleRaceSceneManager::CourseOutCurrentSectionID() const {
+  return courseOutManager ? courseOutManager->currentSectionID : std::string();
+}
+void SingleRaceSceneManager::CourseOutRaceFinishAction() {
+  if (courseOutManager) courseOutManager->RaceFinishAction();
+}
+void SingleRaceSceneManager::StopCourseOutAlarm() {
+  if (courseOutManager) courseOutManager->StopCourseOutAlart();
+}
+void SingleRaceSceneManager::UpdateRankChangeVoice(bool enabled) {
+  if (inGameVoiceManager) inGameVoiceManager->UpdateRankChangeVoiceFlag(enabled);
+}
+void SingleRaceSceneManager::VoiceLapNo(int lapsLeft) {
+  if (inGameVoiceManager) inGameVoiceManager->LapNo(lapsLeft, 0);
+}
+void SingleRaceSceneManager::VoiceChangeRank(int rank, bool up, const std::string& racerName) {
+  if (inGameVoiceManager) inGameVoiceManager->ChangeRank(rank, up, racerName);
+}
+void SingleRaceSceneManager::VoiceCPUApproachedPlayer(int partnerCharacterKey, int npcID) {
+  if (inGameVoiceManager) inGameVoiceManager->CPUApproachedPlayer(partnerCharacterKey, npcID);
+}
+void SingleRaceSceneManager::VoiceCPUOverTakePlayer(int npcID) {
+  if (inGameVoiceManager) inGameVoiceManager->CPUOverTakePlayerVoice(npcID);
+}
 
-void SingleRaceSceneManager::InitItem() {}
-void SingleRaceSceneManager::InitObstacleManager() {}
-void SingleRaceSceneManager::InitShowItemUIService() {}
-void SingleRaceSceneManager::InitLeyRingManager() {}
-void SingleRaceSceneManager::InitCourseOutManager() {}
-void SingleRaceSceneManager::InitCourseOutUIManager() {}
-void SingleRaceSceneManager::InitLeyRIngComboUI() {}
-void SingleRaceSceneManager::InitIngameVoiceManager() {}
+void SingleRaceSceneManager::InitItem() {
+  itemGenerateManager = FindOn<ItemGenerateManager>(ItemGenerateManager::kObjectName, "InitItem");
+  if (itemGenerateManager) itemGenerateManager->Init(allPassPointList);
+}
+
+void SingleRaceSceneManager::InitObstacleManager() {
+  obstacleManager = FindType<SinglePlayObstacleManager>("SinglePlayObstacleManager", "InitObstacleManager");
+  if (obstacleManager) obstacleManager->Init(dealMagicEffectManager.get());
+}
+
+void SingleRaceSceneManager::InitShowItemUIService() {
+  showItemUIService = FindType<ShowItemUIService>("ShowItemUIService", "InitShowItemUIService");
+  if (showItemUIService) showItemUIService->Init(isMultiCameraMode ? 5 : 0);
+}
+
+void SingleRaceSceneManager::InitLeyRingManager() {
+  leyRingManager = FindType<LeyRingManager>("LeyRingManager", "InitLeyRingManager");
+  if (leyRingManager) leyRingManager->Init();
+  decelerationDetection = engine::FindObjectOfType<DecelerationDetection>();
+}
+
+void SingleRaceSceneManager::InitCourseOutManager() {
+  courseOutManager = FindType<CourseOutManager>("CourseOutManager", "InitCourseOutManager");
+  if (courseOutManager) courseOutManager->Init();
+}
+
+void SingleRaceSceneManager::InitCourseOutUIManager() {
+  courseOutUIManager = FindType<CourseOutUIManager>("CourseOutUIManager", "InitCourseOutUIManager");
+  if (courseOutUIManager) courseOutUIManager->Init();
+}
+
+void SingleRaceSceneManager::InitLeyRIngComboUI() {
+  leyRIngComboUI = FindType<LeyRIngComboUIManager>("LeyRIngComboUIManager", "InitLeyRIngComboUI");
+}
+
+void SingleRaceSceneManager::InitIngameVoiceManager() {
+  inGameVoiceManager = FindOn<InGameVoiceManager>(InGameVoiceManager::kObjectName, "InitIngameVoiceManager");
+  if (inGameVoiceManager) inGameVoiceManager->InitSingleRaceSceneManager(isLumethCup, isTutorial);
+}
