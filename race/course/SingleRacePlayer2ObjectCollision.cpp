@@ -4,6 +4,7 @@
 #include "core/audio/clips/MS_InGame_AC_Enum.h"
 #include "core/sceneflow/GameInstance.h"
 #include "engine/Archive.h"
+#include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
 #include "flight/move/MagicBroomMove.h"
@@ -16,6 +17,14 @@ using namespace engine;
 void SingleRacePlayer2ObjectCollision::Fields(Archive& ar) {
   ar("magicBM", magicBM);
   ar("decelerationD", decelerationD);
+}
+
+void SingleRacePlayer2ObjectCollision::Start() {
+  if (magicBM && decelerationD) return;
+  GameObject* player = GameObject::FindWithTag("Player");
+  if (!player) return;
+  if (!magicBM) magicBM = player->GetComponent<MagicBroomMove>();
+  if (!decelerationD) decelerationD = player->GetComponent<DecelerationDetection>();
 }
 
 void SingleRacePlayer2ObjectCollision::OnTriggerEnter(Collider& other) {

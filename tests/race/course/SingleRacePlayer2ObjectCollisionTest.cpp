@@ -60,3 +60,18 @@ TEST_F(SingleRacePlayer2ObjectCollisionTest, WithoutTheFlightModelNothingHappens
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SingleRacePlayer2ObjectCollisionTest, ReferencesTheSceneLeavesOpenComeFromThePlayerObject) {
+  auto* player = engine::GameObject::Create("PF_FlightPlayer");
+  player->SetTag("Player");
+  auto* move = player->AddComponent<MagicBroomMove>();
+  auto* detection = player->AddComponent<DecelerationDetection>();
+  auto* rock = engine::GameObject::Create("Rock")->AddComponent<SingleRacePlayer2ObjectCollision>();
+  RunFrames(1);
+  EXPECT_EQ(rock->magicBM.get(), move);
+  EXPECT_EQ(rock->decelerationD.get(), detection);
+}
+
+}  // namespace
