@@ -126,6 +126,8 @@ class SingleRacePartner : public race::StatefulObjectBase<SingleRacePartner, Sin
 
  private:
   void InitStateMachine();
+  void CreateModel();
+  void CreateBroom(engine::GameObject* player);
 };
 
 ENGINE_ENUM_TABLE(SingleRacePartner::AnimationState, SINGLE_RACE_PARTNER_ANIMATION_STATE_MEMBERS)
