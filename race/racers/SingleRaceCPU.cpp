@@ -9,7 +9,7 @@ SingleRaceCPU::~SingleRaceCPU() = default;
 
 void SingleRaceCPU::Init(int _cpuLevelBase, int _npcID, int _totalLap, PassPointManager* _passPointManager,
                          const engine::PrefabRef& _modelTemplate, const engine::PrefabRef& _broomTemplate,
-                         int _personKey, int _characterID) {
+                         SingleRaceSceneManager::SingleRacePersonKey _personKey, int _characterID) {
   cpuLevelBase = _cpuLevelBase;
   cpuLevel = _cpuLevelBase;
   npcID = _npcID;

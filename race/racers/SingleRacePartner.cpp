@@ -72,7 +72,8 @@ void SingleRacePartner::InitStateMachine() {
 }
 
 void SingleRacePartner::Init(engine::GameObject* trackingTarget, const engine::PrefabRef& _modelTemplate,
-                             const engine::PrefabRef& _broomTemplate, int _characterKey, bool multiCameraMode) {
+                             const engine::PrefabRef& _broomTemplate,
+                             SingleRaceSceneManager::SingleRaceCharacterKey _characterKey, bool multiCameraMode) {
   if (!trackingTarget) {
     engine::Debug::LogError("SingleRacePartner \"" + name() + "\": Init without an object to follow");
     return;
@@ -81,7 +82,7 @@ void SingleRacePartner::Init(engine::GameObject* trackingTarget, const engine::P
   characterKey = _characterKey;
   isMutiCameraMode = multiCameraMode;
   // She always flies her own broom, whatever the stage or the player's set names.
-  broomTemplate = characterKey == kGretholdeKey ? gretholdeBroomTemplate : _broomTemplate;
+  broomTemplate = characterKey == SingleRaceSceneManager::SingleRaceCharacterKey::GRETHOLDE ? gretholdeBroomTemplate : _broomTemplate;
 
   engine::GameObject* player = engine::GameObject::FindWithTag("Player");
   if (SingleRaceCPU* cpu = trackingTarget->GetComponent<SingleRaceCPU>()) {
@@ -164,7 +165,7 @@ void SingleRacePartner::CreateBroom(engine::GameObject* player) {
   if (!seat) engine::Debug::LogWarning("SingleRacePartner \"" + name() + "\": no \"BroomPosition\"; the broom sits on her");
 
   engine::GameObject* b = nullptr;
-  if (isPlayerPartner && characterKey != kGretholdeKey) {
+  if (isPlayerPartner && characterKey != SingleRaceSceneManager::SingleRaceCharacterKey::GRETHOLDE) {
     // A copy of the broom the player flies.
     engine::Transform* raceBroom = player ? player->transform()->Find(RaceBroomChanger::kObjectName) : nullptr;
     RaceBroomChanger* changer = raceBroom ? raceBroom->gameObject()->GetComponent<RaceBroomChanger>() : nullptr;
