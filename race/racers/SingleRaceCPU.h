@@ -81,7 +81,7 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   // ---- State -------------------------------------------------------------------------------
   bool isRaceEnd = false;
   bool isGoal = false;
-  // The "CPU_Status" rows; the game's master data when the scene names none.
+  // The "CPU_Status" rows; the game's master data when none is set.
   const CPURaceStatus* cpuRaceStatus = nullptr;
   engine::Ref<PassPointManager> passPointManager;
   engine::Ref<SingleRaceSceneManager> singleRaceSceneManager;
@@ -218,10 +218,20 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   // ---- Engine ------------------------------------------------------------------------------
   void Fields(engine::Archive& ar) override;
 
+  // The race scene's lap count, stage number and level bonus for a place (the stored lap
+  // count, 0 and 0 without a race scene).
+  int TotalLapNum() const;
+  int StageIDNum() const;
+  int LevelAddedByRank(int place) const;
+
  private:
   void InitStateMachine();
   void FindPeers();
   void CreateModelAndBroom();
+  PassPoint* NextPassPointAfter(PassPoint* p);
+  // The last out-of-range level warned about, so that the twice-a-second ranking does not
+  // repeat the warning.
+  int lastClampedLevel_ = 0;
 };
 
 ENGINE_ENUM_TABLE(SingleRaceCPU::MovingStateHorizontal, SINGLE_RACE_CPU_MOVING_H_MEMBERS)
