@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
@@ -11,6 +12,14 @@
 ENGINE_REGISTER_COMPONENT(InGameAnimationManager)
 
 void InGameAnimationManager::Init(bool hunt) {
+  // The partners are siblings in the master scene; without designers' references they are
+  // taken by their object names.
+  if (partnerArray.empty())
+    for (const char* n : {"PF_SingleRacePartner(player)", "PF_SingleRacePartner(cpu1)", "PF_SingleRacePartner(cpu2)",
+                          "PF_SingleRacePartner(cpu3)"}) {
+      engine::GameObject* go = engine::GameObject::Find(n);
+      partnerArray.push_back(go ? go->GetComponent<SingleRacePartner>() : nullptr);
+    }
   partnerAnimatorArray.clear();
   isUseMagicArray.assign(kPartnerCount, false);
   animElapsedTimeArray.clear();
@@ -26,9 +35,8 @@ void InGameAnimationManager::Init(bool hunt) {
     for (size_t i = 0; i < kPartnerCount; ++i) partnerAnimatorArray.push_back(animatorOf(i));
     animElapsedTimeArray.assign(kPartnerCount, 0.0f);
   }
-  if (partnerArray.size() < (hunt ? 1u : static_cast<size_t>(kPartnerCount)))
-    engine::Debug::LogWarning("InGameAnimationManager: " + std::to_string(partnerArray.size()) +
-                              " partners set in the scene; the missing ones are not animated");
+  if (partnerAnimatorArray.empty() || !partnerAnimatorArray[0])
+    engine::Debug::LogWarning("InGameAnimationManager: the player's partner has no animator; she is not animated");
   emotionPresetDictionary = {{EMO_SITUATION::BUFF, buff},         {EMO_SITUATION::DEBUFF, deBuff},
                              {EMO_SITUATION::RANK_UP, rankUp},    {EMO_SITUATION::RANK_DOWN, rankDown},
                              {EMO_SITUATION::USEMAGIC, useMagic}, {EMO_SITUATION::LASTRAP, lastRap}};

@@ -29,6 +29,18 @@ void NPCTandrilLineManager::Init(int numOfNPC) {
     engine::Debug::LogWarning("NPCTandrilLineManager: " + std::to_string(numOfNPC) + " racers; lines are made for " +
                               std::to_string(std::clamp(numOfNPC, 0, kMaxLines)));
   Release();
+  // The racers and partners are siblings in the master scene; without designers' references
+  // they are taken by their object names.
+  if (CPUArray.empty())
+    for (const char* n : {"PF_SingleRaceCPU_1", "PF_SingleRaceCPU_2", "PF_SingleRaceCPU_3"}) {
+      engine::GameObject* go = engine::GameObject::Find(n);
+      CPUArray.push_back(go ? go->GetComponent<SingleRaceCPU>() : nullptr);
+    }
+  if (PartnerArray.empty())
+    for (const char* n : {"PF_SingleRacePartner(cpu1)", "PF_SingleRacePartner(cpu2)", "PF_SingleRacePartner(cpu3)"}) {
+      engine::GameObject* go = engine::GameObject::Find(n);
+      PartnerArray.push_back(go ? go->GetComponent<SingleRacePartner>() : nullptr);
+    }
   numOfNPCCnt = std::clamp(numOfNPC, 0, kMaxLines);
   std::vector<engine::Transform*> lines;
   for (int i = 0; i < numOfNPCCnt; ++i) {

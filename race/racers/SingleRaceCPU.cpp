@@ -21,6 +21,8 @@
 #include "race/course/PassPoint.h"
 #include "race/course/PassPointManager.h"
 #include "race/racers/InGameAnimationManager.h"
+#include "race/racers/ItemUseAIManager.h"
+#include "race/voice/InGameVoiceManager.h"
 #include "race/racers/SingleRacePartner.h"
 
 ENGINE_REGISTER_COMPONENT(SingleRaceCPU)
@@ -119,6 +121,9 @@ void SingleRaceCPU::Init(int _cpuLevelBase, int _npcID, int _totalLap, PassPoint
   InitStateMachine();
   CreateModelAndBroom();
 
+  inGameVoiceManager = nullptr;
+  if (engine::GameObject* go = engine::GameObject::Find("PF_InGameVoiceManager"))
+    inGameVoiceManager = go->GetComponent<InGameVoiceManager>();
   ingameAM = nullptr;
   if (engine::GameObject* go = engine::GameObject::Find(InGameAnimationManager::kObjectName))
     ingameAM = go->GetComponent<InGameAnimationManager>();
@@ -140,7 +145,8 @@ void SingleRaceCPU::FindPeers() {
     flightStatusManager = go->GetComponent<FlightStatusManager>();
   if (!flightStatusManager)
     engine::Debug::LogWarning("SingleRaceCPU: no \"PF_FlightStatusManager\"; buffs and debuffs do not reach the racers");
-  itemLife = FindInterface<RacerItemLife>();
+  itemUseAIManager = engine::FindObjectOfType<ItemUseAIManager>();
+  itemLife = itemUseAIManager ? InterfaceOf<RacerItemLife>(itemUseAIManager.get()) : FindInterface<RacerItemLife>();
   if (!itemLife) engine::Debug::LogWarning("SingleRaceCPU: no item-use manager in the scene; the racers use no items");
   dealMagicEffectManager = engine::FindObjectOfType<DealMagicEffectManager>();
 }
