@@ -214,7 +214,7 @@ void SingleRaceCPU::LoadLevelValues() {
     engine::Debug::LogWarning("SingleRaceCPU " + std::to_string(npcID) + ": level " + std::to_string(cpuLevel) +
                               " is outside the \"CPU_Status\" rows 1 to " + std::to_string(rows) + "; level " +
                               std::to_string(level) + " is used");
-  lastClampedLevel_ = level != cpuLevel ? cpuLevel : 0;
+  lastClampedLevel_ = level != cpuLevel ? cpuLevel : kNoClampedLevel;
   moveSpeedMax = moveSpeedMaxListEveryGameLevelArray[static_cast<size_t>(level - 1)];
   moveSpeedAcceleration = moveSpeedAccelerationListEveryGameLevelArray[static_cast<size_t>(level - 1)];
   moveSpeedDeceleration = 0.5f;

@@ -231,7 +231,8 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   PassPoint* NextPassPointAfter(PassPoint* p);
   // The last out-of-range level warned about, so that the twice-a-second ranking does not
   // repeat the warning.
-  int lastClampedLevel_ = 0;
+  static constexpr int kNoClampedLevel = -1000000;
+  int lastClampedLevel_ = kNoClampedLevel;
 };
 
 ENGINE_ENUM_TABLE(SingleRaceCPU::MovingStateHorizontal, SINGLE_RACE_CPU_MOVING_H_MEMBERS)
