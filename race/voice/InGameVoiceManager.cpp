@@ -95,6 +95,19 @@ void InGameVoiceManager::InitSingleRaceSceneManager(bool cup, bool tutorial) {
   if (SingleRaceSceneManager* race = singleRaceSM.get()) {
     partnerIDArray = {race->playerPartnerID, race->cpu1PartnerID, race->cpu2PartnerID, race->cpu3PartnerID};
     if (!singleRaceP) singleRaceP = race->partnerOfPlayer;
+    // Without sources from the scene each partner speaks from her own object.
+    if (partnerAudioSourseArray.size() < kPartnerSources) partnerAudioSourseArray.resize(kPartnerSources);
+    for (int i = 0; i < kPartnerSources; ++i) {
+      if (partnerAudioSourseArray[static_cast<size_t>(i)]) continue;
+      SingleRacePartner* partner = i == 0 ? race->partnerOfPlayer.get()
+                                   : static_cast<size_t>(i - 1) < race->npcPartnerList.size()
+                                       ? race->npcPartnerList[static_cast<size_t>(i - 1)].get()
+                                       : nullptr;
+      if (!partner) continue;
+      AudioSource* source = partner->GetComponent<AudioSource>();
+      if (!source) source = partner->gameObject()->AddComponent<AudioSource>();
+      partnerAudioSourseArray[static_cast<size_t>(i)] = source;
+    }
   } else {
     Debug::LogWarning("InGameVoiceManager: no race scene manager; the partners are unknown");
   }
