@@ -60,6 +60,7 @@ class SinglePlayBattleNPCBulletManager : public engine::Component, public Single
   void ALLNPCBulletDelete();
 
   int FlyingBulletCount() const;
+  bool IsFlying(int id) const;
 
   void Fields(engine::Archive& ar) override;
   void OnDestroy() override;
