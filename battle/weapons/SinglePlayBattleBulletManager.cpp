@@ -14,7 +14,7 @@
 #include "engine/Time.h"
 #include "flight/magic/DealMagicEffectManager.h"
 #include "flight/magic/MagicGageManager.h"
-#include "battle/weapons/BattlePartnerObject.h"
+#include "race/racers/SingleRacePartner.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -34,7 +34,7 @@ void SinglePlayBattleBulletManager::Init(SinglePlayBattleManager* battle, Interf
   ghostManager = ghosts;
   magicGageManager = gauge;
   dealMagicEffectManager = deal;
-  partnerOfPlayer = BattlePartnerRef(partner);
+  partnerOfPlayer = partner;
   if (numOfBulletFire < 1) {
     engine::Debug::LogError("SinglePlayBattleBulletManager: " + engine::ToText(numOfBulletFire) +
                             " bullets per volley; 1 is used");
@@ -42,7 +42,7 @@ void SinglePlayBattleBulletManager::Init(SinglePlayBattleManager* battle, Interf
   }
   wand = GameObject::Find(kWandName);
   if (!wand) engine::Debug::LogWarning(std::string("SinglePlayBattleBulletManager: no \"") + kWandName + "\"; the wand fires nothing");
-  partnerFireBulletPointObject = BattlePartnerObject(partner);
+  partnerFireBulletPointObject = partner ? partner->gameObject() : nullptr;
 
   // The pool.
   bulletStructArray.clear();

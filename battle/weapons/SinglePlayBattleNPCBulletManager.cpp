@@ -94,6 +94,14 @@ void SinglePlayBattleNPCBulletManager::FireNPCBullet(NPCBulletType type, Vector3
   bullet->BulletEffectEnable(true);
 }
 
+void SinglePlayBattleNPCBulletManager::FireNPCBullet(int type, Vector3 firingPosition) {
+  if (type != engine::ToInt(NPCBulletType::STRAIHT) && type != engine::ToInt(NPCBulletType::HOMING)) {
+    engine::Debug::LogError("SinglePlayBattleNPCBulletManager: no bullet type " + engine::ToText(type));
+    return;
+  }
+  FireNPCBullet(static_cast<NPCBulletType>(type), firingPosition);
+}
+
 void SinglePlayBattleNPCBulletManager::BulletAndPlayerCollision(SinglePlayBattleNPCBullet& bullet) {
   NPCBulletDelete(bullet);
   if (dealMagicEffectManager) dealMagicEffectManager->UseMagic(static_cast<int>(ItemLot::ITEM::NPC_BULLET), 0);
