@@ -4,6 +4,7 @@
 #include "flight/magic/DealMagicEffectManager.h"
 #include "battle/weapons/BattleRacerNumber.h"
 #include "core/masterdata/ItemLot.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/jobs/TransformAccess.h"
 #include "engine/physics/Collider.h"
@@ -52,6 +53,7 @@ void SinglePlayBattleBullet::OnTriggerEnter(engine::Collider& other) {
     return;
   }
   if (int racer = BattleRacerNumber(target); racer > 0) {
+    engine::Debug::Log(engine::Format("Wand bullet {0} hit racer {1}", id, racer));
     if (dealMagicEffectManager) dealMagicEffectManager->UseMagic(static_cast<int>(ItemLot::ITEM::BULLET), racer);
     manager->BulletDelete(*this);
   }

@@ -104,6 +104,7 @@ void SinglePlayBattleNPCBulletManager::FireNPCBullet(int type, Vector3 firingPos
 
 void SinglePlayBattleNPCBulletManager::BulletAndPlayerCollision(SinglePlayBattleNPCBullet& bullet) {
   NPCBulletDelete(bullet);
+  engine::Debug::Log(engine::Format("Racer bullet {0} hit the player", bullet.id));
   if (dealMagicEffectManager) dealMagicEffectManager->UseMagic(static_cast<int>(ItemLot::ITEM::NPC_BULLET), 0);
 }
 

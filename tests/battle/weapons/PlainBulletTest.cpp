@@ -181,6 +181,7 @@ TEST_F(PlainBulletTest, ABulletHittingARacerAppliesItsMagicAndIsSpent) {
   const BuffStatus& row = Row(ItemLot::ITEM::BULLET);
   EXPECT_FLOAT_EQ(fsm->flightStatusConditions[2].maxSpeedStack[0], row.maxSpeed);
   EXPECT_EQ(fsm->flightStatusConditions[0].Count(), 0);
+  EXPECT_TRUE(log.Contains("Wand bullet 0 hit racer 2"));
   RunFrames(2);
   EXPECT_EQ(bullets->FlyingBulletCount(), 0);
   EXPECT_EQ(fsm->flightStatusConditions[2].Count(), 1);
