@@ -1,0 +1,13 @@
+#include "race/courseout/CourseOutColliderDitecter.h"
+
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/physics/Collider.h"
+#include "race/courseout/UnitColliderManager.h"
+
+ENGINE_REGISTER_COMPONENT(CourseOutColliderDitecter)
+
+using namespace engine;
+
+void CourseOutColliderDitecter::OnTriggerStay(Collider& other) {}
+void CourseOutColliderDitecter::OnTriggerExit(Collider& other) {}
