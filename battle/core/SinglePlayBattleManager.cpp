@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "battle/core/BattlePartnerVoice.h"
 #include "battle/weapons/SinglePlayBattleBulletManager.h"
 #include "battle/weapons/SinglePlayBattleLaserPointer.h"
 #include "battle/weapons/SinglePlayBattleNPCBulletManager.h"
@@ -24,6 +23,7 @@
 #include "flight/respawn/PlayerStatus.h"
 #include "race/racers/InGameAnimationManager.h"
 #include "race/racers/SingleRacePartner.h"
+#include "race/voice/InGameVoiceManager.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -87,7 +87,7 @@ void SinglePlayBattleManager::Init(SingleRaceType raceType, SingleRacePartner* p
   TotallingOfBattleSkill();
 
   // 7. Voices and gestures.
-  ingameVoiceManager = BattlePartnerVoice::Find();
+  ingameVoiceManager = engine::FindObjectOfType<InGameVoiceManager>();
   if (!ingameVoiceManager) Missing("InGameVoiceManager");
   ingameAniamtionManager = engine::FindObjectOfType<InGameAnimationManager>();
   if (!ingameAniamtionManager) Missing("InGameAnimationManager");
@@ -283,7 +283,7 @@ void SinglePlayBattleManager::KillGhost(GhostType ghostType) {
   const int total = numOfKillForNormalGhost + numOfKillForSeekerGhost;
   if (numOfKillForGhostWhenPartnerActs != 0 && total % numOfKillForGhostWhenPartnerActs == 0) {
     Debug::Log("特定の数の幽霊を殺した時のパートナーの行動");
-    BattlePartnerVoice::PartnerCheerWhenDefeatGhost(ingameVoiceManager);
+    if (ingameVoiceManager) ingameVoiceManager->PartnerCheerWhenDefeatGhost();
   }
 }
 
@@ -293,12 +293,12 @@ void SinglePlayBattleManager::PartnerAttack() {
   if (!partnerOfPlayer || !ghostManager) return;
   const engine::Vector3 boss = ghostManager->GetGhostPositionByID(BattleGhostField::kBossGhostID);
   if (engine::Vector3::Distance(partnerOfPlayer->transform()->position(), boss) >= PARTNER_ATTACK_RANGE) return;
-  if (BattlePartnerVoice::IsPartnerClose(ingameVoiceManager)) return;
+  if (ingameVoiceManager && ingameVoiceManager->isPartnerClose) return;
   if (engine::Random::Range(0.0f, 100.0f) > partnerAttackRateAtGhostPop) return;
   if (elapsedTimeSinceLastPartnerAttack < partnerAttackIntervalMin) return;
 
   elapsedTimeSinceLastPartnerAttack = 0;
-  BattlePartnerVoice::PartnerAttack(ingameVoiceManager);
+  if (ingameVoiceManager) ingameVoiceManager->PartnerAttack();
   // On real time, so that the shot also comes during a pause.
   engine::Tweens::DelayedCall(kPartnerShotDelay, [this] { PartnerShot(); }, true)->SetLink(this);
 }

@@ -4,6 +4,7 @@
 
 #include "battle/BattleFixture.h"
 #include "engine/Random.h"
+#include "race/voice/InGameVoiceManager.h"
 
 using engine::Vector3;
 using BulletType = SinglePlayBattleManager::BulletType;
@@ -178,6 +179,20 @@ TEST_F(SinglePlayBattleManagerTest, ThePartnerAttacksWithinRangeAndIntervalHalfA
   battle->GhostPop();
   RunSeconds(1.0);
   EXPECT_EQ(partnerShots(), 1);
+}
+
+TEST_F(SinglePlayBattleManagerTest, ThePartnerDoesNotAttackWhileFlyingInCloseToSpeak) {
+  auto* voice = engine::GameObject::Create("PF_InGameVoiceManager")->AddComponent<InGameVoiceManager>();
+  battle->partnerAttackRateAtGhostPop = 100;
+  StartHunt();
+  ASSERT_EQ(battle->ingameVoiceManager.get(), voice);
+  RunSeconds(5.1);
+  voice->isPartnerClose = true;
+  battle->GhostPop();
+  EXPECT_GT(battle->elapsedTimeSinceLastPartnerAttack, 5.0f);
+  voice->isPartnerClose = false;
+  battle->GhostPop();
+  EXPECT_FLOAT_EQ(battle->elapsedTimeSinceLastPartnerAttack, 0.0f);
 }
 
 TEST_F(SinglePlayBattleManagerTest, ARateOfZeroKeepsThePartnerFromAttacking) {
