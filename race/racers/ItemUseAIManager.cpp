@@ -94,7 +94,7 @@ void ItemUseAIManager::TryUseMagic(SingleRaceCPU& racer) {
   }
   if (racer.inGameVoiceManager)
     racer.inGameVoiceManager->PlayVoiceImmediately(racer.npcID, InGameVoiceManager::ACTION_TYPE::INRACE_NPC_USEMAGIC,
-                                                   InGameVoiceManager::EMO_NONE);
+                                                   InGameVoiceManager::EMO_SITUATION::NONE);
   Drop(racer);
   // On unscaled time, so a pause does not hold the cast back; linked to the racer, so a racer
   // gone in the meantime (a retry) casts nothing.
