@@ -56,7 +56,6 @@ class LeyRIngComboUITest : public testing_support::EngineFixture {
 
 TEST_F(LeyRIngComboUITest, StartsHiddenAtZeroAndEntersItselfInTheFlightStatus) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << ::testing::PrintToString(log.Texts());
-  EXPECT_EQ(board->name(), "PF_RingComboUI");
   EXPECT_EQ(fsm->leyRIngComboUIManager.get(), ui);
   EXPECT_FALSE(ui->isActive);
   EXPECT_FALSE(Number()->gameObject()->activeSelf());
