@@ -21,6 +21,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/vr/VRRuntime.h"
 #include "flight/status/FlightStatusManager.h"
 #include "support/EngineFixture.h"
