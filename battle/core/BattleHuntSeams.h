@@ -42,6 +42,8 @@ class BattleGhostField {
   virtual void PlayerWarpStart() = 0;
   virtual void PlayerWarpEnd() = 0;
   virtual engine::Vector3 GetGhostPositionByID(int id) const = 0;
+  // The ghost pacer's object (the debug observe camera follows it).
+  virtual engine::GameObject* GhostPacerObject() const = 0;
   // A bullet touched this ghost collider: kills and counts it unless it is the boss.
   virtual void BulletHitsGhost(BattleGhostTarget& ghostCollider) = 0;
 };

@@ -21,6 +21,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "flight/move/FlightLookup.h"
+#include "race/scene/RaceBattleLayer.h"
+#include "race/scene/SingleRaceSceneManager.h"
 
 class BattleSkill;
 class DealMagicEffectManager;
@@ -38,16 +40,14 @@ class ParticleSystem;
 
 #define SINGLE_PLAY_BATTLE_BULLET_TYPE_MEMBERS(X) X(BULLET, 0) X(AUTO_AIM, 1) X(HOMING, 2)
 
-class SinglePlayBattleManager : public engine::Component, public SingleRaceUpdateObject {
+class SinglePlayBattleManager : public engine::Component, public SingleRaceUpdateObject, public RaceBattleLayer {
  public:
   ENGINE_ENUM_IN_CLASS(BulletType, int, SINGLE_PLAY_BATTLE_BULLET_TYPE_MEMBERS)
   using BattleSkillStruct = ::BattleSkillStruct;
   using TotallingOfBattleSkillStruct = ::TotallingOfBattleSkillStruct;
   using GhostType = BattleGhostType;
 
-  // The race types of the race scene (SingleRaceSceneManager::SingleRaceType).
-  static constexpr int kRaceTypeRace = 1;
-  static constexpr int kRaceTypeHunt = 2;
+  using SingleRaceType = SingleRaceSceneManager::SingleRaceType;
 
   // Largest distance between partner and boss at which the partner attacks.
   static constexpr float PARTNER_ATTACK_RANGE = 250.0f;
@@ -82,7 +82,7 @@ class SinglePlayBattleManager : public engine::Component, public SingleRaceUpdat
   float partnerAttackIntervalMin = 5.0f;
 
   // ---- run-time state ----
-  int singleRaceType = 0;
+  SingleRaceType singleRaceType = SingleRaceType::NONE;
   std::vector<BattleSkillStruct> battleSkillList;
   TotallingOfBattleSkillStruct totallingOfBattleSkillStruct;
   BulletType bulletType = BulletType::BULLET;
@@ -114,17 +114,21 @@ class SinglePlayBattleManager : public engine::Component, public SingleRaceUpdat
   float elapsedTimeSinceLastPartnerAttack = 0;
 
   // ---- operations ----
-  void SetNPCBulletParameter(float npcBulletMoveSpeedMax, float npcBulletSize);
-  void Init(int singleRaceType, SingleRacePartner* partnerOfPlayer);
-  void GameStart();
-  void GameEnd();
-  void PlayerWarpStart();
-  void PlayerWarpEnd();
+  void SetNPCBulletParameter(float npcBulletMoveSpeedMax, float npcBulletSize) override;
+  void Init(SingleRaceType singleRaceType, SingleRacePartner* partnerOfPlayer) override;
+  void GameStart() override;
+  void GameEnd() override;
+  void PlayerWarpStart() override;
+  void PlayerWarpEnd() override;
   void RaceSceneUpdate() override;
   void KillGhost(GhostType ghostType);
   void GhostPop();
   void PlayWandBulletFireEffect();
-  SinglePlayBattleNPCBulletManager* GetNPCBulletManager() const;
+  engine::Component* GetNPCBulletManager() const override;
+  int NumOfKillForNormalGhost() const override { return numOfKillForNormalGhost; }
+  int NumOfKillForSeekerGhost() const override { return numOfKillForSeekerGhost; }
+  engine::GameObject* HuntUIObject() const override { return huntUIManger.get(); }
+  engine::GameObject* GhostPacerObject() const override;
   // The kill board on huntUIManger (empty when there is none).
   InterfaceRef<BattleKillBoard> HuntUI() const;
 
@@ -139,7 +143,7 @@ class SinglePlayBattleManager : public engine::Component, public SingleRaceUpdat
   // The weapon's ready flag this frame (false when it has none).
   bool ActiveWeaponIsReadyToFire() const;
 
-  bool IsHunt() const { return singleRaceType == kRaceTypeHunt; }
+  bool IsHunt() const { return singleRaceType == SingleRaceType::HUNT; }
 
   void Fields(engine::Archive& ar) override;
 

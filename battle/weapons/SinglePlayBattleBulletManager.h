@@ -90,8 +90,9 @@ class SinglePlayBattleBulletManager : public engine::Component, public SingleRac
   // The fan's point positions in the aim object's frame: n points on a circle of radius
   // 10·sin(A/2) about the aim axis, 10·cos(A/2) ahead; one point lies on the axis.
   static std::vector<engine::Vector3> FanPointLocalPositions(int numOfBulletFire, float bulletFireAngle);
-  // Number of bullets flying now.
+  // Number of bullets flying now, and whether the bullet of a pool index flies.
   int FlyingBulletCount() const;
+  bool IsFlying(int id) const;
 
   void Fields(engine::Archive& ar) override;
   void OnDestroy() override;

@@ -13,13 +13,16 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/jobs/TransformAccess.h"
+#include "race/racers/RacerBulletPool.h"
 
 class DealMagicEffectManager;
 class SinglePlayBattleManager;
 
 #define SINGLE_PLAY_BATTLE_NPC_BULLET_TYPE_MEMBERS(X) X(STRAIHT, 0) X(HOMING, 1)
 
-class SinglePlayBattleNPCBulletManager : public engine::Component, public SingleRaceUpdateObject {
+class SinglePlayBattleNPCBulletManager : public engine::Component,
+                                         public SingleRaceUpdateObject,
+                                         public RacerBulletPool {
  public:
   ENGINE_ENUM_IN_CLASS(NPCBulletType, int, SINGLE_PLAY_BATTLE_NPC_BULLET_TYPE_MEMBERS)
   using NPCBulletStruct = SinglePlayBattleNPCBullet::NPCBulletStruct;
@@ -55,11 +58,14 @@ class SinglePlayBattleNPCBulletManager : public engine::Component, public Single
   void GameEnd();
   void RaceSceneUpdate() override;
   void FireNPCBullet(NPCBulletType npcBulletType, engine::Vector3 firingPosition);
+  // A racer's attack (RacerBulletPool): the type as its number.
+  void FireNPCBullet(int npcBulletType, engine::Vector3 firingPosition) override;
   void BulletAndPlayerCollision(SinglePlayBattleNPCBullet& bullet);
   void NPCBulletDelete(SinglePlayBattleNPCBullet& bullet);
   void ALLNPCBulletDelete();
 
   int FlyingBulletCount() const;
+  bool IsFlying(int id) const;
 
   void Fields(engine::Archive& ar) override;
   void OnDestroy() override;
