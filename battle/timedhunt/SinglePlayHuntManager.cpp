@@ -228,10 +228,12 @@ engine::TextMesh* PanelTextMesh(GameObject* panel) {
 }  // namespace
 
 void SinglePlayHuntManager::SetText(const std::string& text) {
+  Debug::Log("DebugPanel: " + text);
   if (engine::TextMesh* mesh = PanelTextMesh(debugPanel.get())) mesh->SetText(text + "\n");
 }
 
 void SinglePlayHuntManager::AddText(const std::string& text) {
+  Debug::Log("DebugPanel: " + text);
   if (engine::TextMesh* mesh = PanelTextMesh(debugPanel.get())) mesh->SetText(mesh->text() + text + "\n");
 }
 
