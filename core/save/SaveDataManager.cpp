@@ -139,7 +139,7 @@ void SaveDataManager::RecoverFromUnreadableSave() {
   if (!kept.empty())
     Debug::LogWarning("The unreadable save data was kept as " + kept + "; a new game starts");
   else
-    Debug::LogError("The unreadable save data could not be kept aside; a new game starts");
+    Debug::LogWarning("The unreadable save data was left where it is; a new game starts");
   currentGameData = GetNewSaveData();
 }
 

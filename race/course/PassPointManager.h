@@ -115,4 +115,9 @@ class PassPointManager : public engine::Component {
   std::vector<std::string> routeSelectionDataPaths_;
   // Logs that an "end" point links to no section.
   void LogMissingLinks(PassPoint* p) const;
+  // The next entry of the list after p (the first after the last).
+  PassPoint* NextInList(const PassPoint* p) const;
+  // The start of p's first following section; the next point of the list, with an error,
+  // when p names none or the section has no start.
+  PassPoint* StartOfFirstFollowingSection(PassPoint* p) const;
 };

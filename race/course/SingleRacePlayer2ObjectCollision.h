@@ -1,6 +1,8 @@
 #pragma once
 // On course objects with a trigger collider: touching one during the race sends the player
-// back to respawn with the crash sound.
+// back to respawn with the crash sound. The map documents live in a child scene and cannot
+// name the player of the master scene, so missing references are taken from the object
+// tagged "Player" at start.
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -19,5 +21,6 @@ class SingleRacePlayer2ObjectCollision : public engine::Component {
   engine::Ref<DecelerationDetection> decelerationD;
 
   void Fields(engine::Archive& ar) override;
+  void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -9,5 +9,12 @@ ENGINE_REGISTER_COMPONENT(CourseOutColliderDitecter)
 
 using namespace engine;
 
-void CourseOutColliderDitecter::OnTriggerStay(Collider& other) {}
-void CourseOutColliderDitecter::OnTriggerExit(Collider& other) {}
+void CourseOutColliderDitecter::OnTriggerStay(Collider& other) {
+  if (!isReadyDitection || !unitColliderManager || !other.gameObject()->CompareTag(kPlayerTag)) return;
+  unitColliderManager->SetDitecterReaction(ditecterID, false);
+}
+
+void CourseOutColliderDitecter::OnTriggerExit(Collider& other) {
+  if (!isReadyDitection || !unitColliderManager || !other.gameObject()->CompareTag(kPlayerTag)) return;
+  unitColliderManager->SetDitecterReaction(ditecterID, true);
+}

@@ -104,6 +104,7 @@ class CourseOutManager : public engine::Component, public SingleRaceUpdateObject
   void Judge();
   void TimerStep();
   void AlarmStep();
-  void RequestRespawn();
+  // A forced request suspends judging until the respawn ends.
+  void RequestRespawn(bool forced);
   bool RaceHasStarted() const;
 };

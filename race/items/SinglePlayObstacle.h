@@ -122,8 +122,8 @@ class SinglePlayObstacle : public engine::Component {
   // The position turned by Euler (0, 0, z), then (x, 0, 0), then (0, y, 0).
   static engine::Vector3 RotationMoveOfPosition(engine::Vector3 position, float angleX, float angleY, float angleZ);
 
-  // One step of a record's motion (the job's body), without the transform write.
-  static void Step(ObstacleStruct& record, float deltaTime);
+  // One step of a record's motion, the job's body: moves the transform when one is given.
+  static void Step(ObstacleStruct& record, float deltaTime, engine::TransformAccess* transform = nullptr);
 
  private:
   std::vector<std::string> materialNames_;

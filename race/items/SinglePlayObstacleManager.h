@@ -37,6 +37,10 @@ class SinglePlayObstacleManager : public engine::Component, public SingleRaceUpd
 
   void OnDestroy() override;
 
+  // Transform jobs scheduled so far (one per moving frame).
+  int JobsScheduled() const { return jobsScheduled_; }
+
  private:
   void Release();
+  int jobsScheduled_ = 0;
 };

@@ -21,18 +21,14 @@ class EndRaceDirectionManager : public engine::Component {
   engine::Ref<SingleRacePartner> singleRaceP;
   engine::Ref<InGameVoiceManager> ingameVM;
   engine::Ref<InGameAnimationManager> ingameAM;
+  engine::Ref<SingleRaceSceneManager> singleRaceSM;
   int lastRank = -1;
   float phaseElapsedTime = 0;
   bool isInitThisPhase = false;
 
   void Init(SingleRaceSceneManager* manager);
-  SingleRaceSceneManager* RaceManager() const { return singleRaceSM_; }
 
   void Fields(engine::Archive& ar) override;
-
- private:
-  // Stored by Init; the race manager lives as long as this scene.
-  SingleRaceSceneManager* singleRaceSM_ = nullptr;
 };
 
 ENGINE_ENUM_TABLE(EndRaceDirectionManager::DIRECTION_PHASE, END_RACE_DIRECTION_PHASE_MEMBERS)

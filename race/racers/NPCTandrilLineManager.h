@@ -50,10 +50,11 @@ class NPCTandrilLineManager : public engine::Component {
 
   // Racer counts above 3 are clamped to 3 with a warning.
   void Init(int numOfNPC);
-  // The end-of-frame step (also what LateUpdate runs).
+  // The end-of-frame step.
   void UpdateLines();
 
-  void LateUpdate() override;
+  // Starts the end-of-frame step.
+  void OnEnable() override;
   void OnDestroy() override;
   void Fields(engine::Archive& ar) override;
 

@@ -23,6 +23,7 @@
 #include "race/racers/RacerBulletPool.h"
 #include "race/racers/RacerItemLife.h"
 #include "race/racers/StateMachine.h"
+#include "race/scene/SingleRaceSceneManager.h"
 
 namespace engine {
 class GameObject;
@@ -41,7 +42,6 @@ class ItemUseAIManager;
 class PassPoint;
 class PassPointManager;
 class SingleRacePartner;
-class SingleRaceSceneManager;
 
 #define SINGLE_RACE_CPU_STATE_MEMBERS(X) X(STAND, 0) X(ADVANCE, 1) X(CHASE_ITEM, 2)
 ENGINE_ENUM(SingleRaceCPUState, int, SINGLE_RACE_CPU_STATE_MEMBERS)
@@ -81,7 +81,7 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   // ---- State -------------------------------------------------------------------------------
   bool isRaceEnd = false;
   bool isGoal = false;
-  // The "CPU_Status" rows; the game's master data when the scene names none.
+  // The "CPU_Status" rows; the game's master data when none is set.
   const CPURaceStatus* cpuRaceStatus = nullptr;
   engine::Ref<PassPointManager> passPointManager;
   engine::Ref<SingleRaceSceneManager> singleRaceSceneManager;
@@ -92,8 +92,8 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   engine::Ref<DealMagicEffectManager> dealMagicEffectManager;
   InterfaceRef<RacerBulletPool> npcBulletManager;
   int npcID = 0;
-  // SingleRaceSceneManager::SingleRacePersonKey: CPU1 to CPU3.
-  int personKey = 0;
+  // CPU1 to CPU3: the key of this racer's ranking record.
+  SingleRaceSceneManager::SingleRacePersonKey personKey = SingleRaceSceneManager::SingleRacePersonKey::CPU1;
   int laps = 0;
   int totalLap = 0;
   std::vector<engine::Ref<PassPoint>> allPassPointList;
@@ -125,7 +125,8 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   float speedMeasurementTimeNum = 0;
   engine::Vector3 prePosition{};
   engine::Ref<ItemGeneratePoint> targetItemGeneratePoint;
-  engine::Ref<ItemLotService> targetItem;
+  // The claimed box (its ItemLotService); reads as empty once the box is taken.
+  engine::Ref<engine::Component> targetItem;
   bool hasItem = false;
   int hasItemID = 0;
   float itemElapsedTimer = 0;
@@ -139,8 +140,7 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   engine::Vector3 diffFiringPosAndSelfPosInRightOfPlayer{0.5f, 0.2f, -0.5f};
   engine::Vector3 diffFiringPosAndSelfPosInLeftOfPlayer{-0.5f, 0.2f, -0.5f};
   bool IsStraighCurrentRoute = false;
-  // SingleRaceSceneManager::SingleRaceCharacterKey, not read.
-  int selectModelTyep = 0;
+  SingleRaceSceneManager::SingleRaceCharacterKey selectModelTyep = SingleRaceSceneManager::SingleRaceCharacterKey::MIRT;
   engine::PrefabRef modelTemplate;
   engine::Ref<engine::GameObject> model;
   engine::PrefabRef broomTemplate;
@@ -160,8 +160,8 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
 
   // ---- Called by the race scene ------------------------------------------------------------
   void Init(int cpuLevelBase, int npcID, int totalLap, PassPointManager* passPointManager,
-            const engine::PrefabRef& modelTemplate, const engine::PrefabRef& broomTemplate, int personKey,
-            int characterID);
+            const engine::PrefabRef& modelTemplate, const engine::PrefabRef& broomTemplate,
+            SingleRaceSceneManager::SingleRacePersonKey personKey, int characterID);
   void RaceSceneUpdate() override;
   void SetRank(int rank);
   void ChangeCPULevelByRank();
@@ -218,10 +218,21 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   // ---- Engine ------------------------------------------------------------------------------
   void Fields(engine::Archive& ar) override;
 
+  // The race scene's lap count, stage number and level bonus for a place (the stored lap
+  // count, 0 and 0 without a race scene).
+  int TotalLapNum() const;
+  int StageIDNum() const;
+  int LevelAddedByRank(int place) const;
+
  private:
   void InitStateMachine();
   void FindPeers();
   void CreateModelAndBroom();
+  PassPoint* NextPassPointAfter(PassPoint* p);
+  // The last out-of-range level warned about, so that the twice-a-second ranking does not
+  // repeat the warning.
+  static constexpr int kNoClampedLevel = -1000000;
+  int lastClampedLevel_ = kNoClampedLevel;
 };
 
 ENGINE_ENUM_TABLE(SingleRaceCPU::MovingStateHorizontal, SINGLE_RACE_CPU_MOVING_H_MEMBERS)

@@ -21,6 +21,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "race/racers/StateMachine.h"
+#include "race/scene/SingleRaceSceneManager.h"
 
 namespace engine {
 class Animator;
@@ -55,7 +56,6 @@ class SingleRacePartner : public race::StatefulObjectBase<SingleRacePartner, Sin
       "root/lowerbody/waist_2/upperbody/upperbody01/shoulder_R/arm_R/elbow_R/wrist_R/PropPivot_R";
   static constexpr const char* kCarrierName = "PartnerTargetObjectParent";
   static constexpr const char* kSlotName = "PartnerTargetObject";
-  static constexpr int kGretholdeKey = 7;
   static constexpr int kNearLayer = 5;
   // Spring gain towards the slot during the race.
   static constexpr float kPullGain = 5.0f;
@@ -78,8 +78,7 @@ class SingleRacePartner : public race::StatefulObjectBase<SingleRacePartner, Sin
   engine::Vector3 moveVector{};
   float moveSpeedAcceleration = 5;
   float moveSpeedDeceleration = 5;
-  // SingleRaceSceneManager::SingleRaceCharacterKey, 1 to 7.
-  int characterKey = 0;
+  SingleRaceSceneManager::SingleRaceCharacterKey characterKey = SingleRaceSceneManager::SingleRaceCharacterKey::MIRT;
   engine::PrefabRef modelTemplate;
   engine::Ref<engine::GameObject> model;
   engine::PrefabRef broomTemplate;
@@ -102,7 +101,8 @@ class SingleRacePartner : public race::StatefulObjectBase<SingleRacePartner, Sin
   // partner copies the player's equipped broom). Each call makes a new carrier (player's
   // partner), slot, model and broom and puts the partner back in STAND.
   void Init(engine::GameObject* trackingTarget, const engine::PrefabRef& modelTemplate,
-            const engine::PrefabRef& broomTemplate, int characterKey, bool multiCameraMode);
+            const engine::PrefabRef& broomTemplate, SingleRaceSceneManager::SingleRaceCharacterKey characterKey,
+            bool multiCameraMode);
   void RaceSceneUpdate() override;
   void StartMove();
   void UpdatePositionOfPreviousFrameOfTargetObjectParent();
@@ -126,6 +126,8 @@ class SingleRacePartner : public race::StatefulObjectBase<SingleRacePartner, Sin
 
  private:
   void InitStateMachine();
+  void CreateModel();
+  void CreateBroom(engine::GameObject* player);
 };
 
 ENGINE_ENUM_TABLE(SingleRacePartner::AnimationState, SINGLE_RACE_PARTNER_ANIMATION_STATE_MEMBERS)

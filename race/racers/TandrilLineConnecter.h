@@ -2,7 +2,7 @@
 // The line of magic between the player's race broom and the player's partner's broom. Hidden
 // after Init; during the pre-race sequence the start sphere swells (WaveStartSphere), the line
 // grows to the player's broom over connectTime, the end sphere swells, and from then on the
-// line follows both brooms at the end of every frame. A line model spans a distance d from its
+// line follows both brooms at the end of every frame (after the player's flight step). A line model spans a distance d from its
 // pivot at local scale (0.1, 0.1, 0.1 d) along its local z axis.
 #include <vector>
 
@@ -43,7 +43,8 @@ class TandrilLineConnecter : public engine::Component {
   // Start sphere on the partner's point, end sphere on the player's, the line between them.
   void FollowBrooms();
 
-  void LateUpdate() override;
+  // Starts the end-of-frame following.
+  void OnEnable() override;
   void Fields(engine::Archive& ar) override;
 
  private:

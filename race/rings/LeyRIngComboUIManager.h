@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "flight/status/ComboCountDisplay.h"
 
 namespace engine {
@@ -55,7 +56,10 @@ class LeyRIngComboUIManager : public engine::Component, public ComboCountDisplay
   void Start() override;
 
  private:
+  void Animate(int cnt);
   void TextPop();
   void RingPop();
   void RingSpin();
+  engine::Transform* NumberTransform() const;
+  engine::TweenPtr textTween_, ringTween_, spinTween_;
 };

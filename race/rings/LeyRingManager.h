@@ -131,6 +131,22 @@ class LeyRingManager : public engine::Component,
   int CurrentRingCombo() const override { return comboCount; }
 
   void Fields(engine::Archive& ar) override;
+
+ private:
+  struct RestPose {
+    engine::Ref<engine::GameObject> ring;
+    float scale = 1.0f;
+    engine::Vector3 euler{};
+  };
+  bool ValidUnit(int unitIndex) const;
+  std::vector<engine::Ref<engine::GameObject>> RingsOf(int unitIndex) const;
+  std::vector<engine::Ref<engine::GameObject>> DimRingsOf(int unitIndex) const;
+  engine::Ref<engine::GameObject> RingAt(int ringIndex) const;
+  void LoadUnit(int unitIndex);
+  void LightRing(int unitIndex, int ringIndex);
+  void HideUnit(int unitIndex, bool hideDim);
+  // Each ring's pose at set-up, the end of its spin-in.
+  std::vector<RestPose> restPoses_;
 };
 
 ENGINE_ENUM_TABLE(LeyRingManager::LeyRingSE_State, LEY_RING_SE_STATE_MEMBERS)

@@ -519,14 +519,44 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   // ---- Engine ----------------------------------------------------------------------------
   void Fields(engine::Archive& ar) override;
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  engine::Task<> EndOfFrameLoop();
+  engine::Task<> EndOfFrameLoop(int generation);
+  void SetUpCameraForMap();
   void RemoveDeviceOperationEvent();
   void ScheduleDeviceResume(float seconds);
   bool UsingCupResultBoard() const;
+  void SetResultHoverImages(bool next, bool retry);
+  // The player's record, and with racersToo every current racer's, from their next pass points.
+  void RefreshRecords(bool racersToo);
+
+  // The ring, course-out and voice managers as the frame calls them; each does nothing when
+  // the scene has no such manager.
+  void RingChangeUnitByOther(PassPoint* passPoint, bool isWarp);
+  std::string RingCurrentSectionID() const;
+  void RingFinishRace();
+  bool HasRingManager() const;
+  int RingPassedRate() const;
+  int RingsPassed() const;
+  int RingMaxCombo() const;
+  void ShowRingPassedRate();
+  void HideRingPassedRate();
+  void CourseOutUpdatePassPoint(PassPoint* passPoint);
+  void CourseOutEnterNextUnit(PassPoint* passPoint);
+  std::string CourseOutCurrentSectionID() const;
+  void CourseOutRaceFinishAction();
+  void StopCourseOutAlarm();
+  void UpdateRankChangeVoice(bool enabled);
+  void VoiceLapNo(int lapsLeft);
+  void VoiceChangeRank(int rank, bool up, const std::string& racerName);
+  void VoiceCPUApproachedPlayer(int partnerCharacterKey, int npcID);
+  void VoiceCPUOverTakePlayer(int npcID);
+
+  int endOfFrameGeneration_ = 0;
+  engine::TweenPtr pauseStartTween;
 
   std::unique_ptr<::RunningAfterTheGoal> runningAfterTheGoal_;
   engine::CompositeSubscription deviceHandlers_;

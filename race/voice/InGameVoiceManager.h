@@ -19,14 +19,15 @@
 #include "engine/Component.h"
 #include "engine/Enum.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "flight/move/RaceVoicePlayer.h"
+#include "race/racers/InGameAnimationManager.h"
 #include "race/voice/StackVoiceProperty.h"
 
 namespace engine {
 class AudioSource;
 }
 class AudioManager;
-class InGameAnimationManager;
 class SingleRacePartner;
 class SingleRaceSceneManager;
 
@@ -43,6 +44,7 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
  public:
   using SITUATION_TYPE = ::SITUATION_TYPE;
   using ACTION_TYPE = ::ACTION_TYPE;
+  using EMO_SITUATION = InGameAnimationManager::EMO_SITUATION;
   ENGINE_ENUM_IN_CLASS(VOICE_STATE, int, VOICE_STATE_MEMBERS)
   ENGINE_ENUM_IN_CLASS(VOICE_STATE_ZUMBELI, int, VOICE_STATE_ZUMBELI_MEMBERS)
   ENGINE_ENUM_IN_CLASS(DIRECTION, int, VOICE_DIRECTION_MEMBERS)
@@ -52,14 +54,6 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   static constexpr const char* kQuibTag = "Broom/QuibPosition";
   static constexpr int kChainSlots = 4;
   static constexpr int kPartnerSources = 4;
-  // Values of InGameAnimationManager::EMO_SITUATION the voice lines use.
-  static constexpr int EMO_NONE = 0;
-  static constexpr int EMO_BUFF = 1;
-  static constexpr int EMO_DEBUFF = 2;
-  static constexpr int EMO_RANK_UP = 3;
-  static constexpr int EMO_RANK_DOWN = 4;
-  static constexpr int EMO_USEMAGIC = 5;
-  static constexpr int EMO_LASTRAP = 6;
 
   // ---- Designers' settings ---------------------------------------------------------------
   float VOICE_COOLTIME = 2.0f;
@@ -98,7 +92,7 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   // partner after.
   std::array<std::string, kChainSlots> playVoiceStringArray;
   int playPartnerID = -1;
-  int useEmoSituation = EMO_NONE;
+  EMO_SITUATION useEmoSituation = EMO_SITUATION::NONE;
   std::array<int, kPartnerSources> partnerIDArray{};
   std::array<std::string, 8> charaNameArray{"Player", "Mirt",  "Pelva",    "Orvy",
                                             "Selka",  "Brisca", "Tamarika", "Gretholde"};
@@ -131,7 +125,7 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   void CPUApproachedPlayer(int partnerCharacterID, int racerNumber);
   void CPUOverTakePlayerVoice(int racerNumber);
   void CourseOutVoice();
-  void PlayVoiceImmediately(int racer, ACTION_TYPE action, int emoSituation);
+  void PlayVoiceImmediately(int racer, ACTION_TYPE action, EMO_SITUATION emoSituation);
   void RaceNPCAttack(int racer, int character, DIRECTION direction);
   void PlayVoiceByDirection(ACTION_TYPE action);
   void GeneralVoicePlay(MS_InGame_AC_Enum clip, std::function<void()> onEnd = {});
@@ -143,7 +137,7 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   void SetZumbeliVoiceState(VOICE_STATE_ZUMBELI state);
   void DisacivateRanckChangeVoiceFlag();
   void ResetVoiceState();
-  void SetVoiceStack(SITUATION_TYPE situation, ACTION_TYPE action, int emoSituation, int partnerID,
+  void SetVoiceStack(SITUATION_TYPE situation, ACTION_TYPE action, EMO_SITUATION emoSituation, int partnerID,
                      const std::string& cpuName);
 
   // RaceVoicePlayer
@@ -158,10 +152,7 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   // Line names. A variation count n picks one of n equally likely names: no suffix, or
   // "_02" .. "_0n"; 0 and 1 give no suffix.
   static std::string VariationSuffix(int count);
-  static std::string BuildVoiceName(std::string_view prefix, std::string_view name, int variationCount);
-  // Every name the lines can build for a partner character (1 to 7) speaking as the
-  // player's partner and as a racer's partner, variations included.
-  static std::vector<std::string> BuildableVoiceNames(int character);
+  static std::string BuildVoiceName(std::string_view prefix, std::string_view name, int variationCount = 0);
   // The character name of a character id (empty outside 0 to 7).
   std::string CharaName(int characterID) const;
 
@@ -171,17 +162,30 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   void SelectVoice();
   void SetPlayVoiceString(const StackVoiceProperty& request);
   void ChainStep();
+  // One chain step: its line slot, source and volume.
+  void RunChainStep(int slot, engine::AudioSource* source, float volume);
+  void StartChainLine(VOICE_STATE step);
+  void FinishChainLine(VOICE_STATE step);
+  void NextChainStep();
   void GhostDefeatStep();
   void GhostAttackStep();
   void ZumbeliStep();
+  void ZumbeliPlay(const std::string& clipName);
+  void ZumbeliClear();
   void GeneralVoiceStep();
   void EndChain();
   engine::AudioSource* PartnerSource(int index) const;
+  engine::AudioSource* ChainSource(VOICE_STATE step) const;
   void PlayOnSource(engine::AudioSource* source, const std::string& clipName, float volume);
-  void PartnerAnimate(int partner, int animType);
+  void Animate(int partner, InGameAnimationManager::ANIM_TYPE type);
   void QueueRankByCurrentRank();
+  int RaceRank() const;
+
+  engine::TweenPtr rankReadyCall_;
+  // The commentator state whose line is playing.
+  VOICE_STATE_ZUMBELI zumbeliLineState_ = VOICE_STATE_ZUMBELI::WAIT;
+  int generalVoiceFrames_ = 0;
   bool ghostCheerStarted_ = false;
-  bool ghostCheerAnimated_ = false;
   bool ghostCheerVoiced_ = false;
 };
 

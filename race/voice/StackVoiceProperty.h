@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Enum.h"
+#include "race/racers/InGameAnimationManager.h"
 
 #define VOICE_SITUATION_TYPE_MEMBERS(X) X(LAP, 0) X(RANK, 1) X(DISTANCE, 2) X(REACTION, 3) X(RESPAWN, 4)
 ENGINE_ENUM(SITUATION_TYPE, int, VOICE_SITUATION_TYPE_MEMBERS)
@@ -22,8 +23,8 @@ struct StackVoiceProperty {
   int situationPriorityLevel = 0;
   SITUATION_TYPE situationType = SITUATION_TYPE::LAP;
   ACTION_TYPE actionType = ACTION_TYPE::PRERACE_CHEER;
-  // The partner's emotion for the line (an InGameAnimationManager::EMO_SITUATION value).
-  int emoSituation = 0;
+  // The partner's emotion for the line.
+  InGameAnimationManager::EMO_SITUATION emoSituation = InGameAnimationManager::EMO_SITUATION::NONE;
   // The racer (1 to 3) whose partner speaks, 0 for none.
   int partnerID = 0;
   // The character name of that partner, empty for none.

@@ -43,6 +43,7 @@ class VoiceUIManager : public engine::Component, public MagicGageNotice {
   // The race speech rows by speech id; the "SingleRaceSpeech" worksheet's rows when the
   // scene gives none.
   std::vector<const SingleRaceSpeech*> speechDataArray;
+  // The character (a race character key) whose lines are shown.
   int playerPartnerCharactorID = 1;
 
   // A race character key (1 MIRT .. 7 GRETHOLDE) as the speech row's field order.
@@ -57,7 +58,8 @@ class VoiceUIManager : public engine::Component, public MagicGageNotice {
   void ChangeRank(int rank);
   void ClearAll();
   void addText(const std::string& text);
-  // The text of a speech line for a character in CHARA order.
+  // The text of a speech line for a character in CHARA order. The lines above take race
+  // character keys and convert them.
   std::string SetText(SPEECH_TEXT speechID, int chara) const;
 
   void Fields(engine::Archive& ar) override;
@@ -66,6 +68,7 @@ class VoiceUIManager : public engine::Component, public MagicGageNotice {
 
  private:
   void ResolveSpeechRows();
+  void EnsureTimers();
 };
 
 ENGINE_ENUM_TABLE(VoiceUIManager::SPEECH_TEXT, VOICE_UI_SPEECH_TEXT_MEMBERS)
