@@ -960,7 +960,7 @@ void SingleRaceSceneManager::InitNPC() {
     const int key = i < static_cast<int>(npcIDArray.size()) ? npcIDArray[i] : 0;
     const int level = i < static_cast<int>(npcLevelArray.size()) ? npcLevelArray[i] : 1;
     cpu->Init(level, i + 1, totalLapNum, passPointManager.get(), TemplateByKey(characterModelArray, key, "character"),
-              npcBroomTemplateArray[i], static_cast<int>(npcPersonKeyArray[i]), key);
+              npcBroomTemplateArray[i], npcPersonKeyArray[i], key);
     cpu->SetNPCStatusInStageSetting(cpuAttackIntervalMin, cpuAttackIntervalMax, cpuAttackDistanceMin,
                                     cpuAttackDistanceMax, cpuAttackBulletSpeed);
     CurrentRaceNPCList.emplace_back(cpu);
@@ -1042,7 +1042,7 @@ void SingleRaceSceneManager::InitPartner() {
       target = player.get();
     }
     partnerOfPlayer->Init(target, TemplateByKey(characterModelArray, playerPartnerID, "character"), engine::PrefabRef{},
-                          playerPartnerID, isMultiCameraMode);
+                          static_cast<SingleRaceCharacterKey>(playerPartnerID), isMultiCameraMode);
     if (auto* connecter = engine::FindObjectOfType<TandrilLineConnecter>()) connecter->SetPartnerBroomObject(partnerOfPlayer.get());
     else Warn("InitPartner: the scene has no TandrilLineConnecter");
   }
@@ -1058,7 +1058,7 @@ void SingleRaceSceneManager::InitPartner() {
     partner->Init(CurrentRaceNPCList[j]->gameObject(), TemplateByKey(characterModelArray, key, "character"),
                   npcPartnerBroomTemplateArray.size() > static_cast<size_t>(j) ? npcPartnerBroomTemplateArray[j]
                                                                                : engine::PrefabRef{},
-                  key, false);
+                  static_cast<SingleRaceCharacterKey>(key), false);
     CurrentRaceNPCList[j]->partner = partner;
     npcPartnerList.emplace_back(partner);
   }
