@@ -9,43 +9,84 @@
 #include "engine/SceneManager.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/detail/World.h"
 
 namespace engine {
 namespace {
 
+constexpr int kPhaseCount = static_cast<int>(Phase::Cleanup) + 1;
+// Where a step stands in its phase: first steps (newest first), engine systems in their
+// declared order, then game steps in the order they were added.
+constexpr long long kGameStepRank = 1'000'000;
+
 struct System {
   int id;
-  Phase phase;
+  long long rank;
   std::string name;
   std::function<void()> step;
   std::function<void()> reset;
 };
 
-struct LoopState {
-  std::vector<System> systems;
+// The steps are the process's: every world runs the same ones.
+struct Systems {
+  std::vector<std::unique_ptr<System>> byPhase[kPhaseCount];
+  unsigned version[kPhaseCount] = {};
   int nextId = 1;
-  Phase phase = Phase::Cleanup;
-  double fixedAccumulator = 0;
+  long long nextFirstRank = -1;
 };
-LoopState& Loop() {
-  static LoopState s;
+Systems& TheSystems() {
+  static Systems s;
   return s;
 }
 
+// The frame loop's own state, per world.
+struct LoopState {
+  Phase phase = Phase::Cleanup;
+  double fixedAccumulator = 0;
+};
+LoopState& Loop() { return detail::Local<LoopState>(); }
+
+int Add(Phase phase, long long rank, std::string name, std::function<void()> step, std::function<void()> reset) {
+  auto& systems = TheSystems();
+  auto& list = systems.byPhase[static_cast<int>(phase)];
+  auto system = std::make_unique<System>(System{systems.nextId++, rank, std::move(name), std::move(step), std::move(reset)});
+  const int id = system->id;
+  auto at = std::upper_bound(list.begin(), list.end(), rank,
+                             [](long long r, const std::unique_ptr<System>& s) { return r < s->rank; });
+  list.insert(at, std::move(system));
+  ++systems.version[static_cast<int>(phase)];
+  return id;
+}
+
 void RunSystems(Phase phase) {
-  auto& loop = Loop();
-  loop.phase = phase;
-  // Index loop over a list that only grows at start-up; removal marks the step empty.
-  for (size_t i = 0; i < loop.systems.size(); ++i) {
-    if (loop.systems[i].phase != phase || !loop.systems[i].step) continue;
-    auto step = loop.systems[i].step;
+  Loop().phase = phase;
+  auto& systems = TheSystems();
+  const int p = static_cast<int>(phase);
+  auto& list = systems.byPhase[p];
+  for (size_t i = 0; i < list.size(); ++i) {
+    System* system = list[i].get();
+    if (!system->step) continue;
+    const unsigned version = systems.version[p];
+    auto step = system->step;  // a step may remove itself
     try {
       step();
     } catch (const std::exception& e) {
-      Debug::LogError(loop.systems[i].name + ": " + e.what());
+      Debug::LogError(system->name + ": " + e.what());
     }
+    // A step added to this phase while it ran moves the others: go on after this one.
+    if (systems.version[p] != version)
+      for (size_t j = 0; j < list.size(); ++j)
+        if (list[j].get() == system) i = j;
   }
+}
+
+struct ResetHooks {
+  std::vector<std::pair<std::string, std::function<void()>>> hooks;
+};
+ResetHooks& TheResetHooks() {
+  static ResetHooks h;
+  return h;
 }
 
 void SortRunning() {
@@ -175,40 +216,48 @@ void Engine::TickFrames(int frames, double frameSeconds) {
   for (int i = 0; i < frames; ++i) Tick(frameSeconds);
 }
 
-void Engine::Reset() {
-  detail::DestroyAllObjects();
-  Scheduler::Reset();
-  SceneManager::Reset();
-  Prefab::ClearCache();
-  for (auto& s : Loop().systems)
-    if (s.reset) s.reset();
-  Scheduler::Reset();
-  Loop().fixedAccumulator = 0;
-  Time::state() = Time::State{};
+void Engine::Reset() { World::Current().Reset(); }
+
+int Engine::AddEngineSystem(EngineSystem which, Phase phase, std::string name, std::function<void()> step,
+                            std::function<void()> reset) {
+  return Add(phase, static_cast<long long>(which), std::move(name), std::move(step), std::move(reset));
 }
 
 int Engine::AddSystem(Phase phase, std::string name, std::function<void()> step, std::function<void()> reset) {
-  auto& loop = Loop();
-  int id = loop.nextId++;
-  loop.systems.push_back(System{id, phase, std::move(name), std::move(step), std::move(reset)});
-  return id;
+  return Add(phase, kGameStepRank, std::move(name), std::move(step), std::move(reset));
 }
 
 int Engine::InsertStepFirst(Phase phase, std::string name, std::function<void()> step) {
-  auto& loop = Loop();
-  int id = loop.nextId++;
-  auto at = std::find_if(loop.systems.begin(), loop.systems.end(), [phase](const System& s) { return s.phase == phase; });
-  loop.systems.insert(at, System{id, phase, std::move(name), std::move(step), nullptr});
-  return id;
+  return Add(phase, TheSystems().nextFirstRank--, std::move(name), std::move(step), nullptr);
 }
 
 void Engine::RemoveSystem(int id) {
-  for (auto& s : Loop().systems)
-    if (s.id == id) {
-      s.step = nullptr;
-      s.reset = nullptr;
-    }
+  for (auto& list : TheSystems().byPhase)
+    for (auto& s : list)
+      if (s->id == id) {
+        s->step = nullptr;
+        s->reset = nullptr;
+      }
 }
+
+ResetHook::ResetHook(std::string name, std::function<void()> reset) {
+  TheResetHooks().hooks.emplace_back(std::move(name), std::move(reset));
+}
+
+namespace detail {
+void RunProcessResets() {
+  for (auto& list : TheSystems().byPhase)
+    for (size_t i = 0; i < list.size(); ++i)
+      if (auto reset = list[i]->reset) reset();
+  for (auto& [name, reset] : TheResetHooks().hooks) {
+    try {
+      reset();
+    } catch (const std::exception& e) {
+      Debug::LogError(name + " reset: " + e.what());
+    }
+  }
+}
+}  // namespace detail
 
 Phase Engine::CurrentPhase() { return Loop().phase; }
 

@@ -43,20 +43,40 @@ enum class Phase {
   Cleanup,
 };
 
+// The engine's own systems, in the order they run within their phase. The order is declared
+// here, not left to the order in which their files happen to be linked.
+enum class EngineSystem {
+  VRRuntime,          // PlatformInput: polls the headset and controllers
+  Physics,            // FixedStep: bodies, then triggers
+  Tweens,             // Tweens: tweens and delayed calls
+  SpreadsheetReader,  // Routines: answers of worksheet requests
+  Audio,              // AudioDrain: clocks of playing sources, then the output
+  Particles,          // Render: particle systems
+  Trails,             // Render: trails after the particles they may follow
+};
+
 class Engine {
  public:
   static constexpr double kDefaultFrameTime = 1.0 / 72.0;
 
-  // Runs one frame of `frameSeconds` of unscaled time.
+  // Runs one frame of `frameSeconds` of unscaled time in the current world.
   static void Tick(double frameSeconds = kDefaultFrameTime);
   static void TickFrames(int frames, double frameSeconds = kDefaultFrameTime);
 
-  // Returns everything to a fresh start: scenes, objects, routines, tweens, time. Systems
-  // registered below get their reset callback.
+  // Returns the current world to a fresh start: objects (with their OnDisable and OnDestroy),
+  // scenes, routines, tweens, time, physics, audio, the random generator's seed and the layer
+  // names. Loaded templates are dropped; the game-level state registered with ResetHook is
+  // cleared. Settings of the run (folders, the headset, the system language) stay.
   static void Reset();
 
-  // Engine systems (physics, tweens, audio, VR) plug into a phase. Registered once at start;
-  // called in registration order within the phase.
+  // An engine system plugs into a phase, in its declared place (EngineSystem). Registered
+  // once at start-up. `reset` clears state the system keeps for the whole process; the
+  // state it keeps per world goes with the world's reset anyway.
+  static int AddEngineSystem(EngineSystem which, Phase phase, std::string name, std::function<void()> step,
+                             std::function<void()> reset = nullptr);
+
+  // Game steps run after the engine systems of their phase, in the order they were added.
+  // Steps are shared by every world: a step runs in whichever world is ticked.
   static int AddSystem(Phase phase, std::string name, std::function<void()> step,
                        std::function<void()> reset = nullptr);
   static void RemoveSystem(int id);
@@ -73,5 +93,21 @@ class Engine {
   static void SetApplicationPaused(bool paused);
   static void SetApplicationFocus(bool focused);
 };
+
+// Game-level state outside the engine that a reset must clear (a static hub of managers, a
+// flag that outlives scene changes) registers itself once, at start-up:
+//
+//   static const engine::ResetHook kReset{"GameInstance", [] { GameInstance::Clear(); }};
+//
+// Engine::Reset calls every hook, in registration order, once the world's objects are gone.
+class ResetHook {
+ public:
+  ResetHook(std::string name, std::function<void()> reset);
+};
+
+namespace detail {
+// The process-wide resets: those of the engine systems, then the game's hooks.
+void RunProcessResets();
+}  // namespace detail
 
 }  // namespace engine

@@ -10,12 +10,6 @@
 #include "engine/detail/World.h"
 
 namespace engine {
-namespace detail {
-World& TheWorld() {
-  static World w;
-  return w;
-}
-}  // namespace detail
 
 using detail::TheWorld;
 

@@ -331,4 +331,62 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+
+// An affine transform (the last row is 0 0 0 1), as a transform's local-to-world matrix.
+// Elements are m[row][column]; points are columns, so A * B applies B first.
+struct Matrix4x4 {
+  float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+  static constexpr Matrix4x4 identity() { return {}; }
+  constexpr bool operator==(const Matrix4x4&) const = default;
+
+  // Translation * rotation * scale. The rotation's columns are the quaternion applied to
+  // the axes, so the matrix maps a vector exactly as the quaternion does.
+  static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
+    const Vector3 c0 = rotation * Vector3{scale.x, 0, 0};
+    const Vector3 c1 = rotation * Vector3{0, scale.y, 0};
+    const Vector3 c2 = rotation * Vector3{0, 0, scale.z};
+    Matrix4x4 r;
+    r.m[0][0] = c0.x; r.m[0][1] = c1.x; r.m[0][2] = c2.x; r.m[0][3] = position.x;
+    r.m[1][0] = c0.y; r.m[1][1] = c1.y; r.m[1][2] = c2.y; r.m[1][3] = position.y;
+    r.m[2][0] = c0.z; r.m[2][1] = c1.z; r.m[2][2] = c2.z; r.m[2][3] = position.z;
+    return r;
+  }
+  // The inverse of TRS(position, rotation, scale); an axis scaled by 0 maps to 0.
+  static Matrix4x4 InverseTRS(Vector3 position, Quaternion rotation, Vector3 scale) {
+    auto inv = [](float s) { return s != 0.0f ? 1.0f / s : 0.0f; };
+    const Quaternion back = Quaternion::Inverse(rotation);
+    const Vector3 c0 = back * Vector3{1, 0, 0}, c1 = back * Vector3{0, 1, 0}, c2 = back * Vector3{0, 0, 1};
+    const float sx = inv(scale.x), sy = inv(scale.y), sz = inv(scale.z);
+    Matrix4x4 r;
+    r.m[0][0] = c0.x * sx; r.m[0][1] = c1.x * sx; r.m[0][2] = c2.x * sx;
+    r.m[1][0] = c0.y * sy; r.m[1][1] = c1.y * sy; r.m[1][2] = c2.y * sy;
+    r.m[2][0] = c0.z * sz; r.m[2][1] = c1.z * sz; r.m[2][2] = c2.z * sz;
+    const Vector3 t = r.MultiplyVector(position);
+    r.m[0][3] = -t.x; r.m[1][3] = -t.y; r.m[2][3] = -t.z;
+    return r;
+  }
+
+  Matrix4x4 operator*(const Matrix4x4& b) const {
+    Matrix4x4 r;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 4; ++j)
+        r.m[i][j] = m[i][0] * b.m[0][j] + m[i][1] * b.m[1][j] + m[i][2] * b.m[2][j];
+      r.m[i][3] += m[i][3];
+    }
+    return r;
+  }
+  Vector3 MultiplyPoint3x4(Vector3 p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+  }
+  Vector3 MultiplyVector(Vector3 v) const {
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+  }
+  Vector3 GetPosition() const { return {m[0][3], m[1][3], m[2][3]}; }
+  Vector4 GetColumn(int c) const { return {m[0][c], m[1][c], m[2][c], m[3][c]}; }
+};
+
 }  // namespace engine

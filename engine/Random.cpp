@@ -2,12 +2,16 @@
 
 #include <random>
 
+#include "engine/World.h"
+
 namespace engine {
 namespace {
-std::mt19937_64& Gen() {
-  static std::mt19937_64 gen(20261227u);
-  return gen;
-}
+// Each world has its own generator; a reset starts it again from this seed.
+constexpr std::uint64_t kDefaultSeed = 20261227u;
+struct Generator {
+  std::mt19937_64 gen{kDefaultSeed};
+};
+std::mt19937_64& Gen() { return detail::Local<Generator>().gen; }
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) { Gen().seed(seed); }

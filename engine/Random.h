@@ -1,6 +1,7 @@
 #pragma once
-// The one seedable random generator of the game. Integer ranges exclude the upper bound,
-// float ranges include it.
+// The one seedable random generator of the game (one per world; Engine::Reset seeds it
+// again with the default seed). Integer ranges exclude the upper bound, float ranges
+// include it.
 #include <cstdint>
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/detail/World.h"
 
 namespace engine {
@@ -20,10 +21,20 @@ struct QueuedOp {
   int queuedFrame;
 };
 
-struct SceneState {
+// The build list and the folders are the project's settings: every world shares them and
+// resets keep them.
+struct SceneSettings {
   std::vector<std::string> buildList;
   std::vector<std::filesystem::path> folders;
   bool foldersSet = false;
+};
+SceneSettings& Settings() {
+  static SceneSettings s;
+  return s;
+}
+
+// The scenes of one world.
+struct SceneState {
   std::vector<std::unique_ptr<Scene>> owned;
   std::vector<Scene*> loaded;
   Scene* active = nullptr;
@@ -32,10 +43,7 @@ struct SceneState {
   std::map<int, std::function<void(Scene*)>> loadedHandlers;
   std::map<int, std::function<void(Scene*)>> unloadedHandlers;
 };
-SceneState& S() {
-  static SceneState s;
-  return s;
-}
+SceneState& S() { return detail::Local<SceneState>(); }
 
 AsyncOperationPtr Queue(std::function<void(AsyncOperation&)> perform) {
   auto op = std::make_shared<AsyncOperation>();
@@ -118,20 +126,20 @@ void AsyncOperation::Finish(Scene* scene, std::string error) {
 
 // ---- SceneManager --------------------------------------------------------------------
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { S().buildList = std::move(names); }
-const std::vector<std::string>& SceneManager::BuildList() { return S().buildList; }
+void SceneManager::SetBuildList(std::vector<std::string> names) { Settings().buildList = std::move(names); }
+const std::vector<std::string>& SceneManager::BuildList() { return Settings().buildList; }
 int SceneManager::BuildIndexOf(const std::string& name) {
-  auto& l = S().buildList;
+  auto& l = Settings().buildList;
   auto it = std::find(l.begin(), l.end(), name);
   return it == l.end() ? -1 : static_cast<int>(it - l.begin());
 }
 
 void SceneManager::SetSceneFolders(std::vector<std::filesystem::path> folders) {
-  S().folders = std::move(folders);
-  S().foldersSet = true;
+  Settings().folders = std::move(folders);
+  Settings().foldersSet = true;
 }
 void SceneManager::AddSceneFolder(std::filesystem::path folder) {
-  auto& s = S();
+  auto& s = Settings();
   if (!s.foldersSet) {
     s.folders = {Application::AssetsPath() / "scenes"};
     s.foldersSet = true;
@@ -139,7 +147,7 @@ void SceneManager::AddSceneFolder(std::filesystem::path folder) {
   if (std::find(s.folders.begin(), s.folders.end(), folder) == s.folders.end()) s.folders.push_back(std::move(folder));
 }
 std::filesystem::path SceneManager::FindSceneDocument(const std::string& name) {
-  auto& s = S();
+  auto& s = Settings();
   std::vector<std::filesystem::path> folders =
       s.foldersSet ? s.folders : std::vector<std::filesystem::path>{Application::AssetsPath() / "scenes"};
   // Scene names are plain names; anything that could leave the folders is refused.
@@ -154,7 +162,7 @@ std::filesystem::path SceneManager::FindSceneDocument(const std::string& name) {
 }
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(int buildIndex) {
-  auto& list = S().buildList;
+  auto& list = Settings().buildList;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
     return Queue([buildIndex](AsyncOperation& op) {
       std::string e = "Scene with build index " + std::to_string(buildIndex) + " is not in the build list";

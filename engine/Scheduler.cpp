@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -27,10 +28,7 @@ struct SchedulerState {
   std::vector<std::coroutine_handle<>> graveyard;
   std::set<void*> retired;
 };
-SchedulerState& S() {
-  static SchedulerState s;
-  return s;
-}
+SchedulerState& S() { return detail::Local<SchedulerState>(); }
 
 void FlushGraveyard() {
   auto& s = S();

@@ -187,13 +187,12 @@ void FetchHttp(Request& req, const HttpTarget& target, const std::string& creden
   req.warnings = std::move(result.warnings);
 }
 
-void EnsureRegistered() {
-  auto& s = State();
-  if (s.registered) return;
-  s.registered = true;
-  Engine::AddSystem(Phase::Routines, "SpreadsheetReader", [] { SpreadsheetReader::Pump(); },
-                    [] { SpreadsheetReader::Reset(); });
-}
+[[maybe_unused]] const int kReaderStep =
+    Engine::AddEngineSystem(EngineSystem::SpreadsheetReader, Phase::Routines, "SpreadsheetReader",
+                            [] { SpreadsheetReader::Pump(); }, [] { SpreadsheetReader::Reset(); });
+
+// The step is registered at start-up.
+void EnsureRegistered() {}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// Frame time as the game reads it. The engine advances it once per Tick.
+// Frame time as the game reads it. The engine advances it once per Tick. Each world has its
+// own clock (engine/World.h); Time reads the current world's.
 namespace engine {
 
 struct TimeState {
@@ -11,28 +12,35 @@ struct TimeState {
   bool inFixed = false;
 };
 
+namespace detail {
+// The current world's clock; set whenever the current world changes.
+inline TimeState* g_time = nullptr;
+TimeState& DefaultWorldTime();
+inline TimeState& CurrentTime() { return g_time ? *g_time : DefaultWorldTime(); }
+}  // namespace detail
+
 class Time {
  public:
-  static float deltaTime() { return static_cast<float>(s_.delta); }
-  static float unscaledDeltaTime() { return static_cast<float>(s_.unscaledDelta); }
-  static float time() { return static_cast<float>(s_.time); }
-  static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
-  static double timeAsDouble() { return s_.time; }
-  static double unscaledTimeAsDouble() { return s_.unscaledTime; }
-  static float timeScale() { return s_.timeScale; }
-  static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
-  static int frameCount() { return s_.frameCount; }
-  static float fixedDeltaTime() { return s_.fixedDelta; }
-  static void SetFixedDeltaTime(float dt) { s_.fixedDelta = dt; }
+  static float deltaTime() { return static_cast<float>(s().delta); }
+  static float unscaledDeltaTime() { return static_cast<float>(s().unscaledDelta); }
+  static float time() { return static_cast<float>(s().time); }
+  static float unscaledTime() { return static_cast<float>(s().unscaledTime); }
+  static double timeAsDouble() { return s().time; }
+  static double unscaledTimeAsDouble() { return s().unscaledTime; }
+  static float timeScale() { return s().timeScale; }
+  static void SetTimeScale(float scale) { state().timeScale = scale < 0 ? 0 : scale; }
+  static int frameCount() { return s().frameCount; }
+  static float fixedDeltaTime() { return s().fixedDelta; }
+  static void SetFixedDeltaTime(float dt) { state().fixedDelta = dt; }
   // True while the fixed-step phase runs (deltaTime then reads the fixed step).
-  static bool inFixedTimeStep() { return s_.inFixed; }
+  static bool inFixedTimeStep() { return s().inFixed; }
 
   // Engine internals.
   using State = TimeState;
-  static State& state() { return s_; }
+  static State& state() { return detail::CurrentTime(); }
 
  private:
-  static inline State s_{};
+  static const State& s() { return detail::CurrentTime(); }
 };
 
 }  // namespace engine

@@ -71,6 +71,61 @@ void Transform::DetachChild(Transform* child) {
 void Transform::AttachChildRaw(Transform* child, int index) {
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(child);
   else children_.insert(children_.begin() + index, child);
+  child->MarkDirty();
+}
+
+void Transform::SetParentRaw(Transform* p) {
+  parent_ = p;
+  MarkDirty();
+  NotifyHierarchyChanged();
+}
+
+void Transform::AddObserver(TransformObserver* observer) {
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) { std::erase(observers_, observer); }
+
+void Transform::MarkDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  ++version_;
+  for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->OnTransformChanged();
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::NotifyHierarchyChanged() {
+  for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->OnHierarchyChanged();
+  for (Transform* c : children_) c->NotifyHierarchyChanged();
+}
+
+void Transform::Refresh() const {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    const WorldValues& p = parent_->World();
+    world_.rotation = p.rotation * localRotation_;
+    world_.lossyScale = Vector3::Scale(p.lossyScale, localScale_);
+    world_.localToWorld = p.localToWorld * local;
+    world_.position = p.localToWorld.MultiplyPoint3x4(localPosition_);
+  } else {
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+    world_.localToWorld = local;
+    world_.position = localPosition_;
+  }
+  inverseValid_ = false;
+  dirty_ = false;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  if (dirty_) Refresh();
+  if (!inverseValid_) {
+    // Composed step by step, so an axis scaled by 0 anywhere up the chain maps to 0.
+    const Matrix4x4 local = Matrix4x4::InverseTRS(localPosition_, localRotation_, localScale_);
+    worldToLocal_ = parent_ ? local * parent_->worldToLocalMatrix() : local;
+    inverseValid_ = true;
+  }
+  return worldToLocal_;
 }
 
 static void SetSceneRecursive(Transform* t, Scene* scene) {
@@ -96,52 +151,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   } else if (Scene* s = gameObject_->scene()) {
     s->AddRoot(gameObject_);
   }
+  MarkDirty();
+  NotifyHierarchyChanged();
 
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
   }
   if (wasActive != gameObject_->activeInHierarchy()) gameObject_->RefreshActiveState();
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-void Transform::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 void Transform::SetRotation(Quaternion q) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
-}
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
-  return parent_ ? parent_->TransformPoint(local) : local;
-}
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
-  auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-  return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
-}
-Vector3 Transform::TransformVector(Vector3 v) const {
-  Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
-  return parent_ ? parent_->TransformVector(local) : local;
-}
-Vector3 Transform::InverseTransformVector(Vector3 v) const {
-  Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
-  Vector3 r = Quaternion::Inverse(localRotation_) * inParent;
-  auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-  return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -150,11 +175,11 @@ void Transform::Translate(Vector3 delta, Space space) {
 }
 void Transform::Rotate(Vector3 euler, Space space) {
   Quaternion q = Quaternion::Euler(euler);
-  if (space == Space::Self) localRotation_ = localRotation_ * q;
+  if (space == Space::Self) SetLocalRotation(localRotation_ * q);
   else SetRotation(q * rotation());
 }
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-  if (space == Space::Self) localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
+  if (space == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
   else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

@@ -1,6 +1,12 @@
 #pragma once
 // Position, rotation and scale of a game object in its parent's frame, and the hierarchy.
-// World values are derived from the parents on every read.
+//
+// World values (position, rotation, lossy scale, the local-to-world matrix) are cached: a
+// change of a local value, of the parent or of an ancestor marks the transform and every
+// transform below it dirty, and the next read recomputes them once from the parent's (a
+// read of a clean transform is a load). Each time a transform becomes dirty its version
+// goes up, so caches built on its world values (a collider's world shape) know when to
+// rebuild, and its observers hear of it.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,6 +19,19 @@ namespace engine {
 class GameObject;
 
 enum class Space { World, Self };
+
+// Told when a transform's world values change (engine internals: colliders watch theirs).
+class TransformObserver {
+ public:
+  // The world values changed since they were last read: called once, when the transform
+  // becomes dirty, not for every further change before the next read.
+  virtual void OnTransformChanged() = 0;
+  // The transform or one of its ancestors was given another parent.
+  virtual void OnHierarchyChanged() {}
+
+ protected:
+  ~TransformObserver() = default;
+};
 
 class Transform {
  public:
@@ -40,17 +59,26 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    MarkDirty();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  Vector3 position() const { return World().position; }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -59,7 +87,10 @@ class Transform {
     SetRotation(q);
   }
   // Product of the scales up the hierarchy (rotations ignored).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return World().lossyScale; }
+  // Local space to world space, and back.
+  const Matrix4x4& localToWorldMatrix() const { return World().localToWorld; }
+  const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -67,12 +98,12 @@ class Transform {
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
   void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
 
-  Vector3 TransformPoint(Vector3 p) const;
-  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
-  Vector3 TransformVector(Vector3 v) const;
-  Vector3 InverseTransformVector(Vector3 v) const;
+  Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+  Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
 
   void Translate(Vector3 delta, Space space = Space::Self);
   void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
@@ -84,15 +115,41 @@ class Transform {
   // Engine internals.
   void DetachChild(Transform* child);
   void AttachChildRaw(Transform* child, int index = -1);
-  void SetParentRaw(Transform* p) { parent_ = p; }
+  void SetParentRaw(Transform* p);
+  // Goes up each time the world values change (see the top of this file).
+  unsigned version() const { return version_; }
+  void AddObserver(TransformObserver* observer);
+  void RemoveObserver(TransformObserver* observer);
 
  private:
+  struct WorldValues {
+    Vector3 position{};
+    Quaternion rotation{};
+    Vector3 lossyScale{1, 1, 1};
+    Matrix4x4 localToWorld{};
+  };
+  const WorldValues& World() const {
+    if (dirty_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  // This transform and everything below it: world values changed.
+  void MarkDirty();
+  void NotifyHierarchyChanged();
+
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  // Dirty implies every transform below is dirty too, so marking stops at a dirty one.
+  mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
+  unsigned version_ = 1;
+  mutable WorldValues world_;
+  mutable Matrix4x4 worldToLocal_{};
+  std::vector<TransformObserver*> observers_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -21,13 +22,13 @@ float Bounce(float t) {
 
 struct TweenState {
   std::vector<TweenPtr> tweens;
+  // Tweens kept by game code outside the list lose their callbacks with the world.
+  ~TweenState() { Tweens::ReleaseAll(tweens); }
 };
-TweenState& S() {
-  static TweenState s;
-  return s;
-}
+TweenState& S() { return detail::Local<TweenState>(); }
 
-const int kSystem = Engine::AddSystem(Phase::Tweens, "Tweens", [] { Tweens::Step(); }, [] { Tweens::Reset(); });
+const int kSystem =
+    Engine::AddEngineSystem(EngineSystem::Tweens, Phase::Tweens, "Tweens", [] { Tweens::Step(); }, [] { Tweens::Reset(); });
 
 template <class T, class L>
 TweenPtr MakeTo(std::function<T()> get, std::function<void(T)> set, T end, float seconds, L lerp) {
@@ -241,8 +242,12 @@ void Tweens::Step() {
 }
 
 void Tweens::Reset() {
-  for (auto& t : S().tweens) t->ReleaseCallbacks();
+  ReleaseAll(S().tweens);
   S().tweens.clear();
+}
+
+void Tweens::ReleaseAll(const std::vector<TweenPtr>& tweens) {
+  for (auto& t : tweens) t->ReleaseCallbacks();
 }
 
 }  // namespace engine

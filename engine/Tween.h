@@ -111,6 +111,7 @@ class Tweens {
   static TweenPtr Add(TweenPtr tween);
   static void Step();
   static void Reset();
+  static void ReleaseAll(const std::vector<TweenPtr>& tweens);
 };
 
 }  // namespace engine

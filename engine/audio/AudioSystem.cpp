@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 
@@ -13,25 +14,21 @@ namespace engine {
 namespace {
 
 struct State {
-  bool installed = false;
   std::vector<AudioSource*> sources;
   std::map<int, std::function<void()>> hooks;
   int nextHook = 1;
   std::unique_ptr<AudioOutput> output = std::make_unique<SilentAudioOutput>();
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return detail::Local<State>(); }
+
+[[maybe_unused]] const int kAudioStep =
+    Engine::AddEngineSystem(EngineSystem::Audio, Phase::AudioDrain, "audio", [] { AudioSystem::Step(); });
 
 }  // namespace
 
-void AudioSystem::EnsureInstalled() {
-  if (S().installed) return;
-  S().installed = true;
-  Engine::AddSystem(Phase::AudioDrain, "audio", [] { Step(); });
-}
+// The step is registered with the engine at start-up; nothing is left to install.
+void AudioSystem::EnsureInstalled() {}
 
 void AudioSystem::Register(AudioSource* source) {
   EnsureInstalled();

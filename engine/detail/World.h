@@ -7,10 +7,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine::detail {
 
-struct World {
+// The objects of one world and the lists the frame loop calls them from.
+struct WorldObjects {
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects;
   // Started components, by execution order then creation order. Not changed while a phase
   // iterates it: new components wait in pendingStart, dead ones are dropped at cleanup.
@@ -22,7 +24,7 @@ struct World {
   int buildingDocument = 0;  // > 0: lifecycle callbacks wait until the document is built
 };
 
-World& TheWorld();
+inline WorldObjects& TheWorld() { return World::Current().objects(); }
 
 // Calls a component callback; a failure is logged and the frame goes on.
 template <class F>

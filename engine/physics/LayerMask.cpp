@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -19,10 +20,11 @@ Names BuiltInNames() {
   return n;
 }
 
-Names& LayerNames() {
-  static Names names = BuiltInNames();
-  return names;
-}
+// Per world; a reset brings back the built-in names.
+struct LayerNameTable {
+  Names names = BuiltInNames();
+};
+Names& LayerNames() { return detail::Local<LayerNameTable>().names; }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The 32 physics layers by name, and masks of them. Layer names are a project setting: the
 // engine knows its built-in ones ("Default" 0, "TransparentFX" 1, "Ignore Raycast" 2,
-// "Water" 4, "UI" 5); the game may name the others with SetLayerName.
+// "Water" 4, "UI" 5); the game may name the others with SetLayerName. Names are kept per
+// world, and Engine::Reset brings back the built-in ones.
 #include <initializer_list>
 #include <string>
 #include <string_view>

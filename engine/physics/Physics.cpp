@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/detail/World.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -36,10 +37,7 @@ struct State {
   bool queriesHitTriggers = true;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return detail::Local<State>(); }
 
 long long Seq(Component* c) { return c->lifeState().sequence; }
 
@@ -187,17 +185,8 @@ void UpdateTriggers() {
   }
 }
 
-void ResetState() {
-  State& s = S();
-  s.contacts.clear();
-  s.colliders.clear();
-  s.bodies.clear();
-  s.gravity = kDefaultGravity;
-  s.queriesHitTriggers = true;
-}
-
-const int kPhysicsSystem =
-    Engine::AddSystem(Phase::FixedStep, "physics", [] { Physics::Simulate(Time::fixedDeltaTime()); }, [] { ResetState(); });
+const int kPhysicsSystem = Engine::AddEngineSystem(
+    EngineSystem::Physics, Phase::FixedStep, "physics", [] { Physics::Simulate(Time::fixedDeltaTime()); });
 
 }  // namespace
 

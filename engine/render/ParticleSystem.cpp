@@ -7,26 +7,23 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
 
-std::vector<ParticleSystem*>& Live() {
-  static std::vector<ParticleSystem*> live;
-  return live;
-}
+// The playing systems of a world and the seeds handed out to them.
+struct Particles {
+  std::vector<ParticleSystem*> live;
+  uint32_t seedCounter = 0;
+};
 
-uint32_t& SeedCounter() {
-  static uint32_t counter = 0;
-  return counter;
-}
+std::vector<ParticleSystem*>& Live() { return detail::Local<Particles>().live; }
+uint32_t& SeedCounter() { return detail::Local<Particles>().seedCounter; }
 
 // Particles age on the frame clock after every LateUpdate, before the frame is drawn.
-[[maybe_unused]] const int kParticleStep = Engine::AddSystem(Phase::Render, "particles", [] { ParticleSystem::StepAll(); },
-                                            [] {
-                                              Live().clear();
-                                              SeedCounter() = 0;
-                                            });
+[[maybe_unused]] const int kParticleStep = Engine::AddEngineSystem(EngineSystem::Particles, Phase::Render, "particles",
+                                                                   [] { ParticleSystem::StepAll(); });
 
 }  // namespace
 

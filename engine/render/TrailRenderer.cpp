@@ -6,19 +6,20 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/render/LineRenderer.h"
 
 namespace engine {
 namespace {
 
-std::vector<TrailRenderer*>& Live() {
-  static std::vector<TrailRenderer*> live;
-  return live;
-}
+struct Trails {
+  std::vector<TrailRenderer*> live;
+};
+std::vector<TrailRenderer*>& Live() { return detail::Local<Trails>().live; }
 
 // Trails sample their object after every move of the frame, before it is drawn.
 [[maybe_unused]] const int kTrailStep =
-    Engine::AddSystem(Phase::Render, "trails", [] { TrailRenderer::StepAll(); }, [] { Live().clear(); });
+    Engine::AddEngineSystem(EngineSystem::Trails, Phase::Render, "trails", [] { TrailRenderer::StepAll(); });
 
 }  // namespace
 

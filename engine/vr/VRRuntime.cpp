@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -45,9 +46,18 @@ struct Events {
   Subject<Unit> mounted, unmounted, focusAcquired, focusLost;
 };
 
-struct VRState {
+// The headset the run pretends to be: a setting of the process, kept by resets.
+struct RunSettings {
   int headsetCode = kDefaultHeadsetCode;
   std::string productName = "Simulated Quest";
+};
+RunSettings& Run() {
+  static RunSettings r;
+  return r;
+}
+
+// What the headset and controllers are doing, per world.
+struct VRState {
   EyeTextureFormat format = EyeTextureFormat::Default;
   float scale = 1.0f;
   std::function<void()> recentered;
@@ -67,10 +77,7 @@ struct VRState {
   std::function<void(double)> feeder;
 };
 
-VRState& S() {
-  static VRState s;
-  return s;
-}
+VRState& S() { return detail::Local<VRState>(); }
 
 int H(VRHand hand) { return hand == VRHand::Left ? 1 : 0; }
 int B(VRButton b) { return static_cast<int>(b); }
@@ -94,15 +101,15 @@ void ApplyAnchor(const Ref<Transform>& anchor, const VRPose& pose, bool hasPose)
   t->SetLocalRotation(pose.rotation);
 }
 
-[[maybe_unused]] const int kRegistered = Engine::AddSystem(
-    Phase::PlatformInput, "VRRuntime", [] { VRRuntime::Poll(); }, [] { VRRuntime::Reset(); });
+[[maybe_unused]] const int kRegistered = Engine::AddEngineSystem(
+    EngineSystem::VRRuntime, Phase::PlatformInput, "VRRuntime", [] { VRRuntime::Poll(); });
 
 }  // namespace
 
-int VRRuntime::SystemHeadsetCode() { return S().headsetCode; }
-void VRRuntime::SetSystemHeadsetCode(int code) { S().headsetCode = code; }
-const std::string& VRRuntime::ProductName() { return S().productName; }
-void VRRuntime::SetProductName(std::string name) { S().productName = std::move(name); }
+int VRRuntime::SystemHeadsetCode() { return Run().headsetCode; }
+void VRRuntime::SetSystemHeadsetCode(int code) { Run().headsetCode = code; }
+const std::string& VRRuntime::ProductName() { return Run().productName; }
+void VRRuntime::SetProductName(std::string name) { Run().productName = std::move(name); }
 EyeTextureFormat VRRuntime::eyeTextureFormat() { return S().format; }
 void VRRuntime::SetEyeTextureFormat(EyeTextureFormat f) { S().format = f; }
 float VRRuntime::eyeTextureResolutionScale() { return S().scale; }
@@ -258,12 +265,6 @@ void VRRuntime::Poll() {
   ApplyAnchor(s.leftAnchor, s.frame[1].pose, s.feed[1].hasPose);
 }
 
-void VRRuntime::Reset() {
-  int code = S().headsetCode;
-  std::string name = S().productName;
-  S() = VRState{};
-  S().headsetCode = code;
-  S().productName = std::move(name);
-}
+void VRRuntime::Reset() { S() = VRState{}; }
 
 }  // namespace engine

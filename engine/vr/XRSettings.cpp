@@ -1,6 +1,6 @@
 #include "engine/vr/XRSettings.h"
 
-#include "engine/Engine.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -10,20 +10,9 @@ struct XRState {
   bool enabled = false;
   std::string loadedDeviceName;
 };
-XRState& State() {
-  static XRState s;
-  return s;
-}
+XRState& State() { return detail::Local<XRState>(); }
 
-XRGeneralSettings& General() {
-  static XRGeneralSettings settings;
-  return settings;
-}
-
-[[maybe_unused]] const int kXRReset = Engine::AddSystem(Phase::PlatformInput, "xr settings", nullptr, [] {
-  State() = XRState{};
-  XRGeneralSettings::Reset();
-});
+XRGeneralSettings& General() { return detail::Local<XRGeneralSettings>(); }
 
 }  // namespace
 

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTol = 1e-4f;
+
+void ExpectNear(Vector3 a, Vector3 b, float tol = kTol) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// The world pose the slow way: the local poses composed from the top, as written down.
+struct Pose {
+  Vector3 p;
+  Quaternion q;
+  Vector3 s;
+};
+Vector3 Compose(const std::vector<Pose>& topDown, Vector3 point) {
+  for (auto it = topDown.rbegin(); it != topDown.rend(); ++it) point = it->p + it->q * Vector3::Scale(it->s, point);
+  return point;
+}
+
+class Watcher : public TransformObserver {
+ public:
+  int changes = 0, hierarchy = 0;
+  void OnTransformChanged() override { ++changes; }
+  void OnHierarchyChanged() override { ++hierarchy; }
+};
+
+class TransformCacheTest : public testing_support::EngineFixture {
+ protected:
+  // Root -> Mid -> Leaf, each placed, turned and scaled.
+  void SetUp() override {
+    EngineFixture::SetUp();
+    root = GameObject::Create("Root")->transform();
+    mid = GameObject::Create("Mid", root)->transform();
+    leaf = GameObject::Create("Leaf", mid)->transform();
+    root->SetLocalPosition({1, 2, 3});
+    root->SetLocalEulerAngles({0, 30, 0});
+    mid->SetLocalPosition({0, 1, 4});
+    mid->SetLocalEulerAngles({20, 0, 10});
+    mid->SetLocalScale({2, 2, 2});
+    leaf->SetLocalPosition({0.5f, 0, -1});
+    leaf->SetLocalEulerAngles({0, 0, 45});
+  }
+  std::vector<Pose> Chain() const {
+    return {{root->localPosition(), root->localRotation(), root->localScale()},
+            {mid->localPosition(), mid->localRotation(), mid->localScale()},
+            {leaf->localPosition(), leaf->localRotation(), leaf->localScale()}};
+  }
+  Transform* root = nullptr;
+  Transform* mid = nullptr;
+  Transform* leaf = nullptr;
+};
+
+// Every kind of change above a transform reaches its cached world values, however often
+// they were read before.
+TEST_F(TransformCacheTest, ChangesAboveAReadTransformReachItsWorldValues) {
+  struct Case {
+    const char* what;
+    void (*change)(Transform* root, Transform* mid, Transform* leaf);
+  };
+  const Case cases[] = {
+      {"root moved", [](Transform* r, Transform*, Transform*) { r->SetLocalPosition({-5, 0, 2}); }},
+      {"root turned", [](Transform* r, Transform*, Transform*) { r->Rotate({0, 90, 0}); }},
+      {"mid scaled", [](Transform*, Transform* m, Transform*) { m->SetLocalScale({1, 3, 0.5f}); }},
+      {"mid moved in world space", [](Transform*, Transform* m, Transform*) { m->SetPosition({7, 7, 7}); }},
+      {"leaf turned about a point", [](Transform*, Transform*, Transform* l) { l->RotateAround({0, 0, 0}, {0, 1, 0}, 40); }},
+      {"root translated along its own axes", [](Transform* r, Transform*, Transform*) { r->Translate({0, 0, 2}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectNear(leaf->position(), Compose(Chain(), {}));  // read: now cached
+    c.change(root, mid, leaf);
+    ExpectNear(leaf->position(), Compose(Chain(), {}));
+    ExpectNear(leaf->TransformPoint({1, 2, 3}), Compose(Chain(), {1, 2, 3}));
+    ExpectNear(leaf->InverseTransformPoint(leaf->TransformPoint({1, 2, 3})), {1, 2, 3}, 1e-3f);
+    const Quaternion expected = root->localRotation() * mid->localRotation() * leaf->localRotation();
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(leaf->rotation(), expected)), 1.0f, 1e-5f);
+    ExpectNear(leaf->lossyScale(), Vector3::Scale(mid->localScale(), leaf->localScale()));
+  }
+}
+
+TEST_F(TransformCacheTest, ReparentingKeepsTheWorldPoseAndMovesTheCacheWithTheNewParent) {
+  Transform* other = GameObject::Create("Other")->transform();
+  other->SetPosition({10, 0, 0});
+  other->SetEulerAngles({0, 90, 0});
+  const Vector3 before = leaf->position();
+  leaf->SetParent(other, true);
+  ExpectNear(leaf->position(), before, 1e-3f);
+  other->SetPosition({20, 0, 0});
+  ExpectNear(leaf->position(), before + Vector3{10, 0, 0}, 1e-3f);
+  root->SetPosition({-100, 0, 0});  // the old parent no longer moves it
+  ExpectNear(leaf->position(), before + Vector3{10, 0, 0}, 1e-3f);
+  leaf->SetParent(nullptr, false);
+  ExpectNear(leaf->position(), leaf->localPosition());
+}
+
+TEST_F(TransformCacheTest, AZeroScaleUpTheChainMapsThatAxisToZeroOnTheWayBack) {
+  mid->SetLocalRotation(Quaternion::identity());
+  mid->SetLocalScale({0, 1, 1});
+  leaf->SetLocalRotation(Quaternion::identity());
+  const Vector3 local = leaf->InverseTransformPoint(leaf->TransformPoint({3, 4, 5}));
+  EXPECT_NEAR(local.x, -0.5f, kTol) << "the flattened axis comes back as the parent's origin, not as infinity";
+  EXPECT_NEAR(local.y, 4, kTol);
+  EXPECT_NEAR(local.z, 5, kTol);
+  EXPECT_TRUE(std::isfinite(leaf->InverseTransformVector({1, 1, 1}).x));
+}
+
+// The version goes up when the world values change, not when they are read; an observer
+// hears once per change after a read, and of every new parent above it.
+TEST_F(TransformCacheTest, VersionsAndObserversFollowChangesNotReads) {
+  Watcher watcher;
+  leaf->AddObserver(&watcher);
+  (void)leaf->position();
+  const unsigned v0 = leaf->version();
+  (void)leaf->position();
+  (void)leaf->rotation();
+  EXPECT_EQ(leaf->version(), v0);
+  EXPECT_EQ(watcher.changes, 0);
+
+  root->SetLocalPosition({0, 0, 9});
+  root->SetLocalPosition({0, 0, 8});  // still dirty: no second call before a read
+  EXPECT_EQ(watcher.changes, 1);
+  EXPECT_NE(leaf->version(), v0);
+  const unsigned v1 = leaf->version();
+  (void)leaf->position();
+  mid->SetLocalEulerAngles({0, 5, 0});
+  EXPECT_EQ(watcher.changes, 2);
+  EXPECT_NE(leaf->version(), v1);
+
+  Transform* other = GameObject::Create("Other")->transform();
+  mid->SetParent(other);
+  EXPECT_EQ(watcher.hierarchy, 1);
+  leaf->RemoveObserver(&watcher);
+  root->SetLocalPosition({1, 1, 1});
+  other->SetLocalPosition({1, 1, 1});
+  EXPECT_EQ(watcher.changes, 2) << "unread since the turn of its parent, and no longer watching";
+}
+
+TEST_F(TransformCacheTest, TheMatrixAgreesWithThePointAndVectorMappings) {
+  const Matrix4x4& m = leaf->localToWorldMatrix();
+  ExpectNear(m.GetPosition(), leaf->position());
+  ExpectNear(m.MultiplyPoint3x4({1, -2, 0.5f}), leaf->TransformPoint({1, -2, 0.5f}));
+  ExpectNear(m.MultiplyVector({0, 0, 1}), leaf->TransformVector({0, 0, 1}));
+  ExpectNear(leaf->TransformDirection({0, 0, 1}), leaf->forward());
+  const Matrix4x4 product = leaf->worldToLocalMatrix() * m;
+  ExpectNear(product.MultiplyPoint3x4({4, 5, 6}), {4, 5, 6}, 1e-3f);
+}
+
+}  // namespace
