@@ -1183,7 +1183,10 @@ void SingleRaceSceneManager::InitRankDictionary() {
 }
 
 void SingleRaceSceneManager::InitChildSceneManager() {
-  childSceneManager = FindType<SingleRaceMapManager>("SingleRaceMapManager", "InitChildSceneManager");
+  childSceneManager = engine::FindObjectOfType<SingleRaceMapManager>();
+  // The hunt maps may carry the battle's own map manager instead.
+  if (!childSceneManager && !engine::FindObjectOfType<BaseSCSceneManager>())
+    Warn("InitChildSceneManager: the scene has no child-scene manager");
 }
 
 void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtRace() { ToDisableObject("CurveLine"); }
