@@ -126,6 +126,8 @@ void ItemLotService::PlayerCheck(GameObject* other) {
     BuffEffectManager* effects = nullptr;
     if (race && !race->buffEffectManagerArray.empty())
       effects = dynamic_cast<BuffEffectManager*>(race->buffEffectManagerArray[0].get());
+    // Without the scene's entry, the look on the player's own effect manager.
+    if (!effects) effects = playerMagicManager->gameObject()->GetComponentInChildren<BuffEffectManager>();
     if (effects) effects->PlayerItemGetEffectActive();
     else Debug::LogWarning("ItemLotService: the player's buff-effect manager is missing; no item-get effect");
   }
