@@ -56,6 +56,12 @@ void ItemLotService::ResolveLots() {
 void ItemLotService::Start() {
   magicBroomMove = FindObjectOfType<MagicBroomMove>();
   playerMagicManager = FindObjectOfType<PlayerMagicManager>();
+  race_ = FindObjectOfType<SingleRaceSceneManager>();
+}
+
+SingleRaceSceneManager* ItemLotService::Race() {
+  if (!race_) race_ = FindObjectOfType<SingleRaceSceneManager>();
+  return race_.get();
 }
 
 const ItemLot& ItemLotService::GetCurrentRankLot() const {
@@ -122,7 +128,7 @@ void ItemLotService::PlayerCheck(GameObject* other) {
   }
   GameManager* gm = GameInstance::GameManager();
   if (!gm || gm->currentHMDDevice != HMDDeivceType::OculusQuest) {
-    auto* race = FindObjectOfType<SingleRaceSceneManager>();
+    SingleRaceSceneManager* race = Race();
     BuffEffectManager* effects = nullptr;
     if (race && !race->buffEffectManagerArray.empty())
       effects = dynamic_cast<BuffEffectManager*>(race->buffEffectManagerArray[0].get());
@@ -136,7 +142,7 @@ void ItemLotService::PlayerCheck(GameObject* other) {
 
 void ItemLotService::RacerCheck(GameObject* other) {
   if (gameObject()->IsDestroyRequested()) return;
-  auto* race = FindObjectOfType<SingleRaceSceneManager>();
+  SingleRaceSceneManager* race = Race();
   if (!race) return;
   for (const Ref<SingleRaceCPU>& racer : race->CurrentRaceNPCList) {
     if (!racer || racer->gameObject() != other) continue;
