@@ -47,8 +47,11 @@ TEST_F(CourseSpacingTest, EveryCourseKeepsItsPassPointsWithinTheCourseOutRadii) 
     int edges = 0;
     for (const auto& p : graph->allPassPointList) {
       if (!p || p->isWarpEntrance) continue;  // a warp is not judged
-      for (const auto& q : p->edgesTo) {
-        if (!q) continue;
+      for (size_t e = 0; e < p->edgesTo.size(); ++e) {
+        const PassPoint* q = p->edgesTo[e].get();
+        // Only the way forward: open links that bring the goal nearer.
+        if (!q || (e < p->edgesCost.size() && p->edgesCost[e] >= PassPoint::kClosedEdgeCost)) continue;
+        if (q->passFindingInfoDistanceToGoal >= p->passFindingInfoDistanceToGoal) continue;
         const engine::Vector3 local = q->transform()->InverseTransformPoint(p->transform()->position());
         const float across = std::sqrt(local.x * local.x + local.y * local.y);
         EXPECT_LT(across, judge->courseOutRange) << p->gameObject()->name() << " -> " << q->gameObject()->name();
