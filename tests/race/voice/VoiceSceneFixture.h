@@ -68,11 +68,11 @@ class VoiceSceneFixture : public RaceAudioScene {
     animation->Init(false);
     voice->InitSingleRaceSceneManager(cup, tutorial);
     ASSERT_TRUE(voice->isInit);
-    sources = {{"partner0", voice->partnerAudioSourseArray[0].get()},
-               {"partner1", voice->partnerAudioSourseArray[1].get()},
-               {"partner2", voice->partnerAudioSourseArray[2].get()},
-               {"partner3", voice->partnerAudioSourseArray[3].get()},
-               {"quib", voice->quibVoiceAudioSource.get()}};
+    sources = {{"partner0", voice->partnerAudioSourseArray[0]},
+               {"partner1", voice->partnerAudioSourseArray[1]},
+               {"partner2", voice->partnerAudioSourseArray[2]},
+               {"partner3", voice->partnerAudioSourseArray[3]},
+               {"quib", voice->quibVoiceAudioSource}};
     last.assign(sources.size() + 1, {});
   }
   // The race is running and rank lines are allowed (as 10 s after the start).
@@ -93,7 +93,7 @@ class VoiceSceneFixture : public RaceAudioScene {
   void Listen() {
     if (!voice->zumbeliVoiceAudioSource) return ListenTo(sources);
     auto all = sources;
-    all.push_back({"zumbeli", voice->zumbeliVoiceAudioSource.get()});
+    all.push_back({"zumbeli", voice->zumbeliVoiceAudioSource});
     ListenTo(all);
   }
   // The clips heard from one source, in order.
@@ -129,10 +129,10 @@ class VoiceSceneFixture : public RaceAudioScene {
     const engine::AudioClip* clip = nullptr;
     bool playing = false;
   };
-  void ListenTo(const std::vector<std::pair<std::string, engine::AudioSource*>>& list) {
+  void ListenTo(const std::vector<std::pair<std::string, engine::Ref<engine::AudioSource>>>& list) {
     if (last.size() < list.size()) last.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-      engine::AudioSource* s = list[i].second;
+      engine::AudioSource* s = list[i].second.get();  // empty once its object is gone
       if (!s) continue;
       const engine::AudioClip* clip = s->clip().get();
       const bool playing = s->isPlaying();
@@ -140,7 +140,7 @@ class VoiceSceneFixture : public RaceAudioScene {
       last[i] = {clip, playing};
     }
   }
-  std::vector<std::pair<std::string, engine::AudioSource*>> sources;
+  std::vector<std::pair<std::string, engine::Ref<engine::AudioSource>>> sources;
   std::vector<Last> last;
 };
 
