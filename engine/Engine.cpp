@@ -262,13 +262,21 @@ void RunProcessResets() {
 Phase Engine::CurrentPhase() { return Loop().phase; }
 
 void Engine::SetApplicationPaused(bool paused) {
-  for (Component* c : FindObjectsOfType<Component>(true))
-    if (c->lifeState().awoken) detail::SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  // Handles: a handler may destroy other components at once.
+  std::vector<Ref<Component>> all;
+  for (Component* c : FindObjectsOfType<Component>(true)) all.emplace_back(c);
+  for (auto& r : all)
+    if (Component* c = r.get(); c && c->lifeState().awoken)
+      detail::SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Engine::SetApplicationFocus(bool focused) {
-  for (Component* c : FindObjectsOfType<Component>(true))
-    if (c->lifeState().awoken) detail::SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+  // Handles: a handler may destroy other components at once.
+  std::vector<Ref<Component>> all;
+  for (Component* c : FindObjectsOfType<Component>(true)) all.emplace_back(c);
+  for (auto& r : all)
+    if (Component* c = r.get(); c && c->lifeState().awoken)
+      detail::SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
 }  // namespace engine

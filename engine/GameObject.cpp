@@ -226,56 +226,84 @@ void Object::DestroyImmediate(Object* object) {
 
 namespace detail {
 
-static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
-  out.push_back(go);
+// One object of a subtree being destroyed, with its liveness: a callback run on the way
+// (OnDisable, OnDestroy) may itself destroy objects of the same subtree, or the whole of it,
+// at once. Nothing is touched again once its life says it is gone.
+struct Doomed {
+  std::shared_ptr<ObjectLife> life;
+  GameObject* object;
+};
+
+static void CollectSubtree(GameObject* go, std::vector<Doomed>& out) {
+  out.push_back({go->life(), go});
   for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+
+// The components of an object as they are now, each with its liveness.
+static std::vector<std::pair<std::shared_ptr<ObjectLife>, Component*>> ComponentsOf(GameObject* o) {
+  std::vector<std::pair<std::shared_ptr<ObjectLife>, Component*>> out;
+  for (auto& c : o->components()) out.emplace_back(c->life(), c.get());
+  return out;
 }
 
 void DestroyGameObjectNow(GameObject* go) {
   if (!go || !go->IsAlive()) return;
-  std::vector<GameObject*> subtree;
+  const std::shared_ptr<ObjectLife> rootLife = go->life();
+  std::vector<Doomed> subtree;
   CollectSubtree(go, subtree);
-  for (GameObject* o : subtree) o->life()->destroyRequested = true;
-  for (GameObject* o : subtree)
-    for (size_t i = 0; i < o->components().size(); ++i) {
-      Component* c = o->components()[i].get();
+  for (auto& d : subtree) d.life->destroyRequested = true;
+  for (auto& d : subtree) {
+    if (!d.life->alive) continue;
+    for (auto& [life, c] : ComponentsOf(d.object)) {
+      if (!life->alive || !d.life->alive) continue;
       if (c->lifeState().onEnableCalled) {
         c->lifeState().onEnableCalled = false;
         SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
       }
     }
-  for (GameObject* o : subtree)
-    for (size_t i = 0; i < o->components().size(); ++i) {
-      Component* c = o->components()[i].get();
+  }
+  for (auto& d : subtree) {
+    if (!d.life->alive) continue;
+    for (auto& [life, c] : ComponentsOf(d.object)) {
+      if (!life->alive || !d.life->alive) continue;
       if (c->lifeState().awoken && !c->lifeState().destroyed) {
         c->lifeState().destroyed = true;
         SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
       }
-      c->lifeState().destroyed = true;
+      if (life->alive) c->lifeState().destroyed = true;
     }
-  for (GameObject* o : subtree) {
-    o->life()->alive = false;
-    for (auto& c : o->components()) c->life()->alive = false;
+  }
+  // A callback that destroyed the root at once has finished the job.
+  if (!rootLife->alive) return;
+  std::vector<GameObject*> dying;
+  for (auto& d : subtree) {
+    if (!d.life->alive) continue;
+    d.life->alive = false;
+    for (auto& c : d.object->components()) c->life()->alive = false;
+    dying.push_back(d.object);
   }
   if (Transform* p = go->transform()->parent()) p->DetachChild(go->transform());
   else if (Scene* s = go->scene()) s->RemoveRoot(go);
   auto& objects = TheWorld().objects;
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) objects.erase(*it);
+  for (auto it = dying.rbegin(); it != dying.rend(); ++it) objects.erase(*it);
 }
 
 void DestroyComponentNow(Component* c) {
   if (!c || !c->IsAlive()) return;
-  c->life()->destroyRequested = true;
+  const std::shared_ptr<ObjectLife> life = c->life();
+  life->destroyRequested = true;
   if (c->lifeState().onEnableCalled) {
     c->lifeState().onEnableCalled = false;
     SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+    if (!life->alive) return;  // destroyed at once by its own callback
   }
   if (c->lifeState().awoken && !c->lifeState().destroyed) {
     c->lifeState().destroyed = true;
     SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!life->alive) return;
   }
   c->lifeState().destroyed = true;
-  c->life()->alive = false;
+  life->alive = false;
   if (GameObject* go = c->gameObject()) go->RemoveComponentInternal(c);
 }
 
@@ -293,8 +321,9 @@ void ProcessPendingDestroy() {
 
 void DestroyAllObjects() {
   for (Scene* s : std::vector<Scene*>(SceneManager::LoadedScenes())) {
-    auto roots = s->rootObjects();
-    for (GameObject* r : roots) DestroyGameObjectNow(r);
+    // Held as handles: destroying one root may take others with it.
+    std::vector<Ref<GameObject>> roots(s->rootObjects().begin(), s->rootObjects().end());
+    for (auto& r : roots) DestroyGameObjectNow(r.get());
   }
   auto& objects = TheWorld().objects;
   // Anything left (objects without a scene) goes too.

@@ -21,6 +21,9 @@ class MissingReferenceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+template <class T>
+class Ref;
+
 class Object {
  public:
   Object() : life_(std::make_shared<ObjectLife>()) {}
@@ -36,6 +39,16 @@ class Object {
   static void Destroy(Object* object);
   // Destroys at once. Not for use on the object whose code is running.
   static void DestroyImmediate(Object* object);
+  // The same through a handle: nothing happens when its object is already gone, so a list
+  // of handles can be destroyed in any order (a parent takes its listed children with it).
+  template <class T>
+  static void Destroy(const Ref<T>& object) {
+    Destroy(static_cast<Object*>(object.get()));
+  }
+  template <class T>
+  static void DestroyImmediate(const Ref<T>& object) {
+    DestroyImmediate(static_cast<Object*>(object.get()));
+  }
 
  protected:
   std::shared_ptr<ObjectLife> life_;

@@ -79,6 +79,27 @@ GameObject* ArchiveRefObject(Transform* t) { return t ? t->gameObject() : nullpt
 
 const Prefab* PrefabRef::get() const { return path.empty() ? nullptr : Prefab::Load(path); }
 
+namespace {
+struct TooDeep {};
+}  // namespace
+
+Json ParseDocument(std::string_view text, const std::string& where, std::string* error) {
+  auto limit = [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxDocumentDepth)
+      throw TooDeep{};
+    return true;
+  };
+  Json doc;
+  try {
+    doc = Json::parse(text, limit, false);
+  } catch (const TooDeep&) {
+    if (error) *error = where + ": the document is nested deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
+    return Json(Json::value_t::discarded);
+  }
+  return doc;
+}
+
 // ---- Prefab cache --------------------------------------------------------------------
 
 namespace {
@@ -110,9 +131,10 @@ const Prefab* Prefab::Load(const std::string& assetPath) {
     Debug::LogError("Template not found: " + assetPath);
     return nullptr;
   }
-  Json doc = Json::parse(*text, nullptr, false);
+  std::string error;
+  Json doc = ParseDocument(*text, assetPath, &error);
   if (doc.is_discarded() || !doc.is_object()) {
-    Debug::LogError("Template is not valid JSON: " + assetPath);
+    Debug::LogError(error.empty() ? "Template is not valid JSON: " + assetPath : "Template refused: " + error);
     return nullptr;
   }
   auto prefab = std::make_unique<Prefab>(doc, assetPath);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 
@@ -48,6 +49,14 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
 // Clones a live object with its children and component fields, named "<name> (Clone)".
 // References into the cloned hierarchy point at the clones; others keep their target.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+
+// Levels of arrays and objects a scene document or template may nest; a deeper one is refused
+// before anything walks it (copying or building from it would recurse that deep).
+inline constexpr int kMaxDocumentDepth = 256;
+// Parses a scene document or template. On malformed JSON or nesting beyond kMaxDocumentDepth:
+// a discarded value; for the nesting, `error` says so (naming `where`), for malformed JSON it
+// stays empty.
+nlohmann::json ParseDocument(std::string_view text, const std::string& where, std::string* error = nullptr);
 
 // Builds the objects of a document into `scene` (or under `parent`); used by scene loading.
 std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, Scene* scene, Transform* parent,

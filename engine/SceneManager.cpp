@@ -70,8 +70,13 @@ Scene* BuildScene(const std::string& name, int buildIndex, std::string& error) {
     return nullptr;
   }
   auto text = Files::ReadAll(path);
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-  if (!text || doc.is_discarded() || !doc.is_object()) {
+  std::string parseError;
+  Json doc = text ? ParseDocument(*text, path.string(), &parseError) : Json();
+  if (!parseError.empty()) {
+    error = "Scene document refused: " + parseError;
+    return nullptr;
+  }
+  if (!text || !doc.is_object()) {
     error = "Scene document is not valid JSON: " + path.string();
     return nullptr;
   }
@@ -84,8 +89,9 @@ Scene* BuildScene(const std::string& name, int buildIndex, std::string& error) {
 
 void UnloadNow(Scene* scene) {
   auto& s = S();
-  auto roots = scene->rootObjects();
-  for (GameObject* r : roots) detail::DestroyGameObjectNow(r);
+  // Held as handles: destroying one root may take others with it.
+  std::vector<Ref<GameObject>> roots(scene->rootObjects().begin(), scene->rootObjects().end());
+  for (auto& r : roots) detail::DestroyGameObjectNow(r.get());
   scene->SetLoaded(false);
   std::erase(s.loaded, scene);
   if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front();

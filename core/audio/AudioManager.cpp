@@ -1,5 +1,7 @@
 #include "core/audio/AudioManager.h"
 
+#include "engine/SceneManager.h"
+
 #include <regex>
 
 #include "core/localize/LocalizeManager.h"
@@ -12,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -150,8 +153,15 @@ std::string AudioManager::GetPath(int sceneBuildIndex, bool localized, int voice
     } else {
       path += std::regex_replace(engine::EnumName(master), kLocaleInName, "");
     }
-  } else {
+  } else if (engine::EnumIsDefined(static_cast<SC_SceneType>(sceneBuildIndex))) {
     path += engine::EnumName(static_cast<SC_SceneType>(sceneBuildIndex));
+  } else {
+    // A scene after the game's own in the build list (a test scene) has a container of its
+    // own name.
+    const auto& list = engine::SceneManager::BuildList();
+    path += sceneBuildIndex >= 0 && sceneBuildIndex < static_cast<int>(list.size())
+                ? list[static_cast<std::size_t>(sceneBuildIndex)]
+                : std::to_string(sceneBuildIndex);
   }
   path += "_AC";
   if (localized) {

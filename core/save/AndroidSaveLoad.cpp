@@ -1,10 +1,9 @@
 #include "core/save/AndroidSaveLoad.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 using engine::Debug;
@@ -25,28 +24,29 @@ bool AndroidSaveLoad::WriteSaveData(const std::vector<std::uint8_t>& data) {
 
 namespace {
 // Far above any save; a bigger file is not read into memory at all.
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{64} << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 }  // namespace
 
 void AndroidSaveLoad::LoadSaveData(const std::function<void(const std::vector<std::uint8_t>&)>& callback) {
   Debug::Log("LoadSaveData");
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(filePath, ec);
-  if (!ec && size > kMaxFileSize) {
-    Debug::LogError("LoadSaveData: " + filePath + " is too large to be a save (" + std::to_string(size) + " bytes)");
-    return;
+  using Status = engine::Files::ReadResult::Status;
+  engine::Files::ReadResult r = engine::Files::Read(filePath, kMaxFileSize);
+  switch (r.status) {
+    case Status::Read: break;
+    case Status::TooLarge:
+      Debug::LogError("LoadSaveData: " + filePath + " is too large to be a save (over " + std::to_string(kMaxFileSize) +
+                      " bytes)");
+      return;
+    case Status::NotAFile:
+      Debug::LogWarning("LoadSaveData: " + r.error + "; it is not a save and is left alone");
+      return;
+    case Status::Missing:
+    case Status::Failed:
+      Debug::LogError("LoadSaveData: " + r.error);
+      return;
   }
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
-    Debug::LogError("LoadSaveData: " + filePath + " cannot be opened");
-    return;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Debug::LogError("LoadSaveData: " + filePath + " cannot be read");
-    return;
-  }
-  in.close();
+  const std::vector<std::uint8_t> bytes(r.data.begin(), r.data.end());
+  r.data.clear();
   callback(bytes);
 }
 
@@ -57,5 +57,8 @@ void AndroidSaveLoad::DeleteSaveData() {
 
 std::string AndroidSaveLoad::SetAsideSaveData() {
   if (!SaveDataExists()) return "";
+  // Only a file can be a broken save; whatever else has its name is not ours to move.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(filePath, ec)) return "";
   return save_io::SetAside(filePath);
 }

@@ -74,6 +74,7 @@ void SaveDataManager::Init() {
 std::unique_ptr<ISaveLoad> SaveDataManager::GetPlatformSaveLoad() { return std::make_unique<AndroidSaveLoad>(); }
 
 void SaveDataManager::Save() {
+  lastSaveSucceeded_ = false;
   if (!saveload || !currentGameData) {
     Debug::LogError(Op("Save") + ": there is no save data to write");
     return;
@@ -86,7 +87,7 @@ void SaveDataManager::Save() {
     Debug::LogError(Op("Save") + ": " + e.what());
     return;
   }
-  saveload->WriteSaveData(buffer);
+  lastSaveSucceeded_ = saveload->WriteSaveData(buffer);
 }
 
 void SaveDataManager::Load() {
@@ -139,7 +140,7 @@ void SaveDataManager::RecoverFromUnreadableSave() {
   if (!kept.empty())
     Debug::LogWarning("The unreadable save data was kept as " + kept + "; a new game starts");
   else
-    Debug::LogError("The unreadable save data could not be kept aside; a new game starts");
+    Debug::LogWarning("The unreadable save data was left where it is; a new game starts");
   currentGameData = GetNewSaveData();
 }
 

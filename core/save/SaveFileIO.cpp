@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,18 +32,35 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
-  std::filesystem::path tmp = target;
-  tmp += ".tmp";
-  return tmp;
+std::string TemporaryPrefixFor(const std::filesystem::path& target) { return target.string() + ".tmp-"; }
+
+namespace {
+
+// Creates a new temporary file for `target` under a name nobody else uses. O_EXCL refuses
+// any existing name, a link included, and O_NOFOLLOW makes sure of the latter.
+int CreateTemporary(const std::filesystem::path& target, std::string& path) {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = TemporaryPrefixFor(target);
+    std::uint64_t bits = random();
+    for (int i = 0; i < 12; ++i, bits /= 36) path += kDigits[bits % 36];
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
+}  // namespace
+
 bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, const WriteProbe& probe) {
-  const std::filesystem::path tmp = TemporaryPathFor(target);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
 
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmpName;
+  int fd = CreateTemporary(target, tmpName);
+  const std::filesystem::path tmp = tmpName;
   if (fd < 0) {
     LogFailure("creating", tmp);
     return false;
@@ -103,6 +122,42 @@ std::string SetAside(const std::filesystem::path& file) {
   }
   engine::Debug::LogError("Save file: no free name to set " + file.string() + " aside");
   return "";
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderLock::~FolderLock() { Release(); }
+
+void FolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+  fd_ = -1;
+}
+
+FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder, std::string* why) {
+  Release();
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = folder.string() + ": " + ErrnoText();
+    return Result::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    if (why) *why = e == EWOULDBLOCK ? folder.string() + " is in use by another running game"
+                                     : folder.string() + ": " + std::strerror(e);
+    return e == EWOULDBLOCK ? Result::Busy : Result::Failed;
+  }
+  fd_ = fd;
+  return Result::Locked;
 }
 
 }  // namespace save_io

@@ -21,12 +21,40 @@ using WriteProbe = std::function<bool(WriteStep step, std::size_t bytesWritten)>
 
 // Writes `bytes` to a temporary file beside `target`, flushes it to the disk and renames it
 // over `target`: at any moment the target holds either its old content or the new one.
-// False after an error log when the target was not replaced.
+// The temporary file has a name of its own ("<target>.tmp-" and a unique suffix) and is
+// created exclusively, never through a link, so that nothing planted under a temporary name
+// is written through and two writers never share one. False after an error log when the
+// target was not replaced.
 bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                      const WriteProbe& probe = nullptr);
 
-// The temporary file WriteAtomically uses for `target`.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+// What the temporary files of WriteAtomically for `target` start with.
+std::string TemporaryPrefixFor(const std::filesystem::path& target);
+
+// An exclusive advisory lock on a folder, held for as long as the object lives: one running
+// game per data folder.
+class FolderLock {
+ public:
+  enum class Result {
+    Locked,  // this process holds the folder now
+    Busy,    // another process holds it
+    Failed,  // the folder cannot be opened or locked (not a folder, no access, ...)
+  };
+  FolderLock() = default;
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+  // Tries once, without waiting; `why` explains a result other than Locked.
+  Result Acquire(const std::filesystem::path& folder, std::string* why = nullptr);
+  bool held() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
 
 // Moves `file` to "<file>.unreadable", or "<file>.unreadable.1", ".2" ... whichever does not
 // exist yet; never replaces an existing file. Returns the new path, or "" after an error log.

@@ -48,6 +48,16 @@ T* Require(T* manager, const char* name) {
   return manager;
 }
 
+// A scene's name for the log: its id's member name, or for a scene after the game's own in
+// the build list (a test scene) the name it has there.
+template <class E>
+std::string SceneName(E id) {
+  if (EnumIsDefined(id)) return EnumName(id);
+  const auto& list = SceneManager::BuildList();
+  const int index = ToInt(id);
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : std::to_string(index);
+}
+
 bool IsMasterScene(ISMS_SceneType type, ISMS_SceneType jaMember) {
   return EnumExtensions::Equals(type, jaMember, true);
 }
@@ -88,7 +98,7 @@ void GameManager::Init() {
 
   if (!Application::IsDebugBuild())
     for (auto& o : debugObjects)
-      if (o) Object::Destroy(o.get());
+      Object::Destroy(o);
 }
 
 void GameManager::SetTargetHMDDevice() {
@@ -261,7 +271,7 @@ Task<> GameManager::MasterSceneLoadRoutine(ISMS_SceneType ms, SC_SceneType sc, b
     failure = e.what();
     if (failure.empty()) failure = "unknown failure";
   }
-  if (!failure.empty()) co_await RecoverFromFailedLoad(failure, ms);
+  if (!failure.empty()) co_await RecoverFromFailedLoad("MasterSceneLoad", failure, ms);
 }
 
 Task<> GameManager::MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, bool isWipeTypeFade) {
@@ -302,16 +312,16 @@ Task<> GameManager::MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, b
 
   // 8. The old master scene.
   if (currentMasterSceneType != ISMS_SceneType::IS_GameInstance) {
-    Debug::Log(Format("{0} => {1}", EnumName(currentMasterSceneType), EnumName(ms)));
+    Debug::Log(Format("{0} => {1}", SceneName(currentMasterSceneType), SceneName(ms)));
     if (currentMasterSceneManager) currentMasterSceneManager->Dispose();
     co_await *SceneManager::UnloadSceneAsync(ToInt(currentMasterSceneType));
   } else {
-    Debug::Log(Format("GameInstance => {0}", EnumName(ms)));
+    Debug::Log(Format("GameInstance => {0}", SceneName(ms)));
   }
 
   // 9. The old child scene.
   if (currentChildSceneType != SC_SceneType::None) {
-    Debug::Log(Format("{0} => {1}", EnumName(currentChildSceneType), EnumName(sc)));
+    Debug::Log(Format("{0} => {1}", SceneName(currentChildSceneType), SceneName(sc)));
     if (currentSCSceneManager) currentSCSceneManager->Dispose();
     co_await *SceneManager::UnloadSceneAsync(ToInt(currentChildSceneType));
   }
@@ -379,8 +389,8 @@ Task<> GameManager::MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, b
 
 // A failed change must not leave the player behind an opaque screen: show the world again,
 // and go to the title unless the title itself was the target.
-Task<> GameManager::RecoverFromFailedLoad(std::string failure, ISMS_SceneType target) {
-  Debug::LogError("MasterSceneLoad failed: " + failure);
+Task<> GameManager::RecoverFromFailedLoad(std::string change, std::string failure, ISMS_SceneType target) {
+  Debug::LogError(change + " failed: " + failure);
   if (!SceneManager::GetSceneByBuildIndex(ToInt(currentMasterSceneType))) {
     currentMasterSceneType = ISMS_SceneType::IS_GameInstance;
     currentMasterSceneManager.reset();
@@ -512,7 +522,7 @@ void GameManager::DestroyTrackingObjects() {
   for (auto* list : {&playerTrackingObjectArray, &headTrackingObjectArray, &rightHandTrackingObjectArray,
                      &leftHandTrackingObjectArray}) {
     for (auto& o : *list)
-      if (o) Object::Destroy(o.get());
+      Object::Destroy(o);
     list->clear();
   }
 }
@@ -527,11 +537,11 @@ void GameManager::ResetCameraSettings() {
 }
 
 void GameManager::DestoryHQObjecs() {
-  for (GameObject* go : Util::GetObjectsFindWithTag("QualityLevel/High")) Object::DestroyImmediate(go);
+  for (auto& go : Util::GetObjectsFindWithTag("QualityLevel/High")) Object::DestroyImmediate(go);
 }
 
 void GameManager::DestoryLowObjecs() {
-  for (GameObject* go : Util::GetObjectsFindWithTag("QualityLevel/Low")) Object::DestroyImmediate(go);
+  for (auto& go : Util::GetObjectsFindWithTag("QualityLevel/Low")) Object::DestroyImmediate(go);
 }
 
 // ---- Test scenes ---------------------------------------------------------------------
@@ -543,6 +553,18 @@ void GameManager::TestSceneLoad(int buildIndex) {
 }
 
 Task<> GameManager::TestSceneLoadRoutine(int buildIndex) {
+  std::string failure;
+  try {
+    co_await TestSceneLoadSteps(buildIndex);
+  } catch (const std::exception& e) {
+    failure = e.what();
+    if (failure.empty()) failure = "unknown failure";
+  }
+  if (!failure.empty())
+    co_await RecoverFromFailedLoad("TestSceneLoad", failure, static_cast<ISMS_SceneType>(buildIndex));
+}
+
+Task<> GameManager::TestSceneLoadSteps(int buildIndex) {
   co_await ScreenFadeOutInLoading(0.6f);
   co_await *SceneManager::UnloadSceneAsync(buildIndex);
   co_await *SceneManager::UnloadUnusedAssets();

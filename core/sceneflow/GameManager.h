@@ -124,8 +124,11 @@ class GameManager : public engine::Component {
  private:
   engine::Task<> MasterSceneLoadRoutine(ISMS_SceneType ms, SC_SceneType sc, bool isWipeTypeFade);
   engine::Task<> MasterSceneLoadSteps(ISMS_SceneType& ms, SC_SceneType& sc, bool isWipeTypeFade);
-  engine::Task<> RecoverFromFailedLoad(std::string failure, ISMS_SceneType target);
+  // Shows the world again after a failed change and goes to the title unless the title was
+  // the target; `change` names the operation in the log.
+  engine::Task<> RecoverFromFailedLoad(std::string change, std::string failure, ISMS_SceneType target);
   engine::Task<> TestSceneLoadRoutine(int buildIndex);
+  engine::Task<> TestSceneLoadSteps(int buildIndex);
   engine::Task<> FadeAlphaTo(float target, float fadeTime);
   void SetPostProcessWeight(float weight);
   bool UsesControllerReader() const;

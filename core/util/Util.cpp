@@ -59,10 +59,10 @@ void Util::ToDisableObject(const std::string& name) {
   if (GameObject* g = GameObject::Find(name)) g->SetActive(false);
 }
 
-std::vector<GameObject*> Util::GetObjectsFindWithTag(const std::string& tag) {
-  std::vector<GameObject*> out;
+std::vector<Ref<GameObject>> Util::GetObjectsFindWithTag(const std::string& tag) {
+  std::vector<Ref<GameObject>> out;
   ForEachObjectInScenes(true, [&](GameObject* g) {
-    if (g->CompareTag(tag)) out.push_back(g);
+    if (g->CompareTag(tag)) out.emplace_back(g);
     return true;
   });
   return out;
@@ -105,9 +105,27 @@ std::string TwoDigits(long long v) {
   return buf;
 }
 
+// A time the clock can show: a value that is not a number reads as zero, one beyond the
+// clock's range as its end (the conversions below would otherwise overflow). Both warn, since
+// a race time like that is a fault upstream.
+float ShowableSeconds(float seconds, const char* op) {
+  constexpr float kLimit = 1e12f;
+  if (std::isnan(seconds)) {
+    Debug::LogWarning(std::string("Util.") + op + ": the time is not a number; shown as zero");
+    return 0.0f;
+  }
+  if (std::fabs(seconds) > kLimit) {
+    Debug::LogWarning(std::string("Util.") + op + ": the time " + std::to_string(seconds) +
+                      " is beyond the clock; shown at its end");
+    return seconds > 0 ? kLimit : -kLimit;
+  }
+  return seconds;
+}
+
 }  // namespace
 
 std::string Util::SecondsToMMSSWithMillisecond(float seconds) {
+  seconds = ShowableSeconds(seconds, "SecondsToMMSSWithMillisecond");
   long long whole = static_cast<long long>(seconds);  // toward zero
   long long hundredths = HundredthsOf(seconds) % 100;
   long long totalCentis = whole * 100 + hundredths;
@@ -118,6 +136,7 @@ std::string Util::SecondsToMMSSWithMillisecond(float seconds) {
 }
 
 std::string Util::SecondsToMMSSNoMillisecond(float seconds) {
+  seconds = ShowableSeconds(seconds, "SecondsToMMSSNoMillisecond");
   long long whole = static_cast<long long>(seconds);
   return TwoDigits((whole / 60) % 60) + ":" + TwoDigits(whole % 60);
 }

@@ -49,8 +49,9 @@ class Util {
         for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
     return out;
   }
-  // Every object of all loaded scenes, active or not, with this tag.
-  static std::vector<engine::GameObject*> GetObjectsFindWithTag(const std::string& tag);
+  // Every object of all loaded scenes, active or not, with this tag. Handles, because the
+  // callers destroy what they find: a tagged parent takes its tagged children with it.
+  static std::vector<engine::Ref<engine::GameObject>> GetObjectsFindWithTag(const std::string& tag);
 
   // mm:ss.ff of the whole seconds and the hundredths; whole hours are not shown.
   static std::string SecondsToMMSSWithMillisecond(float seconds);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -36,40 +38,95 @@ std::vector<std::string> Words(std::string_view line) {
   return out;
 }
 
+// Text for the terminal: every byte that is not printable ASCII as \xNN.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7f) {
+      out.push_back(ch);
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+// A word as an error message quotes it: at most a short excerpt, and every byte that is not
+// printable ASCII as \xNN, so that a broken file puts no control bytes on the terminal.
+std::string Quote(std::string_view word) {
+  constexpr std::size_t kMax = 24;
+  std::string out = "'";
+  for (std::size_t i = 0; i < word.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  if (word.size() > kMax) out += "...";
+  return out + "'";
+}
+
+// A plain decimal number ("12", "-0.5", "1e-3") that fits a float. A value too small for a
+// float reads as 0; one too large is refused rather than read as infinity.
 double Number(const std::string& word, const char* what) {
+  bool digit = false;
+  for (char c : word) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
+      throw ParseError{std::string(what) + " is not a number: " + Quote(word)};
+  }
   const char* begin = word.c_str();
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(begin, &end);
-  if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw ParseError{std::string(what) + " is not a number: '" + word + "'"};
+  if (!digit || end == begin || *end != '\0' || std::isnan(v))
+    throw ParseError{std::string(what) + " is not a number: " + Quote(word)};
+  if (std::fabs(v) > std::numeric_limits<float>::max())
+    throw ParseError{std::string(what) + " is too large: " + Quote(word)};
+  if (errno == ERANGE || std::fabs(v) < std::numeric_limits<float>::denorm_min()) v = 0.0 * v;  // keeps the sign of -0
   return v;
 }
 
 VRHand Hand(const std::string& word) {
   if (word == "right") return VRHand::Right;
   if (word == "left") return VRHand::Left;
-  throw ParseError{"unknown hand '" + word + "' (right or left)"};
+  throw ParseError{"unknown hand " + Quote(word) + " (right or left)"};
 }
 
-VRButton Control(const std::string& word) {
-  static const std::pair<const char*, VRButton> kControls[] = {
+const std::pair<const char*, VRButton> kControls[] = {
       {"trigger", VRButton::IndexTrigger},  {"grip", VRButton::HandTrigger},
       {"one", VRButton::One},               {"two", VRButton::Two},
       {"stickclick", VRButton::ThumbstickClick}, {"thumbnear", VRButton::ThumbNear},
       {"stickup", VRButton::ThumbstickUp},  {"stickdown", VRButton::ThumbstickDown},
       {"stickleft", VRButton::ThumbstickLeft}, {"stickright", VRButton::ThumbstickRight},
       {"menu", VRButton::Menu},
-  };
+};
+
+const char* ControlName(VRButton button) {
+  for (const auto& [name, b] : kControls)
+    if (b == button) return name;
+  return "?";
+}
+
+VRButton Control(const std::string& word) {
   for (const auto& [name, button] : kControls)
     if (word == name) return button;
-  throw ParseError{"unknown control '" + word + "'"};
+  throw ParseError{"unknown control " + Quote(word)};
 }
 
 bool OnOff(const std::string& word) {
   if (word == "on") return true;
   if (word == "off") return false;
-  throw ParseError{"expected on or off, found '" + word + "'"};
+  throw ParseError{"expected on or off, found " + Quote(word)};
 }
 
 void Expect(const std::vector<std::string>& w, size_t count, const char* usage) {
@@ -116,6 +173,7 @@ void ParseLine(const std::vector<std::string>& w, int line, std::vector<InputTim
     InputTimeline::Event release = e;
     release.kind = Kind::Release;
     release.time = e.time + hold;
+    if (release.time > std::numeric_limits<float>::max()) throw ParseError{"the release comes too late"};
     out.push_back(e);
     out.push_back(release);
     return;
@@ -125,7 +183,7 @@ void ParseLine(const std::vector<std::string>& w, int line, std::vector<InputTim
     e.hand = Hand(w[2]);
     if (w[3] == "trigger") e.axis = VRAxis1D::IndexTrigger;
     else if (w[3] == "grip") e.axis = VRAxis1D::HandTrigger;
-    else throw ParseError{"unknown axis '" + w[3] + "' (trigger or grip)"};
+    else throw ParseError{"unknown axis " + Quote(w[3]) + " (trigger or grip)"};
     e.value = static_cast<float>(Number(w[4], "the axis value"));
     if (e.value < 0 || e.value > 1) throw ParseError{"the axis value must lie in 0..1"};
   } else if (cmd == "stick") {
@@ -142,7 +200,7 @@ void ParseLine(const std::vector<std::string>& w, int line, std::vector<InputTim
     Expect(w, 2, "<time> recenter");
     e.kind = Kind::Recenter;
   } else {
-    throw ParseError{"unknown command '" + cmd + "'"};
+    throw ParseError{"unknown command " + Quote(cmd)};
   }
   out.push_back(e);
 }
@@ -179,6 +237,8 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const s
   InputTimeline timeline;
   int lineNumber = 0;
   size_t pos = 0;
+  // A byte-order mark, as some editors write one.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -189,7 +249,7 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const s
       try {
         ParseLine(words, lineNumber, timeline.events_);
       } catch (const ParseError& e) {
-        if (error) *error = sourceName + ":" + std::to_string(lineNumber) + ": " + e.message;
+        if (error) *error = Printable(sourceName) + ":" + std::to_string(lineNumber) + ": " + e.message;
         return std::nullopt;
       }
     }
@@ -201,16 +261,57 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const s
   return timeline;
 }
 
-bool InputTimeline::PlayFile(const std::filesystem::path& file, std::string* error) {
-  auto text = Files::ReadAll(file);
+std::optional<InputTimeline> InputTimeline::ReadFile(const std::filesystem::path& file, std::string* error) {
+  std::string why;
+  auto text = Files::ReadAll(file, &why, kMaxFileBytes);
   if (!text) {
-    if (error) *error = file.string() + ": cannot read the input timeline";
-    return false;
+    if (error) *error = Printable(file.string()) + ": cannot read the input timeline (" + Printable(why) + ")";
+    return std::nullopt;
   }
-  auto timeline = Parse(*text, file.filename().string(), error);
+  return Parse(*text, file.filename().string(), error);
+}
+
+bool InputTimeline::PlayFile(const std::filesystem::path& file, std::string* error) {
+  auto timeline = ReadFile(file, error);
   if (!timeline) return false;
   timeline->Play();
   return true;
+}
+
+std::string InputTimeline::ToText() const {
+  std::string out;
+  char buf[160];
+  auto hand = [](VRHand h) { return h == VRHand::Left ? "left" : "right"; };
+  for (const Event& e : events_) {
+    std::snprintf(buf, sizeof buf, "%.17g ", e.time);
+    out += buf;
+    switch (e.kind) {
+      case Kind::Head:
+        std::snprintf(buf, sizeof buf, "head %.9g %.9g %.9g %.9g %.9g %.9g", e.position.x, e.position.y, e.position.z,
+                      e.euler.x, e.euler.y, e.euler.z);
+        break;
+      case Kind::Pose:
+        std::snprintf(buf, sizeof buf, "pose %s %.9g %.9g %.9g %.9g %.9g %.9g", hand(e.hand), e.position.x, e.position.y,
+                      e.position.z, e.euler.x, e.euler.y, e.euler.z);
+        break;
+      case Kind::Press:
+      case Kind::Release:
+        std::snprintf(buf, sizeof buf, "%s %s %s", e.kind == Kind::Press ? "press" : "release", hand(e.hand),
+                      ControlName(e.button));
+        break;
+      case Kind::Axis:
+        std::snprintf(buf, sizeof buf, "axis %s %s %.9g", hand(e.hand),
+                      e.axis == VRAxis1D::HandTrigger ? "grip" : "trigger", e.value);
+        break;
+      case Kind::Stick: std::snprintf(buf, sizeof buf, "stick %s %.9g %.9g", hand(e.hand), e.stick.x, e.stick.y); break;
+      case Kind::Focus: std::snprintf(buf, sizeof buf, "focus %s", e.flag ? "on" : "off"); break;
+      case Kind::Mount: std::snprintf(buf, sizeof buf, "mount %s", e.flag ? "on" : "off"); break;
+      case Kind::Recenter: std::snprintf(buf, sizeof buf, "recenter"); break;
+    }
+    out += buf;
+    out += '\n';
+  }
+  return out;
 }
 
 void InputTimeline::Play() const {

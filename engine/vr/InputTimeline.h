@@ -20,7 +20,10 @@
 //   5.0  recenter                        the recentred-pose callback
 //
 // Hands: right, left. Controls: trigger, grip, one, two, stickclick, thumbnear, stickup,
-// stickdown, stickleft, stickright, menu.
+// stickdown, stickleft, stickright, menu. Numbers are plain decimals ("1", "-0.25", "2e-3")
+// within the range of a float; a value too small for one reads as 0. A byte-order mark at
+// the start is skipped.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,10 +52,20 @@ class InputTimeline {
     Vector3 euler;
   };
 
+  // Largest timeline file read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
   // Reads a timeline. On a malformed line: nullopt, and `error` (when given) names the
-  // source and the line: "session.txt:3: unknown control 'trigge'".
+  // source and the line: "session.txt:3: unknown control 'trigge'". The offending text is
+  // quoted as a short excerpt with unprintable bytes escaped.
   static std::optional<InputTimeline> Parse(std::string_view text, const std::string& sourceName,
                                             std::string* error = nullptr);
+  // Reads a timeline file (a regular file of at most kMaxFileBytes) without playing it.
+  static std::optional<InputTimeline> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+  // The timeline as text that parses back to the same events, one command a line in time
+  // order (a tap comes out as its press and its release).
+  std::string ToText() const;
 
   // Reads a file and starts playing it at once. False (nothing plays) with the message in
   // `error` when the file cannot be read or is malformed. The headless run calls this for

@@ -2,10 +2,14 @@
 // of the accessors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/save/AndroidSaveLoad.h"
@@ -13,6 +17,7 @@
 #include "core/save/PS4SaveLoad.h"
 #include "core/save/SaveDataManager.h"
 #include "core/save/SaveDataStream.h"
+#include "core/save/SaveFileIO.h"
 #include "core/save/StandAloneWinSaveLoad.h"
 #include "engine/GameObject.h"
 #include "support/EngineFixture.h"
@@ -60,6 +65,13 @@ class SaveManagerTest : public testing_support::EngineFixture {
   }
 
   fs::path file() const { return dir / "data.bin"; }
+  // The temporary files of the save's writes (not links planted under such names).
+  std::vector<fs::path> TemporaryFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("data.bin.tmp-", 0) == 0 && !e.is_symlink()) out.push_back(e.path());
+    return out;
+  }
 
   // The texts of the log lines from `from` on.
   std::vector<std::string> LinesFrom(std::size_t from) const {
@@ -251,35 +263,143 @@ TEST_F(SaveManagerTest, AWriteInterruptedPartWayLeavesTheOldSave) {
   const std::vector<std::uint8_t> before = ReadBytes(file());
   auto* backEnd = dynamic_cast<AndroidSaveLoad*>(m->saveLoad());
   ASSERT_NE(backEnd, nullptr);
-  const fs::path tmp = dir / "data.bin.tmp";
 
   // A crash after the first kilobyte of the new file, then one after it is complete but
-  // before it replaced the old one.
+  // before it replaced the old one. Each leaves its temporary file, as a crash would.
   m->AddOmbrahavenPoint(900);
+  std::size_t left = 0;
   for (save_io::WriteStep stopAt : {save_io::WriteStep::Writing, save_io::WriteStep::Flushed}) {
     backEnd->SetWriteProbeForTesting([stopAt](save_io::WriteStep step, std::size_t) { return step != stopAt; });
     m->Save();
     EXPECT_EQ(ReadBytes(file()), before);
-    EXPECT_TRUE(fs::exists(tmp));
+    EXPECT_EQ(TemporaryFiles().size(), ++left);
     EXPECT_EQ(Manager()->GetCurrency()[0], 100);
   }
-  EXPECT_EQ(fs::file_size(tmp), SaveDataStream::Serialize(*m->CurrentGameData()).size());
+  std::vector<std::uintmax_t> sizes;
+  for (const fs::path& t : TemporaryFiles()) sizes.push_back(fs::file_size(t));
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), SaveDataStream::Serialize(*m->CurrentGameData()).size()), sizes.end());
 
-  // The next complete write replaces the old save and leaves no temporary file behind.
+  // The next complete write replaces the old save and leaves no temporary file of its own.
   backEnd->SetWriteProbeForTesting(nullptr);
   m->Save();
-  EXPECT_FALSE(fs::exists(tmp));
+  EXPECT_EQ(TemporaryFiles().size(), left);
   EXPECT_EQ(Manager()->GetCurrency()[0], 1000);
+}
+
+TEST_F(SaveManagerTest, APlantedTemporaryLinkIsNeverWrittenThrough) {
+  const fs::path victim = dir / "victim.txt";
+  WriteBytes(victim, {'k', 'e', 'e', 'p'});
+  // Links under the temporary names older builds used and under the current prefix.
+  for (const std::string& name : {std::string("data.bin.tmp"), std::string("data.bin.tmp-"), std::string("data.bin.tmp-0")})
+    fs::create_symlink(victim, dir / name);
+  SaveDataManager* m = Manager();
+  m->AddMagicStone(7);
+  m->Save();
+  EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(fs::read_symlink(dir / "data.bin.tmp"), victim);
+  EXPECT_EQ(Manager()->GetCurrency()[1], 7);
+}
+
+TEST_F(SaveManagerTest, TwoWritersOnOneFolderNeverShareATemporaryFile) {
+  SaveDataManager* first = Manager();
+  first->AddOmbrahavenPoint(111);
+  SaveDataManager* second = Manager();
+  second->AddOmbrahavenPoint(222);
+  auto* firstEnd = dynamic_cast<AndroidSaveLoad*>(first->saveLoad());
+  ASSERT_NE(firstEnd, nullptr);
+  // The second game writes its whole save while the first is half-way through its own.
+  bool nested = false;
+  firstEnd->SetWriteProbeForTesting([&](save_io::WriteStep step, std::size_t) {
+    if (step == save_io::WriteStep::Writing && !nested) {
+      nested = true;
+      second->Save();
+      EXPECT_EQ(Manager()->GetCurrency()[0], 222) << "the second save is whole";
+    }
+    return true;
+  });
+  first->Save();
+  ASSERT_TRUE(nested);
+  // The later rename wins, whole: never a mix of the two and never an empty file.
+  EXPECT_EQ(ReadBytes(file()), SaveDataStream::Serialize(*first->CurrentGameData()));
+  EXPECT_EQ(Manager()->GetCurrency()[0], 111);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(SaveManagerTest, ASaveNameThatIsNotAFileIsLeftAloneAndANewGameStarts) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> stillThere;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "/dev/zero"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(file(), ec);
+    c.make(file());
+    log.Clear();
+    SaveDataManager* m = Manager();
+    ASSERT_NE(m->CurrentGameData(), nullptr);
+    EXPECT_TRUE(m->HasBroom(1)) << "a new game";
+    EXPECT_TRUE(log.ContainsSubstring("it is not a save and is left alone"));
+    EXPECT_TRUE(c.stillThere(file()));
+    EXPECT_FALSE(fs::exists(dir / "data.bin.unreadable"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << testing::PrintToString(log.Texts());
+  }
+}
+
+TEST_F(SaveManagerTest, OneGameAtATimeHoldsTheDataFolder) {
+  save_io::FolderLock first, second;
+  std::string why;
+  EXPECT_EQ(first.Acquire(dir, &why), save_io::FolderLock::Result::Locked) << why;
+  EXPECT_EQ(second.Acquire(dir, &why), save_io::FolderLock::Result::Busy);
+  EXPECT_NE(why.find("in use by another running game"), std::string::npos) << why;
+  first.Release();
+  EXPECT_EQ(second.Acquire(dir, &why), save_io::FolderLock::Result::Locked) << why;
+  save_io::FolderLock moved = std::move(second);
+  EXPECT_TRUE(moved.held());
+  EXPECT_EQ(first.Acquire(dir), save_io::FolderLock::Result::Busy) << "a moved lock is still held";
+
+  WriteBytes(dir / "plain", {1});
+  save_io::FolderLock onAFile;
+  EXPECT_EQ(onAFile.Acquire(dir / "plain", &why), save_io::FolderLock::Result::Failed);
+  EXPECT_EQ(onAFile.Acquire(dir / "missing", &why), save_io::FolderLock::Result::Failed);
 }
 
 TEST_F(SaveManagerTest, AFailedWriteIsReportedAndKeepsTheOldSave) {
   SaveDataManager* m = Manager();
+  EXPECT_FALSE(m->LastSaveSucceeded()) << "nothing saved yet";
   m->Save();
+  EXPECT_TRUE(m->LastSaveSucceeded());
   const std::vector<std::uint8_t> before = ReadBytes(file());
-  fs::create_directories(dir / "data.bin.tmp");  // the temporary file cannot be created
   m->AddMagicStone(5);
   const int errors = log.Count(LogLevel::Error);
-  EXPECT_FALSE(m->saveLoad()->WriteSaveData(SaveDataStream::Serialize(*m->CurrentGameData())));
+  const std::vector<std::uint8_t> bytes = SaveDataStream::Serialize(*m->CurrentGameData());
+  bool written;
+  {
+    // No file can be opened, so the temporary file cannot be created (the limit is below the
+    // next free descriptor).
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    int next = ::dup(0);
+    ASSERT_GE(next, 0);
+    ::close(next);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    written = m->saveLoad()->WriteSaveData(bytes);
+    m->Save();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(m->LastSaveSucceeded()) << "the manager knows its last save was lost";
   EXPECT_GT(log.Count(LogLevel::Error), errors);
   EXPECT_EQ(ReadBytes(file()), before);
 }

@@ -254,6 +254,24 @@ TEST_F(SceneChangeTest, AFailedChangeRevealsTheScreenAndGoesToTheTitle) {
   EXPECT_EQ(SceneManager::sceneCount(), 2);
 }
 
+TEST_F(SceneChangeTest, AFailedTestSceneReloadRevealsTheScreenAndLaterChangesStillRun) {
+  StartAtTitle();
+  Change(ISMS_SceneType::MS_MyRoom_ja_JP, SC_SceneType::None);
+  log.Clear();
+  // A test scene that is not there: nothing to unload, no document to load.
+  gm()->TestSceneLoad(ToInt(ISMS_SceneType::MS_Ending_SinglePlayer_ja_JP));
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("TestSceneLoad failed"));
+  EXPECT_FALSE(gm()->IsLoading);
+  EXPECT_FLOAT_EQ(gm()->loadingCanvasGroup->alpha, 0.0f);
+  EXPECT_FALSE(gm()->loadingTipsController->IsShowing);
+
+  // The next change is not dropped.
+  Change(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::None);
+  EXPECT_EQ(gm()->currentMasterSceneType, ISMS_SceneType::MS_Adventure_en_US);
+  EXPECT_FLOAT_EQ(gm()->loadingCanvasGroup->alpha, 0.0f);
+}
+
 TEST_F(SceneChangeTest, FadesReachTheirValuesOverTime) {
   StartAtTitle();
   CanvasGroup* canvas = gm()->loadingCanvasGroup.get();

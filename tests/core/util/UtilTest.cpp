@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "core/util/ComponentExtensions.h"
 #include "core/util/FloatRange.h"
@@ -21,6 +24,48 @@ TEST(UtilFormatTest, RaceTimes) {
   for (auto [s, text] : withHundredths) EXPECT_EQ(Util::SecondsToMMSSWithMillisecond(s), text) << s;
   EXPECT_EQ(Util::SecondsToMMSSNoMillisecond(59.99f), "00:59");
   EXPECT_EQ(Util::SecondsToMMSSNoMillisecond(125.0f), "02:05");
+}
+
+TEST(UtilFormatTest, RaceTimesOfValuesNoClockShows) {
+  LogCapture log;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float seconds;
+    const char* withHundredths;  // nullptr: any well-formed text
+    const char* whole;
+    bool warns;
+  };
+  const Case cases[] = {
+      {nan, "00:00.00", "00:00", true},
+      {-nan, "00:00.00", "00:00", true},
+      {inf, nullptr, nullptr, true},
+      {-inf, nullptr, nullptr, true},
+      {1e30f, nullptr, nullptr, true},
+      {-1e30f, nullptr, nullptr, true},
+      {std::numeric_limits<float>::max(), nullptr, nullptr, true},
+      {3599.5f, "59:59.50", "59:59", false},
+  };
+  auto wellFormed = [](const std::string& t, bool hundredths) {
+    if (t.size() != (hundredths ? 8u : 5u) || t[2] != ':') return false;
+    if (hundredths && t[5] != '.') return false;
+    for (size_t i = 0; i < t.size(); ++i)
+      if (i != 2 && i != 5 && !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    std::string with = Util::SecondsToMMSSWithMillisecond(c.seconds);
+    std::string whole = Util::SecondsToMMSSNoMillisecond(c.seconds);
+    EXPECT_TRUE(wellFormed(with, true)) << c.seconds << " gives " << with;
+    EXPECT_TRUE(wellFormed(whole, false)) << c.seconds << " gives " << whole;
+    if (c.withHundredths) EXPECT_EQ(with, c.withHundredths) << c.seconds;
+    if (c.whole) EXPECT_EQ(whole, c.whole) << c.seconds;
+    EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.warns) << c.seconds;
+  }
+  // Beyond the clock's range every value reads the same as the range's end.
+  EXPECT_EQ(Util::SecondsToMMSSWithMillisecond(inf), Util::SecondsToMMSSWithMillisecond(1e30f));
+  EXPECT_EQ(Util::SecondsToMMSSNoMillisecond(-inf), Util::SecondsToMMSSNoMillisecond(-1e30f));
 }
 
 TEST(UtilFormatTest, OrdinalsAndLetters) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -85,7 +86,16 @@ TEST_F(InputTimelineTest, MalformedLinesAreNamedByNumber) {
       {"0 stick left 0 nan\n", "t.txt:1: the stick y is not a number: 'nan'"},
       {"0 focus maybe\n", "t.txt:1: expected on or off, found 'maybe'"},
       {"0 tap left one 0\n", "t.txt:1: the hold time must be above 0"},
-      {"1e999 recenter\n", "t.txt:1: the time is not a number: '1e999'"},
+      {"1e999 recenter\n", "t.txt:1: the time is too large: '1e999'"},
+      {"0 head 0 1e39 0 0 0 0\n", "t.txt:1: a position is too large: '1e39'"},
+      {"0 stick left inf 0\n", "t.txt:1: the stick x is not a number: 'inf'"},
+      {"0x10 recenter\n", "t.txt:1: the time is not a number: '0x10'"},
+      {"3e38 tap left one 3e38\n", "t.txt:1: the release comes too late"},
+      // Unprintable bytes are escaped and long words cut short.
+      {"0 jump\x1b[2J\n", "t.txt:1: unknown command 'jump\\x1b[2J'"},
+      {"0 press right \x07\x7f'\\\n", "t.txt:1: unknown control '\\x07\\x7f\\x27\\x5c'"},
+      {"0 focus abcdefghijklmnopqrstuvwxyz0123456789\n",
+       "t.txt:1: expected on or off, found 'abcdefghijklmnopqrstuvwx...'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -94,12 +104,67 @@ TEST_F(InputTimelineTest, MalformedLinesAreNamedByNumber) {
   }
 }
 
+TEST_F(InputTimelineTest, NumbersTooSmallForAFloatReadAsZeroAndAByteOrderMarkIsSkipped) {
+  std::string error;
+  auto timeline = InputTimeline::Parse("\xEF\xBB\xBF" "1e-50 axis right grip 1e-60\n0.5 stick left -1e-300 0\n", "t.txt", &error);
+  ASSERT_TRUE(timeline) << error;
+  ASSERT_EQ(timeline->events().size(), 2u);
+  EXPECT_EQ(timeline->events()[0].time, 0.0);
+  EXPECT_EQ(timeline->events()[0].value, 0.0f);
+  EXPECT_EQ(timeline->events()[1].stick.x, 0.0f);
+  EXPECT_TRUE(std::signbit(timeline->events()[1].stick.x)) << "the sign of an underflow stays";
+
+  EXPECT_FALSE(InputTimeline::Parse("\xEF\xBB 0 recenter\n", "t.txt", &error)) << "half a mark is no mark";
+  EXPECT_EQ(error, "t.txt:1: the time is not a number: '\\xef\\xbb'");
+  EXPECT_FALSE(InputTimeline::Parse("0 jump\n", "bad\x1b[0m.txt", &error));
+  EXPECT_EQ(error, "bad\\x1b[0m.txt:1: unknown command 'jump'");
+}
+
+TEST_F(InputTimelineTest, WrittenOutATimelineParsesBackToTheSameEvents) {
+  const char* text =
+      "0.0  head 0.1 1.6 -0.25  10 20.5 -30\n"
+      "0.3333333333333333 pose left 0.1 1.0 0.2  0 90 0\n"
+      "1e-3 tap right one 0.123456789\n"
+      "2 press left stickclick\n2 release left stickclick\n"
+      "3 axis right trigger 0.7\n3 axis left grip 1\n3 stick right -1 0.3\n"
+      "4 focus off\n4 focus on\n4 mount off\n4 mount on\n5 recenter\n"
+      "6 tap left menu\n6 press right thumbnear\n6 press right stickup\n";
+  std::string error;
+  auto first = InputTimeline::Parse(text, "t.txt", &error);
+  ASSERT_TRUE(first) << error;
+  const std::string written = first->ToText();
+  auto again = InputTimeline::Parse(written, "again.txt", &error);
+  ASSERT_TRUE(again) << error << "\n" << written;
+  ASSERT_EQ(again->events().size(), first->events().size());
+  for (size_t i = 0; i < first->events().size(); ++i) {
+    const auto& a = first->events()[i];
+    const auto& b = again->events()[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.time, b.time);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.hand, b.hand);
+    EXPECT_EQ(a.button, b.button);
+    EXPECT_EQ(a.axis, b.axis);
+    EXPECT_EQ(a.value, b.value);
+    EXPECT_EQ(a.flag, b.flag);
+    EXPECT_EQ(a.stick, b.stick);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.euler, b.euler);
+  }
+  EXPECT_EQ(again->ToText(), written);
+}
+
 TEST_F(InputTimelineTest, PlayFileReportsUnreadableAndMalformedFiles) {
-  auto dir = std::filesystem::temp_directory_path() / "broom_input_timeline_test";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = dataDir;
   std::string error;
   EXPECT_FALSE(InputTimeline::PlayFile(dir / "missing.txt", &error));
   EXPECT_NE(error.find("missing.txt: cannot read the input timeline"), std::string::npos) << error;
+  // A folder, or a link to an endless device, is refused at once.
+  EXPECT_FALSE(InputTimeline::PlayFile(dir, &error));
+  EXPECT_NE(error.find("is a folder, not a file"), std::string::npos) << error;
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+  EXPECT_FALSE(InputTimeline::PlayFile(dir / "zero.txt", &error));
+  EXPECT_NE(error.find("is a device, not a file"), std::string::npos) << error;
 
   ASSERT_TRUE(engine::Files::WriteAll(dir / "bad.txt", "0 press right trigger\r\n0 press right wand\r\n"));
   EXPECT_FALSE(InputTimeline::PlayFile(dir / "bad.txt", &error));
@@ -110,7 +175,6 @@ TEST_F(InputTimelineTest, PlayFileReportsUnreadableAndMalformedFiles) {
   EXPECT_TRUE(InputTimeline::PlayFile(dir / "good.txt", &error));
   RunFrames(1);
   EXPECT_TRUE(VRRuntime::GetDown(VRButton::One, VRHand::Right));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(InputTimelineTest, TheShippedExampleSessionReads) {

@@ -50,4 +50,8 @@ TEST_F(FlightTestSceneRun, TheDemoTimelineFliesTurnsBrakesAndStops) {
   ASSERT_NE(move, nullptr);
   EXPECT_LT(move->nowSpeed, 0.05f);
   EXPECT_TRUE(log.ContainsSubstring("km/h, speed factor 1, STRAIGHT"));
+  // The run is clean: the scene is named as such, its sounds (the brake) are there.
+  EXPECT_TRUE(log.Contains("GameInstance => FlightTest"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << testing::PrintToString(log.Texts());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << testing::PrintToString(log.Texts());
 }

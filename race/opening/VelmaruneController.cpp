@@ -1,0 +1,10 @@
+#include "race/opening/VelmaruneController.h"
+
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(VelmaruneController)
+
+void VelmaruneController::Fields(engine::Archive& ar) {}
+
+void VelmaruneController::DelayedPlay() {}

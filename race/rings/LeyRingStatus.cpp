@@ -1,0 +1,5 @@
+#include "race/rings/LeyRingStatus.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(LeyRingStatus)
