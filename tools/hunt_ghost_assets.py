@@ -54,6 +54,7 @@ def ghost(name, kind_component, material, collider_type, collider_radius, die_ef
 
 
 def main():
+    kill_board()
     for m, values in SETTINGS.items():
         doc = dict(zip(FIELDS, values))
         doc["distanceForIncreasesPopInterval"] = 10
@@ -79,6 +80,39 @@ def main():
             "components": [{"type": "SinglePlayBattleGhostCore"}],
             "children": [{"name": "LandmarkCube",
                           "components": [{"type": "MeshRenderer", "material": "M_Landmark", "mesh": "SM_Cube"}]}]}]})
+
+
+def digits(board, name, position, sprite_prefix):
+    return {"name": name, "position": position,
+            "components": [{"type": "SinglePlayHuntUINumDisplayInSprite",
+                            "numSpriteArray": [f"{sprite_prefix}{d}" for d in range(10)],
+                            "displayNumSpriteArray": [f"{board}/{name}/AllObjectParent/Num_{u}" for u in (1, 10, 100)],
+                            "allObjectParent": f"{board}/{name}/AllObjectParent"}],
+            "children": [{"name": "AllObjectParent", "children": [
+                {"name": f"Num_{u}", "position": [x, 0, 0],
+                 "components": [{"type": "SpriteRenderer", "sprite": f"{sprite_prefix}0"}]}
+                for u, x in ((1, 0.5), (10, 0.0), (100, -0.5))]}]}
+
+
+def kill_board():
+    board = "PF_SinglePlayHuntUI"
+    write("templates/battle/PF_SinglePlayHuntUI.json", {
+        "name": board,
+        # The battle manager switches the board on at a hunt's set-up.
+        "active": False,
+        "components": [{"type": "SinglePlayHuntUI",
+                        "textNormalGhostKills": f"{board}/NormalGhostKills",
+                        "textRareGhostKills": f"{board}/RareGhostKills",
+                        "moveSpeedDeceleration": 5}],
+        "children": [
+            {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_Background"}]},
+            {"name": "IconNormalGhost", "position": [-1.2, 0.35, 0],
+             "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_IconNormal"}]},
+            {"name": "IconRareGhost", "position": [-1.2, -0.35, 0],
+             "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_IconRare"}]},
+            digits(board, "NormalGhostKills", [0.3, 0.35, 0], "UI_HuntKillBoard_Num_"),
+            digits(board, "RareGhostKills", [0.3, -0.35, 0], "UI_HuntKillBoard_Num_"),
+        ]})
 
 
 if __name__ == "__main__":
