@@ -74,24 +74,48 @@ TEST_P(CourseFlightTest, APlayerOnTheCourseCompletesItWithoutACourseOut) {
   const std::vector<PassPoint*> plan = Plan(m, laps, tutorial);
 
   // Fly from the start through every planned pass point, well off the line (beyond the
-  // rings): 8 m to the right on odd laps, to the left on even ones, and 2 m high.
+  // rings): 8 m to the right on odd laps, to the left on even ones, and 2 m high. Leaving a
+  // fork the player keeps to the outside of the route it has chosen.
+  const float kOff = 8.0f;
+  auto sideAt = [&](size_t i, int lap) {
+    const float lapSide = lap % 2 == 0 ? 1.0f : -1.0f;
+    // The start of a fork's route and the two points after it.
+    for (size_t back = 0; back < 3 && back < i; ++back) {
+      PassPoint* start = plan[i - back];
+      PassPoint* fork = plan[i - back - 1];
+      if (start->sectionInfoType != "start" || start->sectionInfoID != plan[i]->sectionInfoID) continue;
+      auto links = m.GetLinkPassPointListInSectionEnd(fork);
+      if (links.size() < 2) continue;
+      for (const auto& other : links)
+        if (other.get() != start)
+          return Vector3::Dot(start->transform()->right(), start->position() - other->position()) > 0 ? 1.0f : -1.0f;
+    }
+    return lapSide;
+  };
+  auto offsetAt = [&](PassPoint* p, float side) { return p->transform()->right() * (side * kOff) + p->transform()->up() * 2.0f; };
+
   int courseOuts = 0;
   std::string firstCourseOut;
   std::vector<std::string> flownSections;
   Vector3 from = player->position();
+  Vector3 fromOffset{};
   int lap = 0;
   for (size_t i = 0; i < plan.size() && manager->playerLaps < laps && !manager->isFreeMode; ++i) {
     PassPoint* to = plan[i];
-    if (i > 0 && plan[i - 1]->isWarpEntrance) from = to->position();  // the gate carried the player here
-    const float side = (lap % 2 == 0 ? 1.0f : -1.0f) * 8.0f;
-    const Vector3 offset = to->transform()->right() * side + to->transform()->up() * 8.0f;
+    const Vector3 toOffset = offsetAt(to, sideAt(i, lap));
+    if (i > 0 && plan[i - 1]->isWarpEntrance) {
+      // The gate carried the player to the exit.
+      from = to->position();
+      fromOffset = Vector3{};
+    }
     const float length = Vector3::Distance(from, to->position());
     const int steps = std::max(1, static_cast<int>(length / 0.5f));
     // Past the last point a little, to cross its plane.
     const int overshoot = i + 1 == plan.size() ? 10 : 0;
     for (int s = 1; s <= steps + overshoot; ++s) {
       const float t = static_cast<float>(s) / steps;
-      player->SetPosition(from + (to->position() - from) * t + offset * std::min(1.0f, t * 4.0f));
+      const float k = std::min(t, 1.0f);
+      player->SetPosition(from + (to->position() - from) * t + fromOffset * (1.0f - k) + toOffset * k);
       if (manager->isPlayerNoTargetPassPointMode) manager->SetTargetPassPointInNoTargetPassPointMode();
       else manager->UpdatePlayerMonitorPassPoint();
       if (move->isWarp) {
@@ -114,6 +138,7 @@ TEST_P(CourseFlightTest, APlayerOnTheCourseCompletesItWithoutACourseOut) {
       flownSections.push_back(manager->playerTargetPassPoint->sectionInfoID);
     if (to->IsGoalPassPoint) ++lap;
     from = to->position();
+    fromOffset = toOffset;
   }
   EXPECT_EQ(courseOuts, 0) << firstCourseOut;
   if (tutorial) {
