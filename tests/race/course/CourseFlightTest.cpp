@@ -13,6 +13,7 @@
 #include "race/course/PassPoint.h"
 #include "race/course/PassPointManager.h"
 #include "race/courseout/CourseOutManager.h"
+#include "race/racers/SingleRaceCPU.h"
 #include "race/scene/RaceSceneFixture.h"
 
 using engine::Vector3;
@@ -153,6 +154,50 @@ TEST_P(CourseFlightTest, APlayerOnTheCourseCompletesItWithoutACourseOut) {
   if (!tutorial) planned.push_back("a");  // after the last goal the target is the first point again
   if (tutorial && !flownSections.empty() && planned.size() > flownSections.size()) planned.resize(flownSections.size());
   EXPECT_EQ(flownSections, planned);
+}
+
+// The computer racers of each race stage fly its laps by the course graph alone, at their
+// stage levels, in about the time their speed gives.
+TEST_P(CourseFlightTest, TheComputerRacersCompleteTheLaps) {
+  const std::string name = GetParam();
+  if (CourseCheck::IsTutorialScene(name) || CourseCheck::IsHuntScene(name)) GTEST_SKIP() << "no computer racers";
+  auto child = engine::EnumParse<SC_SceneType>(name);
+  ASSERT_TRUE(child);
+  LoadStage(*child, name);
+  ASSERT_FALSE(HasFatalFailure());
+  engine::Task<> init = manager->SceneInit();
+  ASSERT_TRUE(init.IsDone());
+  ASSERT_FALSE(manager->CurrentRaceNPCList.empty());
+  const float lap = manager->passPointManager->GetTotalDistanceOfThisCourse();
+  const int laps = manager->totalLapNum;
+  const float dt = 1.0f / 72.0f;
+  engine::Time::state().delta = dt;
+  for (auto& cpu : manager->CurrentRaceNPCList) {
+    cpu->isMove = true;
+    cpu->isRaceEnd = true;  // no items or attacks: only the flying is measured
+  }
+  std::vector<float> finish(manager->CurrentRaceNPCList.size(), 0.0f);
+  float t = 0.0f;
+  const float limit = laps * lap / 20.0f;  // slower than any level flies
+  while (t < limit) {
+    t += dt;
+    bool all = true;
+    for (size_t i = 0; i < manager->CurrentRaceNPCList.size(); ++i) {
+      SingleRaceCPU* cpu = manager->CurrentRaceNPCList[i].get();
+      cpu->RaceSceneUpdate();
+      if (cpu->isGoal && finish[i] == 0.0f) finish[i] = t;
+      all = all && finish[i] > 0.0f;
+    }
+    if (all) break;
+  }
+  for (size_t i = 0; i < finish.size(); ++i) {
+    SingleRaceCPU* cpu = manager->CurrentRaceNPCList[i].get();
+    ASSERT_GT(finish[i], 0.0f) << "racer " << cpu->npcID << " finished " << cpu->laps << " laps";
+    // Turns and the jitter of the aim spots cost a racer some of its top speed, not most.
+    const float ideal = laps * lap / cpu->moveSpeedMaxListEveryGameLevelArray[static_cast<size_t>(cpu->cpuLevel - 1)];
+    EXPECT_LT(finish[i], ideal * 1.25f) << "racer " << cpu->npcID;
+    RecordProperty("racer" + std::to_string(cpu->npcID) + "_lap_seconds", std::to_string(finish[i] / laps));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CourseFlightTest, ::testing::ValuesIn(CourseCheck::CourseSceneNames()),
