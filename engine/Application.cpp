@@ -1,11 +1,16 @@
 #include "engine/Application.h"
 
 #include <ctime>
+#include <optional>
+#include <system_error>
+
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
 struct AppState {
-  std::filesystem::path persistent = std::filesystem::current_path() / "savedata";
+  // Resolved when first asked for, so that a process whose working folder is gone starts.
+  std::optional<std::filesystem::path> persistent;
   std::filesystem::path assets = BROOM_ASSETS_DIR;
   bool debug = BROOM_DEVELOPMENT_BUILD != 0;
   int language = Application::kLanguageEnglish;
@@ -18,7 +23,16 @@ AppState& State() {
 }
 }  // namespace
 
-const std::filesystem::path& Application::PersistentDataPath() { return State().persistent; }
+const std::filesystem::path& Application::PersistentDataPath() {
+  auto& s = State();
+  if (!s.persistent) {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) Debug::LogError("Application: the working folder cannot be found (" + ec.message() + "); no data folder");
+    s.persistent = ec ? std::filesystem::path() : cwd / "savedata";
+  }
+  return *s.persistent;
+}
 void Application::SetPersistentDataPath(std::filesystem::path path) { State().persistent = std::move(path); }
 std::filesystem::path Application::StreamingAssetsPath() { return State().assets / "streaming"; }
 const std::filesystem::path& Application::AssetsPath() { return State().assets; }

@@ -10,6 +10,7 @@
   assets/templates/race/PF_InGameAnimationManager.json
   assets/templates/race/PF_NPCTandrilLineManager.json
   assets/templates/race/PF_TandrilLineConnecter.json
+  assets/templates/race/PF_EndRaceDirectionManager.json
 
 The racers' tuning lives here too (drag, attack spacing before the stage's values arrive,
 trail colours). Re-run after changing a value:
@@ -232,6 +233,10 @@ def player_line():
     }
 
 
+def end_race_direction():
+    return {"name": "PF_EndRaceDirectionManager", "components": [{"type": "EndRaceDirectionManager"}]}
+
+
 def main():
     for key, name in enumerate(CHARACTERS, start=1):
         write("characters/PF_Character_" + name, character(key, name))
@@ -246,6 +251,7 @@ def main():
     write("PF_InGameAnimationManager", animation_manager())
     write("PF_NPCTandrilLineManager", npc_lines())
     write("PF_TandrilLineConnecter", player_line())
+    write("PF_EndRaceDirectionManager", end_race_direction())
 
 
 if __name__ == "__main__":

@@ -6,12 +6,13 @@
 #include "core/masterdata/BattleSkill.h"
 #include "engine/Log.h"
 
-std::vector<std::int32_t> BattleSkillTotalling::EquippedSkillIds(const std::vector<AccessoryStatus*>& accessories) {
+std::vector<std::int32_t> BattleSkillTotalling::EquippedSkillIds(const std::vector<AccessoryStatus*>& accessories,
+                                                                 const char* logPrefix) {
   std::vector<std::int32_t> ids;
   for (const AccessoryStatus* a : accessories) {
     if (!a) continue;
     ids.push_back(a->skillId);
-    engine::Debug::Log("DebugKRV スキル ID：" + engine::ToText(a->skillId));
+    engine::Debug::Log(logPrefix + engine::ToText(a->skillId));
   }
   return ids;
 }
@@ -23,9 +24,9 @@ bool Changes(std::int32_t v) { return v != BattleSkillTotalling::kNoChange; }
 
 }  // namespace
 
-std::vector<BattleSkillStruct> BattleSkillTotalling::MatchRows(const BattleSkill& rows,
+std::vector<std::size_t> BattleSkillTotalling::MatchRowIndices(const BattleSkill& rows,
                                                                const std::vector<std::int32_t>& skillIds) {
-  std::vector<BattleSkillStruct> out;
+  std::vector<std::size_t> out;
   // Every column must hold the row; a short one ends the table there.
   const std::size_t n = std::min({rows.skill_id.size(), rows.bulletType.size(), rows.bulletSpeed.size(),
                                   rows.bulletSize.size(), rows.bulletFireInterval.size(),
@@ -33,9 +34,16 @@ std::vector<BattleSkillStruct> BattleSkillTotalling::MatchRows(const BattleSkill
   if (n < rows.skill_id.size())
     engine::Debug::LogError("BattleSkill: columns shorter than skill_id; rows from " + engine::ToText(n) +
                             " on are ignored");
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::find(skillIds.begin(), skillIds.end(), rows.skill_id[i]) != skillIds.end()) out.push_back(i);
+  return out;
+}
+
+std::vector<BattleSkillStruct> BattleSkillTotalling::MatchRows(const BattleSkill& rows,
+                                                               const std::vector<std::int32_t>& skillIds) {
+  std::vector<BattleSkillStruct> out;
+  for (std::size_t i : MatchRowIndices(rows, skillIds)) {
     const std::int32_t skill = rows.skill_id[i];
-    if (std::find(skillIds.begin(), skillIds.end(), skill) == skillIds.end()) continue;
     const std::int32_t type = rows.bulletType[i];
     if (Changes(type) && (type < 0 || type > kHighestBulletType)) {
       engine::Debug::LogError("BattleSkill: skill " + engine::ToText(skill) + " has bullet type " +

@@ -2,6 +2,7 @@
 // The wand weapon that the equipped accessories' battle skills give, as pure functions over
 // the "BattleSkill" rows: which rows the equipped skill ids match, and the totals after
 // them. The stage battle and online play share these rules; nothing here touches a scene.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,9 +46,16 @@ class BattleSkillTotalling {
   static constexpr std::int32_t kNoChange = -1;
   static constexpr std::int32_t kHighestBulletType = 2;
 
+  static constexpr const char* kStageSkillLogPrefix = "DebugKRV スキル ID：";
+
   // The skill ids of the equipped accessories in slot order (empty slots left out), each
-  // written to the developer log.
-  static std::vector<std::int32_t> EquippedSkillIds(const std::vector<AccessoryStatus*>& accessories);
+  // written to the developer log after the prefix.
+  static std::vector<std::int32_t> EquippedSkillIds(const std::vector<AccessoryStatus*>& accessories,
+                                                    const char* logPrefix = kStageSkillLogPrefix);
+
+  // The positions, in sheet order, of the rows whose skill_id is among the ids (each row
+  // once, however many accessories carry its id).
+  static std::vector<std::size_t> MatchRowIndices(const BattleSkill& rows, const std::vector<std::int32_t>& skillIds);
 
   // The rows, in sheet order, whose skill_id is among the ids; a row counts once however
   // many accessories carry its id. A row whose bullet type is neither "no change" nor a

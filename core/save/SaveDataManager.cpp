@@ -74,6 +74,7 @@ void SaveDataManager::Init() {
 std::unique_ptr<ISaveLoad> SaveDataManager::GetPlatformSaveLoad() { return std::make_unique<AndroidSaveLoad>(); }
 
 void SaveDataManager::Save() {
+  lastSaveSucceeded_ = false;
   if (!saveload || !currentGameData) {
     Debug::LogError(Op("Save") + ": there is no save data to write");
     return;
@@ -86,7 +87,7 @@ void SaveDataManager::Save() {
     Debug::LogError(Op("Save") + ": " + e.what());
     return;
   }
-  saveload->WriteSaveData(buffer);
+  lastSaveSucceeded_ = saveload->WriteSaveData(buffer);
 }
 
 void SaveDataManager::Load() {

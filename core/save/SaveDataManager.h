@@ -38,6 +38,8 @@ class SaveDataManager : public engine::Component, public SaveDataTypes {
   virtual void Init();
   // Writes the live record whole.
   virtual void Save();
+  // Whether the latest Save reached the file (false before the first one).
+  bool LastSaveSucceeded() const { return lastSaveSucceeded_; }
   // Reads the save, or starts a new game when there is none or it cannot be read.
   void Load();
 
@@ -186,4 +188,5 @@ class SaveDataManager : public engine::Component, public SaveDataTypes {
 
   std::unique_ptr<ISaveLoad> saveload;
   std::shared_ptr<GameData_v1_2_0> currentGameData;
+  bool lastSaveSucceeded_ = false;
 };

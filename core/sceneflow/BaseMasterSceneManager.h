@@ -15,4 +15,7 @@ class BaseMasterSceneManager : public engine::Component {
   virtual void Dispose() = 0;
 
   ::LoadingObjectControl LoadingObjectControl;
+
+  // Declares LoadingObjectControl; a subclass with stored fields of its own calls this first.
+  void Fields(engine::Archive& ar) override { LoadingObjectControl.FieldsAs(ar, "LoadingObjectControl"); }
 };

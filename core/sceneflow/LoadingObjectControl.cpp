@@ -38,3 +38,39 @@ void LoadingObjectControl::Fields(engine::Archive& ar) {
   ar("rendererObjectArray", rendererObjectArray);
   ar("EnableObjectCount", EnableObjectCount);
 }
+
+// The archive reads and writes the keys of one component, so the record's keys are lifted
+// to that level for the call and put back under `key` afterwards (the keys of the component
+// that happen to share a name are kept as they were).
+void LoadingObjectControl::FieldsAs(engine::Archive& ar, const char* key) {
+  static const char* const kKeys[] = {"rendererObjectArray", "EnableObjectCount"};
+  engine::Json& data = ar.data();
+  if (!data.is_object()) return;
+  std::vector<std::pair<const char*, engine::Json>> shadowed;
+  for (const char* k : kKeys)
+    if (auto it = data.find(k); it != data.end()) {
+      shadowed.emplace_back(k, std::move(*it));
+      data.erase(k);
+    }
+  if (ar.reading()) {
+    auto nested = data.find(key);
+    if (nested != data.end() && nested->is_object()) {
+      for (const char* k : kKeys)
+        if (auto it = nested->find(k); it != nested->end()) data[k] = *it;
+      Fields(ar);
+    } else if (nested != data.end() && !nested->is_null()) {
+      engine::Debug::LogError(std::string(key) + ": expected a record of rendererObjectArray and EnableObjectCount");
+    }
+    for (const char* k : kKeys) data.erase(k);
+  } else {
+    Fields(ar);
+    engine::Json record = engine::Json::object();
+    for (const char* k : kKeys)
+      if (auto it = data.find(k); it != data.end()) {
+        record[k] = std::move(*it);
+        data.erase(k);
+      }
+    data[key] = std::move(record);
+  }
+  for (auto& [k, v] : shadowed) data[k] = std::move(v);
+}

@@ -30,4 +30,7 @@ struct LoadingObjectControl {
 
   // The stored fields, for the scene-manager bases to declare.
   void Fields(engine::Archive& archive);
+  // The same as one nested record under `key` of a component's stored fields
+  // ("LoadingObjectControl": {"rendererObjectArray": [...], "EnableObjectCount": 5}).
+  void FieldsAs(engine::Archive& archive, const char* key);
 };

@@ -28,6 +28,7 @@ engine::Task<> LobbySceneManager::SceneInit() {
 }
 
 void LobbySceneManager::Fields(engine::Archive& ar) {
+  BaseMasterSceneManager::Fields(ar);
   ar("playerStartPosition", playerStartPosition);
   ar("handUIRaycaster", handUIRaycaster);
 }

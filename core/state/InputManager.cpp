@@ -4,6 +4,7 @@
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/util/SceneObjectExtensions.h"
+#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/vr/VRRuntime.h"
 
@@ -204,6 +205,26 @@ void InputManager::Init() {
 }
 
 void InputManager::MasterSceneInit() { ApplySavedDominantHand(); }
+
+void InputManager::InitPSVRInput() {
+  // The component belongs to the console layer of the rig's code; it is added by name, once.
+  bool present = false;
+  for (auto& c : gameObject()->components()) present = present || c->TypeName() == "PlayStationControllerInput";
+  if (!present && !gameObject()->AddComponentByName("PlayStationControllerInput"))
+    engine::Debug::LogWarning("InputManager.InitPSVRInput: the console input component is not available");
+  if (engine::GameObject* pad = engine::GameObject::Find("DualShock4")) {
+    handModel_Right = pad;
+    handModel_Left = pad;
+    rightHandTrandform = pad->transform();
+    leftHandTrandform = pad->transform();
+    dominantTrandform = pad->transform();
+    nonDominantTrandform = pad->transform();
+  } else {
+    engine::Debug::LogWarning("InputManager.InitPSVRInput: no object \"DualShock4\"; the hands stay as they are");
+  }
+  for (const char* name : {"IngameDebugManager", "PlayerHandManager"})
+    if (engine::GameObject* go = engine::GameObject::Find(name)) go->SetActive(false);
+}
 
 void InputManager::ApplySavedDominantHand() {
   if (SaveDataManager* save = GameInstance::SaveDataManager()) {

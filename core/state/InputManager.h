@@ -201,6 +201,9 @@ class InputManager : public engine::Component {
   void Init();
   // Called by the scene change once the new master scene is loaded: the saved hand again.
   void MasterSceneInit();
+  // The console headset's input set-up (nothing calls it): the console input component on
+  // this object, the "DualShock4" object as both hands, the rig's hand objects hidden.
+  void InitPSVRInput();
 
   // Vibration requests, forwarded unchanged to the controller reader (nothing happens on
   // headset kinds without one).

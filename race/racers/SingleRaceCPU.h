@@ -162,6 +162,13 @@ class SingleRaceCPU : public race::StatefulObjectBase<SingleRaceCPU, SingleRaceC
   void Init(int cpuLevelBase, int npcID, int totalLap, PassPointManager* passPointManager,
             const engine::PrefabRef& modelTemplate, const engine::PrefabRef& broomTemplate,
             SingleRaceSceneManager::SingleRacePersonKey personKey, int characterID);
+  // The same with the person key as its number (1 to 3).
+  void Init(int cpuLevelBase, int npcID, int totalLap, PassPointManager* passPointManager,
+            const engine::PrefabRef& modelTemplate, const engine::PrefabRef& broomTemplate, int personKey,
+            int characterID) {
+    Init(cpuLevelBase, npcID, totalLap, passPointManager, modelTemplate, broomTemplate,
+         static_cast<SingleRaceSceneManager::SingleRacePersonKey>(personKey), characterID);
+  }
   void RaceSceneUpdate() override;
   void SetRank(int rank);
   void ChangeCPULevelByRank();

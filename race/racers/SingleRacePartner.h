@@ -103,6 +103,12 @@ class SingleRacePartner : public race::StatefulObjectBase<SingleRacePartner, Sin
   void Init(engine::GameObject* trackingTarget, const engine::PrefabRef& modelTemplate,
             const engine::PrefabRef& broomTemplate, SingleRaceSceneManager::SingleRaceCharacterKey characterKey,
             bool multiCameraMode);
+  // The same with the character key as its number (1 to 7).
+  void Init(engine::GameObject* trackingTarget, const engine::PrefabRef& modelTemplate,
+            const engine::PrefabRef& broomTemplate, int characterKey, bool multiCameraMode) {
+    Init(trackingTarget, modelTemplate, broomTemplate,
+         static_cast<SingleRaceSceneManager::SingleRaceCharacterKey>(characterKey), multiCameraMode);
+  }
   void RaceSceneUpdate() override;
   void StartMove();
   void UpdatePositionOfPreviousFrameOfTargetObjectParent();

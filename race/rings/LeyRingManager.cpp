@@ -126,7 +126,10 @@ void LeyRingManager::Init() {
     // units would index past them.
     if (race->raceUnitCount > 0) raceUnitCount = std::min(race->raceUnitCount, unitsInCourse);
     raceLapNum = race->totalLapNum;
-    const bool hunt = race->CurrentSingleRaceType() == SingleRaceSceneManager::SingleRaceType::HUNT;
+    const auto type = race->currentSingleRaceType != SingleRaceSceneManager::SingleRaceType::NONE
+                          ? race->currentSingleRaceType
+                          : race->CurrentSingleRaceType();
+    const bool hunt = type == SingleRaceSceneManager::SingleRaceType::HUNT;
     GameManager* gm = GameInstance::GameManager();
     const bool map14 = gm && gm->currentChildSceneType == SC_SceneType::SC_SinglePlayer_Map_14;
     isHuntOrStage14Mode = hunt || map14;
@@ -139,6 +142,8 @@ void LeyRingManager::Init() {
     raceLapNum = 1;
     isFinalLap = true;
   }
+  // A race of one lap is on its last lap from the start.
+  if (raceLapNum == 1) isFinalLap = true;
   raceUnitStatusArray.clear();
   raceInActiveUnitArray.clear();
   for (int i = 0; i < raceUnitCount; ++i) {
@@ -331,11 +336,28 @@ void LeyRingManager::OnlyHideLeyRing(bool hideDim) {
 
 // ---- per frame ------------------------------------------------------------------------
 
+Vector3 LeyRingManager::RingLocalPosition(GameObject* ring, Vector3 worldPoint) const {
+  Transform* t = ring->transform();
+  // The ring's own units at rest: a ring still spinning in (from scale 0) is measured as it
+  // will stand, and the spin about its axis changes neither x² + y² nor z.
+  float rest = t->localScale().x;
+  for (const RestPose& pose : restPoses_)
+    if (pose.ring.get() == ring) {
+      rest = pose.scale;
+      break;
+    }
+  const Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3::one();
+  const Vector3 scale{parentScale.x * rest, parentScale.y * rest, parentScale.z * rest};
+  if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return t->InverseTransformPoint(worldPoint);
+  const Vector3 d = Quaternion::Inverse(t->rotation()) * (worldPoint - t->position());
+  return {d.x / scale.x, d.y / scale.y, d.z / scale.z};
+}
+
 void LeyRingManager::RaceSceneUpdate() {
   if (!isInitialized || isFinishRace || isCanEnterNextUnit) return;
   if (magicBroomMove && magicBroomMove->isWarp) return;
   if (!player || !targetRingObject) return;
-  playerPositionInNextRing = targetRingObject->transform()->InverseTransformPoint(player->transform()->position());
+  playerPositionInNextRing = RingLocalPosition(targetRingObject.get(), player->transform()->position());
   sqrPlayer2Ring = playerPositionInNextRing.x * playerPositionInNextRing.x +
                    playerPositionInNextRing.y * playerPositionInNextRing.y;
   if (playerPositionInNextRing.z < 0.0f) ReachLeyRing();

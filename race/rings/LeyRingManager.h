@@ -145,6 +145,8 @@ class LeyRingManager : public engine::Component,
   void LoadUnit(int unitIndex);
   void LightRing(int unitIndex, int ringIndex);
   void HideUnit(int unitIndex, bool hideDim);
+  // A point in the ring's local space, the ring taken at its resting scale.
+  engine::Vector3 RingLocalPosition(engine::GameObject* ring, engine::Vector3 worldPoint) const;
   // Each ring's pose at set-up, the end of its spin-in.
   std::vector<RestPose> restPoses_;
 };

@@ -112,6 +112,16 @@ SC_SceneType CurrentChild() {
 }
 std::string CurrentChildName() { return engine::EnumName(CurrentChild()); }
 
+// Every way out of the stage goes through these two, which say where to in the log.
+void LoadScene(ISMS_SceneType master, SC_SceneType child, bool isWipeTypeFade) {
+  Debug::Log(engine::Format("{0}to {1} with {2}", kLog, engine::EnumName(master), engine::EnumName(child)));
+  if (GameManager* gm = GameInstance::GameManager()) gm->MasterSceneLoad(master, child, isWipeTypeFade);
+}
+void LoadMyRoom(bool isWipeTypeFade) {
+  Debug::Log(std::string(kLog) + "to the private room");
+  if (GameManager* gm = GameInstance::GameManager()) gm->MyRoomSceneLoad(isWipeTypeFade);
+}
+
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> out;
   std::string piece;
@@ -406,9 +416,13 @@ void SingleRaceSceneManager::Update() {
   UpdateWindNoise();
   if (animatorUpdateController) animatorUpdateController->Update();
 
+  if (magicBroomMove && magicBroomMove->isCharged && !chargeLogged_) {
+    chargeLogged_ = true;
+    Debug::Log(std::string(kLog) + "the broom is charged");
+  }
   if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection) {
     isChargedMagicBroomMove = true;
-    Debug::Log(std::string(kLog) + "the broom is charged; the countdown begins");
+    Debug::Log(std::string(kLog) + "the countdown begins");
     if (startManager) startManager->Show();
     else Warn("no countdown board to show");
     if (CurrentSingleRaceType() == SingleRaceType::HUNT && battleManager)
@@ -420,8 +434,17 @@ void SingleRaceSceneManager::Update() {
     PauseUpdate();
     return;
   }
+  size_t stepped = 0;
   for (size_t i = 0; i < updateObjectList.size(); ++i)
-    if (SingleRaceUpdateObject* o = updateObjectList[i].get()) o->RaceSceneUpdate();
+    if (SingleRaceUpdateObject* o = updateObjectList[i].get()) {
+      o->RaceSceneUpdate();
+      ++stepped;
+    }
+  if (isRaceStart && !drivingLogged_) {
+    drivingLogged_ = true;
+    Debug::Log(engine::Format("{0}stepping {1} driven objects each frame, {2} at its end", kLog, stepped,
+                              lateUpdateObjectList.size()));
+  }
 
   if (runningAfterTheGoal_ && !isEndRunningAfterTheGoal) {
     runningAfterTheGoal_->PlayerMove();
@@ -1160,7 +1183,10 @@ void SingleRaceSceneManager::InitRankDictionary() {
 }
 
 void SingleRaceSceneManager::InitChildSceneManager() {
-  childSceneManager = FindType<SingleRaceMapManager>("SingleRaceMapManager", "InitChildSceneManager");
+  childSceneManager = engine::FindObjectOfType<SingleRaceMapManager>();
+  // The hunt maps may carry the battle's own map manager instead.
+  if (!childSceneManager && !engine::FindObjectOfType<BaseSCSceneManager>())
+    Warn("InitChildSceneManager: the scene has no child-scene manager");
 }
 
 void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtRace() { ToDisableObject("CurveLine"); }
@@ -1873,8 +1899,7 @@ void SingleRaceSceneManager::ToFreeFlight() {
   Tweens::DelayedCall(
       kFreeFlightReturnDelay,
       [] {
-        if (GameManager* gm = GM())
-          gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Tutorial_00_ReturnScene, true);
+        LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Tutorial_00_ReturnScene, true);
         if (AudioManager* audio = Audio()) audio->StopAmbient(AudioContainerType::MasterScene, kWindAmbient);
       },
       true)
@@ -2021,8 +2046,7 @@ void SingleRaceSceneManager::RunningAfterTheGoal(Vector3 velocity) {
 
 void SingleRaceSceneManager::EndRunningAfterTheGoal() {
   if (CurrentChild() == SC_SceneType::SC_SinglePlayer_Map_14) {
-    if (GameManager* gm = GM())
-      gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_14_ReturnScene, false);
+    LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_14_ReturnScene, false);
     return;
   }
   ShowResult();
@@ -2336,7 +2360,7 @@ void SingleRaceSceneManager::OnWandTriggerDown(GameObject* hit) {
     RaceRetry();
   } else if (AncestorNamed(hit, 1, "ToMyRoomButtonInPause")) {
     Time::SetTimeScale(1.0f);
-    if (GameManager* gm = GM()) gm->MyRoomSceneLoad(false);
+    LoadMyRoom(false);
   } else if (AncestorNamed(hit, 3, "PF_RewardInThisTimePanel")) {
     if (UsingCupResultBoard()) {
       if (resultAtLumethCup) resultAtLumethCup->OnClickBtnOKInRewardInThisTimePanel();
@@ -2368,37 +2392,32 @@ void SingleRaceSceneManager::NextSceneLoad() {
     next = static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_01_ReturnScene) + 2 * (stageIDNum - 1));
   else if (stageIDNum == 14)
     next = SC_SceneType::SC_Episode_14_ReturnScene;
-  if (next == SC_SceneType::None) {
-    // No story scene follows this stage: back to the private room rather than a dead button.
-    if (GameManager* gm = GM()) gm->MyRoomSceneLoad(false);
-    return;
-  }
-  if (GameManager* gm = GM()) gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, next, false);
+  // No story scene follows this stage: back to the private room rather than a dead button.
+  if (next == SC_SceneType::None) LoadMyRoom(false);
+  else LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, next, false);
 }
 
 void SingleRaceSceneManager::NextSceneLoadAtLumethCup() {
-  GameManager* gm = GM();
   SaveDataManager* save = GameInstance::SaveDataManager();
-  if (!gm) return;
   if (!lumethCupADVPlayed) {
     if (playerPartnerID < 1 || playerPartnerID > 7) {
       Error(engine::Format("the cup partner {0} has no story scene", playerPartnerID));
       return;
     }
     if (save) save->SetLumethCupADVPlayFlag(playerPartnerID);
-    gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP,
-                        static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_14_ReturnScene) + playerPartnerID),
-                        false);
+    LoadScene(ISMS_SceneType::MS_Adventure_ja_JP,
+              static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_14_ReturnScene) + playerPartnerID),
+              false);
   } else if (save && save->IsAllPartnersJoinedInLumethCup()) {
-    gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_14_GoScene, true);
+    LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_14_GoScene, true);
   } else {
-    gm->MyRoomSceneLoad(false);
+    LoadMyRoom(false);
   }
 }
 
 void SingleRaceSceneManager::RaceRetry() {
   isRetry = true;
-  if (GameManager* gm = GM()) gm->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP, CurrentChild(), false);
+  LoadScene(ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP, CurrentChild(), false);
 }
 
 // ===========================================================================================

@@ -375,7 +375,9 @@ TEST_F(SaveManagerTest, OneGameAtATimeHoldsTheDataFolder) {
 
 TEST_F(SaveManagerTest, AFailedWriteIsReportedAndKeepsTheOldSave) {
   SaveDataManager* m = Manager();
+  EXPECT_FALSE(m->LastSaveSucceeded()) << "nothing saved yet";
   m->Save();
+  EXPECT_TRUE(m->LastSaveSucceeded());
   const std::vector<std::uint8_t> before = ReadBytes(file());
   m->AddMagicStone(5);
   const int errors = log.Count(LogLevel::Error);
@@ -393,9 +395,11 @@ TEST_F(SaveManagerTest, AFailedWriteIsReportedAndKeepsTheOldSave) {
     tight.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     written = m->saveLoad()->WriteSaveData(bytes);
+    m->Save();
     ::setrlimit(RLIMIT_NOFILE, &old);
   }
   EXPECT_FALSE(written);
+  EXPECT_FALSE(m->LastSaveSucceeded()) << "the manager knows its last save was lost";
   EXPECT_GT(log.Count(LogLevel::Error), errors);
   EXPECT_EQ(ReadBytes(file()), before);
 }

@@ -4,9 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "core/sceneflow/BaseSCSceneManager.h"
 #include "core/sceneflow/LoadingImage.h"
 #include "core/sceneflow/LoadingObjectControl.h"
+#include "core/sceneflow/LobbySceneManager.h"
+#include "engine/Files.h"
+#include "engine/Find.h"
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Registry.h"
+#include "engine/SceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
@@ -14,6 +21,19 @@
 using namespace engine;
 
 namespace {
+
+class LoadingTestChildManager : public BaseSCSceneManager {
+ public:
+  int own = 0;
+  void Fields(Archive& ar) override {
+    BaseSCSceneManager::Fields(ar);
+    ar("own", own);
+  }
+  Task<> SceneInit() override { co_return; }
+  void SceneStart() override {}
+  void Dispose() override {}
+};
+ENGINE_REGISTER_COMPONENT(LoadingTestChildManager)
 
 class LoadingObjectsTest : public testing_support::EngineFixture {
  protected:
@@ -99,3 +119,46 @@ TEST_F(LoadingObjectsTest, NoRenderersEndsAtOnceAndTheEditingToolRemembersTheEna
 }
 
 }  // namespace
+
+TEST_F(LoadingObjectsTest, SceneDocumentsFillTheRenderersOfBothSceneManagerBases) {
+  SceneManager::AddSceneFolder(dataDir);
+  ASSERT_TRUE(Files::WriteAll(dataDir / "LoadingFields.json", R"({"objects": [
+    {"name": "Lobby", "components": [{"type": "LobbySceneManager",
+      "LoadingObjectControl": {"rendererObjectArray": ["Heavy/A", "Heavy/B"], "EnableObjectCount": 2}}]},
+    {"name": "Child", "components": [{"type": "LoadingTestChildManager", "own": 7,
+      "LoadingObjectControl": {"rendererObjectArray": ["Heavy/B"]}}]},
+    {"name": "Heavy", "children": [
+      {"name": "A", "components": [{"type": "MeshRenderer", "enabled": false}]},
+      {"name": "B", "components": [{"type": "MeshRenderer", "enabled": false}]}]}
+  ]})"));
+  Scene* scene = SceneManager::LoadScene("LoadingFields");
+  ASSERT_NE(scene, nullptr);
+  auto* lobby = FindObjectOfType<LobbySceneManager>();
+  auto* child = FindObjectOfType<LoadingTestChildManager>();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(child, nullptr);
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  ASSERT_EQ(lobby->LoadingObjectControl.rendererObjectArray.size(), 2u);
+  EXPECT_EQ(lobby->LoadingObjectControl.rendererObjectArray[0].get(), a->GetComponent<Renderer>());
+  EXPECT_EQ(lobby->LoadingObjectControl.rendererObjectArray[1].get(), b->GetComponent<Renderer>());
+  EXPECT_EQ(lobby->LoadingObjectControl.EnableObjectCount, 2);
+  ASSERT_EQ(child->LoadingObjectControl.rendererObjectArray.size(), 1u);
+  EXPECT_EQ(child->LoadingObjectControl.EnableObjectCount, 5) << "the default stays";
+  EXPECT_EQ(child->own, 7) << "the manager's own fields still read";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << testing::PrintToString(log.Texts());
+
+  // A copy of the manager's object keeps the record (its renderers lie outside the copy).
+  GameObject* copy = Instantiate(lobby->gameObject());
+  auto* copied = copy->GetComponent<LobbySceneManager>();
+  ASSERT_EQ(copied->LoadingObjectControl.rendererObjectArray.size(), 2u);
+  EXPECT_EQ(copied->LoadingObjectControl.rendererObjectArray[1].get(), b->GetComponent<Renderer>());
+  EXPECT_EQ(copied->LoadingObjectControl.EnableObjectCount, 2);
+
+  // Enabling them during set-up works from the scene's data.
+  Task<> t = lobby->LoadingObjectControl.EnabaleSceneObjectsAsync();
+  RunFrames(2);
+  EXPECT_TRUE(t.IsDone());
+  EXPECT_TRUE(a->GetComponent<Renderer>()->enabled());
+  EXPECT_TRUE(b->GetComponent<Renderer>()->enabled());
+}

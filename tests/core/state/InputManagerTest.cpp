@@ -108,3 +108,46 @@ TEST_F(InputManagerTest, TheSavedHandIsTakenAtInitAndAtEveryMasterScene) {
 }
 
 }  // namespace
+
+namespace {
+
+bool HasComponentNamed(engine::GameObject* go, const std::string& type) {
+  for (auto& c : go->components())
+    if (c->TypeName() == type) return true;
+  return false;
+}
+
+TEST_F(InputManagerTest, TheConsoleSetUpTakesTheDualShockAsBothHandsAndHidesTheHandObjects) {
+  auto* pad = engine::GameObject::Create("DualShock4");
+  auto* debug = engine::GameObject::Create("IngameDebugManager");
+  auto* hands = engine::GameObject::Create("PlayerHandManager");
+  input->InitPSVRInput();
+  EXPECT_TRUE(HasComponentNamed(input->gameObject(), "PlayStationControllerInput"));
+  EXPECT_EQ(input->handModel_Right.get(), pad);
+  EXPECT_EQ(input->handModel_Left.get(), pad);
+  for (engine::Transform* t : {input->rightHandTrandform.get(), input->leftHandTrandform.get(),
+                               input->dominantTrandform.get(), input->nonDominantTrandform.get()})
+    EXPECT_EQ(t, pad->transform());
+  EXPECT_FALSE(debug->activeSelf());
+  EXPECT_FALSE(hands->activeSelf());
+  EXPECT_TRUE(pad->activeSelf());
+}
+
+TEST_F(InputManagerTest, TheConsoleSetUpWithoutItsObjectsWarnsAndKeepsTheHands) {
+  auto* right = engine::GameObject::Create("R");
+  input->handModel_Right = right;
+  input->rightHandTrandform = right->transform();
+  input->InitPSVRInput();
+  EXPECT_TRUE(HasComponentNamed(input->gameObject(), "PlayStationControllerInput"));
+  EXPECT_EQ(input->handModel_Right.get(), right);
+  EXPECT_EQ(input->rightHandTrandform.get(), right->transform());
+  EXPECT_TRUE(log.ContainsSubstring("DualShock4"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  // Once is enough: a second call adds no second input component.
+  input->InitPSVRInput();
+  int inputs = 0;
+  for (auto& c : input->gameObject()->components()) inputs += c->TypeName() == "PlayStationControllerInput";
+  EXPECT_EQ(inputs, 1);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Enum.h"
+#include "engine/SceneManager.h"
+
+namespace app {
+namespace {
+
+// A value as the messages show it: unprintable bytes escaped, long ones cut.
+std::string Shown(const std::string& value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size() && i < 80; ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  if (value.size() > 80) out += "...";
+  return "\"" + out + "\"";
+}
+
+bool IsGameSceneName(const std::string& name) {
+  return engine::EnumParse<ISMS_SceneType>(name).has_value() || engine::EnumParse<SC_SceneType>(name).has_value();
+}
+
+}  // namespace
+
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: broom [options]\n"
+               "  --data-dir DIR        folder for the save file (default: ~/.local/share/broom)\n"
+               "  --seconds S           game seconds to run headless (default: 12)\n"
+               "  --language ja|en      system language (default: from the locale)\n"
+               "  --headset-code N      system-headset code the VR runtime reports (default: 9)\n"
+               "  --master-scene NAME   first master scene (a master scene id or a test scene document)\n"
+               "  --child-scene NAME    first child scene (with --master-scene)\n"
+               "  --input FILE          input timeline for the simulated controllers\n"
+               "  --help                this text\n");
+}
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      const std::string& v = args[++i];
+      if (v.empty()) {
+        error = a + " needs a value, not an empty one";
+        return std::nullopt;
+      }
+      return v;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--seconds") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      double s = std::strtod(v->c_str(), &end);
+      if (end == v->c_str() || *end != '\0' || !(s >= 0) || s > 86400) {
+        error = "bad --seconds value " + Shown(*v) + " (0 to 86400)";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (a == "--language") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v == "ja") o.language = engine::Application::kLanguageJapanese;
+      else if (*v == "en") o.language = engine::Application::kLanguageEnglish;
+      else {
+        error = "bad --language value " + Shown(*v) + " (ja or en)";
+        return std::nullopt;
+      }
+    } else if (a == "--headset-code") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      int code = 0;
+      auto r = std::from_chars(v->data(), v->data() + v->size(), code);
+      if (r.ec != std::errc() || r.ptr != v->data() + v->size()) {
+        error = "bad --headset-code value " + Shown(*v);
+        return std::nullopt;
+      }
+      o.headsetCode = code;
+    } else if (a == "--master-scene") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.masterScene = *v;
+    } else if (a == "--child-scene") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.childScene = *v;
+    } else if (a == "--input") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.inputFile = *v;
+    } else {
+      error = "unknown option " + Shown(a);
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::optional<std::filesystem::path> DefaultDataDir(std::string& error) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "broom";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "broom";
+  error = "no data folder: neither XDG_DATA_HOME nor HOME is set; give one with --data-dir";
+  return std::nullopt;
+}
+
+bool IsKnownHeadsetCode(int code) { return code == 8 || code == 9 || (code >= 4098 && code <= 4101); }
+
+std::optional<Plan> Check(const Options& options, std::string& error) {
+  Plan plan;
+
+  // The data folder, made absolute now: a relative one means the working folder, which may
+  // be gone (then the run is refused here, before anything reads or writes).
+  std::filesystem::path dir = options.dataDir;
+  if (dir.empty()) {
+    auto fallback = DefaultDataDir(error);
+    if (!fallback) return std::nullopt;
+    dir = *fallback;
+  }
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  if (ec) {
+    error = "the data folder " + Shown(dir.string()) + " is relative to a working folder that cannot be found (" +
+            ec.message() + "); give an absolute --data-dir";
+    return std::nullopt;
+  }
+  plan.dataDir = absolute.lexically_normal();
+
+  if (options.headsetCode && !IsKnownHeadsetCode(*options.headsetCode))
+    plan.warnings.push_back("headset code " + std::to_string(*options.headsetCode) +
+                            " is not one the game knows (8, 9, 4098 to 4101): the controllers will not be read");
+
+  if (!options.inputFile.empty()) {
+    std::string why;
+    plan.timeline = engine::InputTimeline::ReadFile(options.inputFile, &why);
+    if (!plan.timeline) {
+      error = why;
+      return std::nullopt;
+    }
+  }
+
+  plan.buildList = SceneBuildList();
+  if (!options.childScene.empty() && options.masterScene.empty()) {
+    error = "--child-scene needs a --master-scene";
+    return std::nullopt;
+  }
+  if (!options.masterScene.empty()) {
+    const std::string& name = options.masterScene;
+    if (auto id = engine::EnumParse<ISMS_SceneType>(name)) {
+      const int index = engine::ToInt(*id);
+      if (index < 1 || index >= static_cast<int>(plan.buildList.size())) {
+        error = Shown(name) + " is not a master scene";
+        return std::nullopt;
+      }
+      if (engine::SceneManager::FindSceneDocument(name).empty()) {
+        error = "the master scene " + Shown(name) + " has no scene document";
+        return std::nullopt;
+      }
+      plan.master = *id;
+    } else if (IsGameSceneName(name)) {
+      error = Shown(name) + " is not a master scene";
+      return std::nullopt;
+    } else {
+      if (engine::SceneManager::FindSceneDocument(name).empty()) {
+        error = "no scene named " + Shown(name);
+        return std::nullopt;
+      }
+      plan.buildList.push_back(name);
+      plan.master = static_cast<ISMS_SceneType>(static_cast<int>(plan.buildList.size()) - 1);
+    }
+  }
+  if (!options.childScene.empty()) {
+    const std::string& name = options.childScene;
+    auto id = engine::EnumParse<SC_SceneType>(name);
+    if (!id || *id == SC_SceneType::None) {
+      error = "no child scene named " + Shown(name);
+      return std::nullopt;
+    }
+    if (engine::SceneManager::FindSceneDocument(name).empty()) {
+      error = "the child scene " + Shown(name) + " has no scene document";
+      return std::nullopt;
+    }
+    plan.child = *id;
+  }
+  return plan;
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+// The game's command line, checked whole before anything runs: a refused run exits with 2
+// and has touched nothing (no save read, no folder created).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/types/SceneTypes.h"
+#include "engine/vr/InputTimeline.h"
+
+namespace app {
+
+struct Options {
+  std::filesystem::path dataDir;  // empty: the default folder
+  double seconds = 12.0;
+  std::optional<int> language;
+  std::optional<int> headsetCode;
+  std::string masterScene;
+  std::string childScene;
+  std::string inputFile;
+  bool help = false;
+};
+
+// Reads the arguments (without the program name). nullopt with the reason in `error` for
+// an unknown option, a missing or empty value, or a value of the wrong form.
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error);
+
+void PrintUsage(std::FILE* to);
+
+// The data folder the game would use without --data-dir: $XDG_DATA_HOME/broom, else
+// ~/.local/share/broom. nullopt (with the reason) when neither variable is set.
+std::optional<std::filesystem::path> DefaultDataDir(std::string& error);
+
+// The headset codes the game recognises; any other leaves the controllers unread.
+bool IsKnownHeadsetCode(int code);
+
+// What a checked command line starts.
+struct Plan {
+  std::filesystem::path dataDir;  // absolute
+  std::vector<std::string> buildList;
+  std::optional<ISMS_SceneType> master;
+  std::optional<SC_SceneType> child;
+  std::optional<engine::InputTimeline> timeline;
+  std::vector<std::string> warnings;
+};
+
+// Checks everything the options name: the data folder is resolved to an absolute path, the
+// input timeline is read and parsed, the scenes are resolved against their documents. A
+// master scene is a master scene id with a scene document, or the name of a test scene
+// document (it joins the build list after the game's own scenes); a child scene needs a
+// master scene and a document. nullopt with the reason in `error` for a run to refuse.
+std::optional<Plan> Check(const Options& options, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+// How a ghost steers, as one job step of any ghost kind applies it to its record and its
+// transform: turning towards a point with an angular speed that builds up to the target's
+// side, the push along its facing, drag and motion. A record type carries the fields these
+// read (moveVector, moveSpeedMax, moveSpeedAcceleration, moveSpeedDeceleration, nearestRange,
+// the rotation speeds, their limits, accelerations and dead zones).
+#include <cmath>
+
+#include "engine/Math.h"
+#include "engine/jobs/TransformAccess.h"
+
+class GhostSteering {
+ public:
+  // The yaw (degrees) from the ghost's own yaw to the direction of T, in (-180, 180].
+  static float HorizontalAngleOfTargetObject(engine::Vector3 target, const engine::TransformAccess& t) {
+    const engine::Vector3 to = target - t.position();
+    float h = engine::Quaternion::LookRotation(to).eulerAngles().y - t.rotation().eulerAngles().y;
+    h = std::fmod(h, 360.0f);
+    if (h > 180.0f) h -= 360.0f;
+    else if (h < -180.0f) h += 360.0f;
+    return h;
+  }
+
+  // The pitch (degrees) from the ghost's own pitch to the direction of T.
+  static float VerticalAngleToTargetPositionSeenFromMyAngle(engine::Vector3 target, const engine::TransformAccess& t) {
+    float p = t.rotation().eulerAngles().x;
+    if (p > 90.0f) p -= 360.0f;
+    float v = engine::Quaternion::LookRotation(target - t.position()).eulerAngles().x - p;
+    if (v > 180.0f) v -= 360.0f;
+    return v;
+  }
+
+  // One axis's angular speed: none inside the dead zone; otherwise it builds up towards the
+  // side of the target, starting from 0 when the side changes.
+  static float TurnSpeed(float angle, float speed, float range, float maxSpeed, float minSpeed, float acceleration,
+                         float dt) {
+    if (std::fabs(angle) <= range / 2.0f) return 0.0f;
+    if (angle > 0) {
+      if (speed < 0) speed = 0;
+      return std::min(maxSpeed, speed + acceleration * dt);
+    }
+    if (speed > 0) speed = 0;
+    return std::max(minSpeed, speed - acceleration * dt);
+  }
+
+  template <class R>
+  static void FaceTheDirectionOfTheTargetPosition(R& r, engine::TransformAccess& t, engine::Vector3 target, float dt) {
+    const float h = HorizontalAngleOfTargetObject(target, t);
+    const float v = VerticalAngleToTargetPositionSeenFromMyAngle(target, t);
+    r.rotationYSpeed = TurnSpeed(h, r.rotationYSpeed, r.towardTargetYAngleRange, r.rotationYSpeedMax,
+                                 r.rotationYSpeedMin, r.rotationYSpeedAceleration, dt);
+    r.rotationXSpeed = TurnSpeed(v, r.rotationXSpeed, r.towardTargetXAngleRange, r.rotationXSpeedMax,
+                                 r.rotationXSpeedMin, r.rotationXSpeedAcceleration, dt);
+    const engine::Vector3 e = t.rotation().eulerAngles();
+    const engine::Quaternion turned =
+        engine::Quaternion::Euler({e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z});
+    const engine::Vector3 level = turned.eulerAngles();
+    t.SetRotation(engine::Quaternion::Euler({level.x, level.y, 0}));
+  }
+
+  // Faces the point one unit beyond the ghost on the side away from T.
+  template <class R>
+  static void FaceTheOppositeDirectionOfTheTargetPosition(R& r, engine::TransformAccess& t, engine::Vector3 target,
+                                                          float dt) {
+    const engine::Vector3 p = t.position();
+    FaceTheDirectionOfTheTargetPosition(r, t, p + (p - target).normalized(), dt);
+  }
+
+  template <class R>
+  static void Acceleration(R& r, const engine::TransformAccess& t, float dt) {
+    if (r.moveVector.magnitude() < r.moveSpeedMax)
+      r.moveVector += (t.rotation() * engine::Vector3::forward()) * r.moveSpeedAcceleration * dt;
+  }
+  template <class R>
+  static void Deceleration(R& r, float dt) {
+    r.moveVector -= r.moveVector * r.moveSpeedDeceleration * dt;
+  }
+  template <class R>
+  static void Move(const R& r, engine::TransformAccess& t, float dt) {
+    t.SetPosition(t.position() + r.moveVector * dt);
+  }
+  template <class R>
+  static bool IsNearToPlayer(const R& r, const engine::TransformAccess& t, engine::Vector3 target) {
+    return engine::Vector3::Distance(t.position(), target) <= r.nearestRange;
+  }
+};

@@ -1,0 +1,5 @@
+#include "battle/timedhunt/SinglePlayHuntMapManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(SinglePlayHuntMapManager)
