@@ -138,6 +138,18 @@ void FlightAutopilot::Steer(SingleRaceSceneManager& race, Quaternion rigRotation
   const VRHand broomHand = input && input->dominantHand == InputManager::DominantHand::Left ? VRHand::Right : VRHand::Left;
   engine::GameObject* player = race.player.get();
   PassPoint* target = race.playerTargetPassPoint.get();
+  // At a fork the race waits for the player to cross one of the branches' first points: pick
+  // one per fork (the variation the seed repeats) and fly through it.
+  if (race.isPlayerNoTargetPassPointMode) {
+    std::vector<PassPoint*> candidates;
+    for (const auto& c : race.targetPassPointInPlayerNoTargetPassPointModeList)
+      if (PassPoint* p = c.get()) candidates.push_back(p);
+    if (!candidates.empty()) {
+      if (!forkChoice_ || std::find(candidates.begin(), candidates.end(), forkChoice_.get()) == candidates.end())
+        forkChoice_ = candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng_)];
+      target = forkChoice_.get();
+    }
+  }
   if (!player || !target) return;
 
   const Vector3 from = player->transform()->position();

@@ -16,7 +16,9 @@
 #include "engine/Math.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "race/course/PassPoint.h"
 
+class PassPoint;
 class SingleRaceSceneManager;
 
 class FlightAutopilot : public engine::Component {
@@ -52,6 +54,7 @@ class FlightAutopilot : public engine::Component {
   std::mt19937 rng_{1};
   engine::Ref<SingleRaceSceneManager> race_;
   engine::Ref<engine::GameObject> ghost_;
+  engine::Ref<PassPoint> forkChoice_;
   bool driving_ = false;
   bool stopped_ = false;
   bool crouched_ = false;
