@@ -16,6 +16,13 @@
 
 namespace {
 
+// Whole-stage runs take minutes under the sanitizers; there one race and one hunt stand for all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class FlightAutopilotTest : public testing_support::GameFixture, public ::testing::WithParamInterface<SC_SceneType> {
  protected:
   // Plays the stage until the race has ended and its rewards are paid, or `maxSeconds` pass.
@@ -34,6 +41,8 @@ class FlightAutopilotTest : public testing_support::GameFixture, public ::testin
 };
 
 TEST_P(FlightAutopilotTest, TheDriverPlaysTheStageToItsEnd) {
+  if (kSanitized && GetParam() != SC_SceneType::SC_SinglePlayer_Map_01 && GetParam() != SC_SceneType::SC_SinglePlayer_Map_04_Hunt)
+    GTEST_SKIP() << "played in the optimised build";
   SingleRaceSceneManager* race = Play(GetParam());
   ASSERT_NE(race, nullptr);
   ASSERT_TRUE(race->isRaceEnd) << engine::EnumName(GetParam()) << " did not end";
