@@ -8,8 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "race/result/HuntKillCountDisplay.h"
 
-class SinglePlayHuntUINumDisplayInSprite : public engine::Component {
+class SinglePlayHuntUINumDisplayInSprite : public engine::Component, public HuntKillCountDisplay {
  public:
   static constexpr int kMaxShown = 999;
 
@@ -19,7 +20,7 @@ class SinglePlayHuntUINumDisplayInSprite : public engine::Component {
   std::vector<engine::Ref<engine::SpriteRenderer>> displayNumSpriteArray;
   engine::Ref<engine::GameObject> allObjectParent;  // not read
 
-  void SetNum(int num);
+  void SetNum(int num) override;
   engine::SpritePtr GetNumSprite(int num) const;
   void Fields(engine::Archive& ar) override;
 };
