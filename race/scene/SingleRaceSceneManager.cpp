@@ -33,6 +33,7 @@
 #include "flight/camera/CameraSwitch.h"
 #include "flight/effects/AnimatorUpdateController.h"
 #include "flight/effects/BroomTrailController.h"
+#include "flight/effects/BuffEffectManager.h"
 #include "flight/magic/DealMagicEffectManager.h"
 #include "flight/move/MagicBroomMove.h"
 #include "flight/respawn/DecelerationDetection.h"
@@ -245,6 +246,7 @@ void SingleRaceSceneManager::Fields(engine::Archive& ar) {
   ar("npcLevelAddedByRank4", npcLevelAddedByRank4);
   ar("tittleLogoAlphaAnimationTime", tittleLogoAlphaAnimationTime);
   ar("removeLeyRoadAnimationTime", removeLeyRoadAnimationTime);
+  ar("buffEffectManagerArray", buffEffectManagerArray);
 }
 
 // ===========================================================================================

@@ -47,6 +47,7 @@ class TextMesh;
 
 class AnimatorUpdateController;
 class BroomTrailController;
+class BuffEffectManager;
 class DealMagicEffectManager;
 class DecelerationDetection;
 class FlightStatusManager;
@@ -281,8 +282,8 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   engine::Ref<engine::SpriteRenderer> tittleLogo;
   engine::Ref<VelmaruneController> velmarune;
   bool isMultiCameraMode = false;
-  // The buff-effect owner of each racer slot (0 the player), found by the flight effects.
-  std::vector<engine::Ref<engine::Component>> buffEffectManagerArray;
+  // Designers' setting: the buff-effect owner of each racer slot (0 the player).
+  std::vector<engine::Ref<BuffEffectManager>> buffEffectManagerArray;
 
   // ---- Progress (pass points, laps, times) -----------------------------------------------
   engine::Ref<PassPoint> playerTargetPassPoint;
