@@ -33,7 +33,6 @@
 #include "flight/camera/CameraSwitch.h"
 #include "flight/effects/AnimatorUpdateController.h"
 #include "flight/effects/BroomTrailController.h"
-#include "flight/effects/BuffEffectManager.h"
 #include "flight/magic/DealMagicEffectManager.h"
 #include "flight/move/MagicBroomMove.h"
 #include "flight/respawn/DecelerationDetection.h"

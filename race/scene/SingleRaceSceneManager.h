@@ -47,7 +47,6 @@ class TextMesh;
 
 class AnimatorUpdateController;
 class BroomTrailController;
-class BuffEffectManager;
 class DealMagicEffectManager;
 class DecelerationDetection;
 class FlightStatusManager;
@@ -282,8 +281,9 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   engine::Ref<engine::SpriteRenderer> tittleLogo;
   engine::Ref<VelmaruneController> velmarune;
   bool isMultiCameraMode = false;
-  // Designers' setting: the buff-effect owner of each racer slot (0 the player).
-  std::vector<engine::Ref<BuffEffectManager>> buffEffectManagerArray;
+  // Designers' setting: the buff-effect owner of each racer slot (0 the player), each a
+  // BuffEffectManager.
+  std::vector<engine::Ref<engine::Component>> buffEffectManagerArray;
 
   // ---- Progress (pass points, laps, times) -----------------------------------------------
   engine::Ref<PassPoint> playerTargetPassPoint;
