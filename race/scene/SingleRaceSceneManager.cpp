@@ -193,7 +193,8 @@ engine::PrefabRef TemplateByKey(const std::vector<engine::PrefabRef>& list, int 
     Error(engine::Format("{0} {1} lies outside the {2} templates; the first is used", what, key, list.size()));
     return list[0];
   }
-  return list[key - 1];
+  // An empty slot falls back to the first template.
+  return list[key - 1].path.empty() ? list[0] : list[key - 1];
 }
 
 // Cuts to hundredths and writes two decimals (41.237 gives "41.23").
@@ -245,6 +246,7 @@ void SingleRaceSceneManager::Fields(engine::Archive& ar) {
   ar("npcLevelAddedByRank4", npcLevelAddedByRank4);
   ar("tittleLogoAlphaAnimationTime", tittleLogoAlphaAnimationTime);
   ar("removeLeyRoadAnimationTime", removeLeyRoadAnimationTime);
+  ar("buffEffectManagerArray", buffEffectManagerArray);
 }
 
 // ===========================================================================================

@@ -281,7 +281,8 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   engine::Ref<engine::SpriteRenderer> tittleLogo;
   engine::Ref<VelmaruneController> velmarune;
   bool isMultiCameraMode = false;
-  // The buff-effect owner of each racer slot (0 the player), found by the flight effects.
+  // Designers' setting: the buff-effect owner of each racer slot (0 the player), each a
+  // BuffEffectManager.
   std::vector<engine::Ref<engine::Component>> buffEffectManagerArray;
 
   // ---- Progress (pass points, laps, times) -----------------------------------------------

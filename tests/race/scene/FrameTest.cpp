@@ -69,6 +69,16 @@ TEST_F(FrameTest, TheEndOfTheCountdownStartsTheRaceOnce) {
   EXPECT_EQ(LineCount("SingleRaceSceneManager: the race starts"), 1);
 }
 
+TEST_F(FrameTest, AHuntStartPutsTheFrontCameraUnderTheMainCamera) {
+  StartRace(SC_SceneType::SC_SinglePlayer_Map_04_Hunt);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(manager->frontDisplayCamera);
+  engine::Transform* t = manager->frontDisplayCamera->transform();
+  EXPECT_TRUE(t->gameObject()->activeSelf());
+  EXPECT_EQ(t->parent(), mainCamera->transform());
+  EXPECT_EQ(t->localPosition(), engine::Vector3::zero());
+}
+
 TEST_F(FrameTest, TheMenuButtonPausesAndResumes) {
   StartRace();
   ASSERT_FALSE(HasFatalFailure());
