@@ -1,10 +1,12 @@
-// Three racers race the shipped course of map 03 at each difficulty's levels, with their
-// partners and lines, ranked twice a second against a player flying the course at the
-// starting broom's pace: every racer finishes its laps, the places change during the race,
-// and on the normal difficulty the field stays close to the player.
+// Three racers race the shipped courses at their stage's levels, with their partners and
+// lines, ranked twice a second against a player flying the course at the starting broom's
+// pace: every racer finishes its laps on every race map, the places change during the race,
+// and on map 03's normal difficulty the field stays close to the player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -24,16 +26,18 @@ using namespace engine;
 
 namespace {
 
-constexpr int kStage = 3;
 // The player's pace over a lap with its turns on the starting broom (top speed 36).
 constexpr float kPlayerPace = 33.0f;
 
-class RaceOnMapTest : public racer_test::RacerFixture, public ::testing::WithParamInterface<int> {};
+class RaceOnMapTest : public racer_test::RacerFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(RaceOnMapTest, EveryRacerFinishesAndThePlacesChange) {
-  const int difficulty = GetParam();
-  Random::InitState(3000 + static_cast<unsigned>(difficulty));
-  Scene* map = SceneManager::LoadScene("SC_SinglePlayer_Map_03");
+  const int kStage = std::get<0>(GetParam());
+  const int difficulty = std::get<1>(GetParam());
+  Random::InitState(3000 + static_cast<unsigned>(difficulty + 10 * kStage));
+  char mapName[32];
+  std::snprintf(mapName, sizeof mapName, "SC_SinglePlayer_Map_%02d", kStage);
+  Scene* map = SceneManager::LoadScene(mapName);
   ASSERT_NE(map, nullptr);
   SceneManager::SetActiveScene(map);
   auto* course = FindObjectOfType<PassPointManager>();
@@ -128,6 +132,8 @@ TEST_P(RaceOnMapTest, EveryRacerFinishesAndThePlacesChange) {
     SCOPED_TRACE(i + 1);
     EXPECT_GT(finish[i], 0) << "racer " << i + 1 << " did not finish";
     EXPECT_TRUE(log.ContainsSubstring("SingleRaceCPU " + std::to_string(i + 1) + ": goal after " + std::to_string(laps)));
+    // Later stages' racers are meant for better brooms; their pace is checked on map 03.
+    if (kStage != 3) continue;
     if (difficulty == 0) {
       // On the normal difficulty the field finishes close to a player on the starting broom.
       EXPECT_GT(finish[i], 0.85f * playerTime);
@@ -141,6 +147,10 @@ TEST_P(RaceOnMapTest, EveryRacerFinishesAndThePlacesChange) {
   EXPECT_GT(rankChanges, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, RaceOnMapTest, ::testing::Values(0, 1, 2));
+// Map 03 at every difficulty; every other race map on the normal difficulty.
+INSTANTIATE_TEST_SUITE_P(Map03, RaceOnMapTest, ::testing::Combine(::testing::Values(3), ::testing::Values(0, 1, 2)));
+INSTANTIATE_TEST_SUITE_P(RaceMaps, RaceOnMapTest,
+                         ::testing::Combine(::testing::Values(1, 2, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20),
+                                            ::testing::Values(0)));
 
 }  // namespace
