@@ -220,3 +220,30 @@ TEST_F(LockOnWeaponTest, AMarkerSitsTwentyUnitsOutOnTheLineToItsGhostForItsTime)
   EXPECT_EQ(markers->ShownMarkerCount(), 0);
   EXPECT_EQ(markers->lockOnMarkerArray[0]->transform()->position().x, SinglePlayBattleLockOnMarker::kParkedCoordinate);
 }
+
+TEST_F(LockOnWeaponTest, TheGhostManagersTemplateCarriesTheMarkersAndBothWeaponsWithLoadableTemplates) {
+  const engine::Prefab* prefab = engine::Prefab::Load("templates/battle/PF_SinglePlayBattleGhostManager");
+  ASSERT_NE(prefab, nullptr);
+  GameObject* go = engine::Instantiate(*prefab);
+  auto* shippedMarkers = go->GetComponentInChildren<SinglePlayBattleLockOnMarkerManager>();
+  auto* autoAim = go->GetComponentInChildren<SinglePlayBattleAutoAimBulletManager>();
+  auto* homing = go->GetComponentInChildren<SinglePlayBattleHomingBulletManager>();
+  ASSERT_TRUE(shippedMarkers && autoAim && homing);
+  EXPECT_NE(shippedMarkers->lockOnMarkerPrefab.get(), nullptr);
+  EXPECT_EQ(autoAim->WeaponBulletType(), 1);
+  EXPECT_EQ(homing->WeaponBulletType(), 2);
+  for (SinglePlayBattleLockOnWeapon* w : {static_cast<SinglePlayBattleLockOnWeapon*>(autoAim),
+                                          static_cast<SinglePlayBattleLockOnWeapon*>(homing)}) {
+    const engine::Prefab* bullet = w->bulletPrefab.get();
+    ASSERT_NE(bullet, nullptr);
+    GameObject* b = engine::Instantiate(*bullet);
+    auto* piece = b->GetComponent<SinglePlayBattleLockOnBullet>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece->bulletEffect.get(), nullptr);
+    auto* trigger = b->GetComponent<engine::Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger);
+  }
+  EXPECT_EQ(homing->homingBulletInitialSpeed, 150.0f);
+  EXPECT_EQ(homing->moveSpeedDeceleration, 5.0f);
+}
