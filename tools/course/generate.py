@@ -494,11 +494,8 @@ def build_document(num, desc, stages, kind):
     }
     first_fwd = sections[0].points[0][1]
     start_pos = offset_pos(start.pos(), first_fwd, 0.0, 0.0, START_BEHIND)
-    objects = []
-    if kind == "hunt":
-        objects.append({"name": "SinglePlayBattleMapManager", "components": [{"type": "SinglePlayBattleMapManager"}]})
-    else:
-        objects.append({"name": "SingleRaceMapManager", "components": [{"type": "SingleRaceMapManager"}]})
+    # Every stage map, hunts included, is run by the race's own map manager.
+    objects = [{"name": "SingleRaceMapManager", "components": [{"type": "SingleRaceMapManager"}]}]
     manager = {"type": "PassPointManager"}
     if kind != "tutorial":
         manager["routeSelectionDataArray"] = [route_path(i) for i in range(1, 21)]

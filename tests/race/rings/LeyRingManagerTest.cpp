@@ -27,7 +27,7 @@ using engine::Vector3;
 namespace {
 
 // One unit of the test course: how many rings, where they start along z, where it leads.
-struct UnitSpec {
+struct UnitLayout {
   int rings = 3;
   std::vector<int> next;
   bool confluence = false;
@@ -42,7 +42,7 @@ class LeyRingManagerTest : public race_test::RaceAudioScene {
 
   // Builds the course under an object tagged "RaceCourceObject": units laid out along +z,
   // their rings facing back along the course, and the dim master mirroring them.
-  void BuildCourse(const std::vector<UnitSpec>& units) {
+  void BuildCourse(const std::vector<UnitLayout>& units) {
     course = GameObject::Create("Course");
     course->SetTag("RaceCourceObject");
     auto* lit = GameObject::Create("LeyRings", course->transform());
@@ -212,7 +212,7 @@ TEST_F(LeyRingManagerTest, PassRadiusFollowsTheRingsScale) {
       {0.5f, 2.9f, LeyRingResults::kPassed}, {0.5f, 3.1f, LeyRingResults::kMissed},
       {2.0f, 11.9f, LeyRingResults::kPassed}, {2.0f, 12.1f, LeyRingResults::kMissed},
   };
-  UnitSpec unit{static_cast<int>(std::size(cases)), {0}};
+  UnitLayout unit{static_cast<int>(std::size(cases)), {0}};
   for (const Case& c : cases) unit.scales.push_back(c.scale);
   BuildCourse({unit});
   Start();
