@@ -114,6 +114,8 @@ void BuildCourse(int count, bool triggers) {
     }
     c->isTrigger = triggers;
   }
+  // The course was loaded a frame ago, as in the game.
+  Engine::Tick();
 }
 
 // The middle of the course, between four columns of colliders.
@@ -122,11 +124,12 @@ Vector3 CourseMiddle(int count) {
   return {half + kSpacing * 0.5f, kSpacing * 1.5f, half + kSpacing * 0.5f};
 }
 
-// A 60 m ray along a gap of the grid: it passes a few dozen colliders and hits none.
+// A 60 m ray along a gap of the grid, level with a layer of colliders: it passes some thirty
+// of them within two metres and hits none.
 void BM_CourseRayMiss(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   BuildCourse(count, false);
-  const Vector3 origin = CourseMiddle(count) - Vector3{0, 0, 30};
+  const Vector3 origin = CourseMiddle(count) - Vector3{0, kSpacing * 0.5f, 30};
   RaycastHit hit;
   if (Physics::Raycast(origin, {0, 0, 1}, hit, 60.0f)) state.SkipWithError("the ray should miss");
   for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(origin, {0, 0, 1}, hit, 60.0f));
@@ -147,11 +150,13 @@ void BM_CourseRayHit(benchmark::State& state) {
 }
 BENCHMARK(BM_CourseRayHit)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
-// A sphere of 0.5 m swept 30 m along a gap.
+// A sphere of 0.5 m swept 30 m along the same kind of gap.
 void BM_CourseSphereCast(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   BuildCourse(count, false);
-  const Vector3 origin = CourseMiddle(count) - Vector3{0, 0, 15};
+  const Vector3 origin = CourseMiddle(count) - Vector3{0, kSpacing * 0.5f, 15};
+  RaycastHit probe;
+  if (Physics::SphereCast(origin, 0.5f, {0, 0, 1}, probe, 30.0f)) state.SkipWithError("the sphere should pass");
   RaycastHit hit;
   for (auto _ : state) benchmark::DoNotOptimize(Physics::SphereCast(origin, 0.5f, {0, 0, 1}, hit, 30.0f));
   Engine::Reset();

@@ -122,7 +122,9 @@ class Archive {
  private:
   template <class T>
   Json Save(const T& value) {
-    if constexpr (IsRef<T>::value) {
+    if constexpr (requires { typename T::archive_value_type; }) {
+      return Save(value.get());
+    } else if constexpr (IsRef<T>::value) {
       GameObject* go = value ? ArchiveRefObject(value.get()) : nullptr;
       return go && context_ ? context_->Reference(go) : Json(nullptr);
     } else if constexpr (std::is_same_v<T, PrefabRef>) {
@@ -141,7 +143,11 @@ class Archive {
 
   template <class T>
   void Load(const Json& j, T& value, const char* key) {
-    if constexpr (IsRef<T>::value) {
+    if constexpr (requires { typename T::archive_value_type; }) {
+      typename T::archive_value_type v = value.get();
+      Load(j, v, key);
+      value = v;
+    } else if constexpr (IsRef<T>::value) {
       using Target = typename IsRef<T>::Target;
       if (!context_) return;
       Json refCopy = j;

@@ -72,6 +72,8 @@ class Component : public Object {
   };
   LifeState& lifeState() { return state_; }
   void AttachTo(GameObject* owner) { gameObject_ = owner; }
+  // Called once the component is on its object, before any lifecycle callback.
+  virtual void Attached() {}
 
  private:
   GameObject* gameObject_ = nullptr;

@@ -111,6 +111,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> component) {
   c->AttachTo(this);
   c->lifeState().sequence = TheWorld().nextSequence++;
   components_.push_back(std::move(component));
+  c->Attached();
   TheWorld().pendingStart.emplace_back(c);
   if (TheWorld().buildingDocument == 0 && activeInHierarchy()) ApplyActive(c, true);
 }

@@ -8,6 +8,7 @@ packages=(
   libbenchmark-dev                       # bench/
   nlohmann-json3-dev                     # scene documents and templates
   libcpp-httplib-dev                     # worksheet refresh over http
+  libbullet-dev                          # physics broad phase (bounding-volume tree)
   clang libclang-rt-14-dev               # libFuzzer target and sanitizer runtime
 )
 missing=()

@@ -6,7 +6,7 @@ namespace engine {
 // A box along the object's own axes; `size` is scaled by the lossy scale.
 class BoxCollider : public Collider {
  public:
-  Vector3 size{1, 1, 1};
+  ColliderField<Vector3> size{this, Vector3{1, 1, 1}};
 
   void Fields(Archive& archive) override;
   physics_detail::WorldShape WorldShape() const override;

@@ -8,9 +8,9 @@ namespace engine {
 // scales by the larger of the two other axes, the height by the capsule's own axis.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  ColliderField<float> radius{this, 0.5f};
+  ColliderField<float> height{this, 2.0f};
+  ColliderField<int> direction{this, 1};
 
   void Fields(Archive& archive) override;
   physics_detail::WorldShape WorldShape() const override;

@@ -12,12 +12,7 @@ namespace engine {
 
 Collider::~Collider() { Physics::UnregisterCollider(this, false); }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  GameObject* go = gameObject();
-  if (!go) return nullptr;
-  Rigidbody* body = go->GetComponentInParent<Rigidbody>();
-  return body && body->isActiveAndEnabled() ? body : nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return Physics::AttachedBody(const_cast<Collider*>(this)); }
 
 Bounds Collider::bounds() const { return physics_detail::ShapeBounds(WorldShape()); }
 
@@ -44,6 +39,8 @@ void Collider::Fields(Archive& ar) {
 
 void Collider::OnEnable() { Physics::RegisterCollider(this); }
 void Collider::OnDisable() { Physics::UnregisterCollider(this, true); }
+void Collider::OnTransformChanged() { Physics::ShapeMoved(this); }
+void Collider::OnHierarchyChanged() { Physics::BodyMayHaveChanged(this); }
 
 float Collider::MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 

@@ -6,17 +6,153 @@
 //
 // Solid colliders only block rays and casts: bodies pass through each other, nothing pushes
 // them apart and no collision callbacks are raised (the game steers its bodies by velocity).
+//
+// The physics scene keeps each collider's world shape and bounds, rebuilt when its
+// transform changes (see engine/Transform.h) or one of its shape fields is assigned.
+#include <concepts>
+#include <utility>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/physics/detail/Geometry.h"
 
 namespace engine {
 
+class Collider;
 class Rigidbody;
 struct RaycastHit;
 struct Ray;
 
-class Collider : public Component {
+namespace physics_detail {
+void ShapeFieldChanged(Collider* owner);
+}
+
+// A stored field a collider's shape is made from (radius, size, centre, ...). It reads as
+// its value and is assigned as one; an assignment that changes it tells the physics scene,
+// so the cached shape is rebuilt before the next query or step.
+template <class T>
+class ColliderField {
+ public:
+  using archive_value_type = T;
+
+  ColliderField(Collider* owner, T value) : owner_(owner), value_(std::move(value)) {}
+  ColliderField(const ColliderField&) = delete;
+  ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+  ColliderField& operator=(const T& value) {
+    if (!(value_ == value)) {
+      value_ = value;
+      physics_detail::ShapeFieldChanged(owner_);
+    }
+    return *this;
+  }
+
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+  template <class U>
+  ColliderField& operator+=(const U& u) { return *this = static_cast<T>(value_ + u); }
+  template <class U>
+  ColliderField& operator-=(const U& u) { return *this = static_cast<T>(value_ - u); }
+  template <class U>
+  ColliderField& operator*=(const U& u) { return *this = static_cast<T>(value_ * u); }
+  template <class U>
+  ColliderField& operator/=(const U& u) { return *this = static_cast<T>(value_ / u); }
+
+ private:
+  Collider* owner_;
+  T value_;
+};
+
+// A vector field (a centre, a box size): the same, with axes that read and assign as floats
+// (box->size.y = 2 counts as a change of the size).
+template <>
+class ColliderField<Vector3> {
+ public:
+  using archive_value_type = Vector3;
+
+  class Axis {
+   public:
+    Axis(const Axis&) = delete;
+    Axis& operator=(const Axis& other) { return *this = static_cast<float>(other); }
+    Axis& operator=(float v) {
+      if (value_ != v) {
+        value_ = v;
+        physics_detail::ShapeFieldChanged(field_->owner_);
+      }
+      return *this;
+    }
+    Axis& operator+=(float d) { return *this = value_ + d; }
+    Axis& operator-=(float d) { return *this = value_ - d; }
+    Axis& operator*=(float d) { return *this = value_ * d; }
+    Axis& operator/=(float d) { return *this = value_ / d; }
+    operator float() const { return value_; }
+
+   private:
+    friend class ColliderField;
+    Axis(ColliderField* field, float v) : field_(field), value_(v) {}
+    ColliderField* field_;
+    float value_;
+  };
+
+  Axis x, y, z;
+
+  ColliderField(Collider* owner, Vector3 v) : x(this, v.x), y(this, v.y), z(this, v.z), owner_(owner) {}
+  ColliderField(const ColliderField&) = delete;
+  ColliderField& operator=(const ColliderField& other) { return *this = other.get(); }
+  ColliderField& operator=(const Vector3& v) {
+    if (!(get() == v)) {
+      x.value_ = v.x;
+      y.value_ = v.y;
+      z.value_ = v.z;
+      physics_detail::ShapeFieldChanged(owner_);
+    }
+    return *this;
+  }
+  ColliderField& operator+=(const Vector3& v) { return *this = get() + v; }
+  ColliderField& operator-=(const Vector3& v) { return *this = get() - v; }
+  ColliderField& operator*=(float s) { return *this = get() * s; }
+  ColliderField& operator/=(float s) { return *this = get() / s; }
+
+  Vector3 get() const { return {x.value_, y.value_, z.value_}; }
+  operator Vector3() const { return get(); }
+
+  // The vector's operators, which a conversion would not reach.
+  Vector3 operator+(const Vector3& o) const { return get() + o; }
+  Vector3 operator-(const Vector3& o) const { return get() - o; }
+  Vector3 operator-() const { return -get(); }
+  Vector3 operator*(float s) const { return get() * s; }
+  Vector3 operator/(float s) const { return get() / s; }
+  float operator[](int i) const { return get()[i]; }
+  bool operator==(const Vector3& o) const { return get() == o; }
+
+ private:
+  Collider* owner_;
+};
+
+namespace physics_detail {
+struct PhysicsScene;
+
+// What the physics scene keeps of a collider it knows.
+struct ColliderProxy {
+  PhysicsScene* scene = nullptr;  // the scene the collider is registered in; null when not
+  void* leaf = nullptr;           // its leaf in the scene's bounding-volume tree
+  WorldShape shape;
+  Bounds bounds;
+  unsigned version = 0;  // the transform version the shape was built at
+  bool fieldsChanged = false;
+  bool queuedShape = false;
+  bool queuedBody = false;
+  bool bodyKnown = false;
+  Ref<Rigidbody> body;  // the nearest rigid body on the object or a parent, in any state
+  bool hadBody = false;
+  bool inBodyList = false;
+};
+}  // namespace physics_detail
+
+class Collider : public Component, private TransformObserver {
  public:
   ~Collider() override;
 
@@ -24,7 +160,7 @@ class Collider : public Component {
   // as the query's trigger setting says.
   bool isTrigger = false;
   // Centre of the shape in the object's local space.
-  Vector3 center{};
+  ColliderField<Vector3> center{this, Vector3{}};
 
   // The rigid body the collider moves with: the nearest one on its object or a parent
   // (nullptr when there is none, or it is disabled or inactive).
@@ -40,12 +176,19 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Engine internals: the shape in world space.
+  // Engine internals: the shape in world space, built now from the transform and fields.
   virtual physics_detail::WorldShape WorldShape() const = 0;
+  physics_detail::ColliderProxy& proxy() { return proxy_; }
+  TransformObserver* observer() { return this; }
 
  protected:
   // The largest absolute component of the lossy scale.
   static float MaxAbs(Vector3 v);
+
+ private:
+  void OnTransformChanged() override;
+  void OnHierarchyChanged() override;
+  physics_detail::ColliderProxy proxy_;
 };
 
 }  // namespace engine

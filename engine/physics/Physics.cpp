@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -13,11 +15,19 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
-namespace {
 
 namespace pd = physics_detail;
 
+namespace {
+
 constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+// Leaves of the tree are this much larger than their shape's bounds, so a shape that moves
+// a little stays in its leaf and the tree is not rebuilt for it.
+constexpr float kLeafMargin = 0.2f;
+constexpr float kLeafLookAhead = 4.0f;
+// Node boxes are tested a little larger than they are, so that rounding never loses a
+// shape that the exact test would touch.
+constexpr float kQuerySlack = 1e-3f;
 
 // Keyed by the two colliders' creation numbers, lower first, so contacts are visited in a
 // fixed order.
@@ -29,15 +39,42 @@ struct Contact {
   bool entered = false;              // OnTriggerEnter was raised
 };
 
-struct State {
-  std::vector<Collider*> colliders;  // enabled and active, in creation order
-  std::vector<Rigidbody*> bodies;    // the same
+}  // namespace
+
+namespace physics_detail {
+
+// The physics of one world: the enabled colliders of active objects in a bounding-volume
+// tree, the bodies, the contacts of the last step.
+struct PhysicsScene {
+  std::vector<Collider*> colliders;      // enabled and active, in creation order
+  std::vector<Rigidbody*> bodies;        // the same
+  std::vector<Collider*> bodyColliders;  // those that move with an active body, in creation order
+  std::vector<Collider*> shapeQueue;     // moved since their shape was built
+  std::vector<Collider*> bodyQueue;      // to look for their body again
+  btDbvt tree;
+  int insertedSinceBalance = 0;
   std::map<ContactKey, Contact> contacts;
   Vector3 gravity = kDefaultGravity;
   bool queriesHitTriggers = true;
+
+  PhysicsScene() = default;
+  PhysicsScene(const PhysicsScene&) = delete;
+  ~PhysicsScene() {
+    // Colliders still registered (a world torn down with its objects alive) forget it.
+    for (Collider* c : colliders) {
+      c->proxy().scene = nullptr;
+      c->proxy().leaf = nullptr;
+    }
+  }
 };
 
-State& S() { return detail::Local<State>(); }
+}  // namespace physics_detail
+
+namespace {
+
+using pd::PhysicsScene;
+
+PhysicsScene& S() { return detail::Local<PhysicsScene>(); }
 
 long long Seq(Component* c) { return c->lifeState().sequence; }
 
@@ -46,6 +83,12 @@ void InsertBySequence(std::vector<T*>& list, T* item) {
   auto it = std::lower_bound(list.begin(), list.end(), item, [](T* x, T* y) { return Seq(x) < Seq(y); });
   if (it != list.end() && *it == item) return;
   list.insert(it, item);
+}
+template <class T>
+void EraseBySequence(std::vector<T*>& list, T* item) {
+  auto it = std::lower_bound(list.begin(), list.end(), item, [](T* x, T* y) { return Seq(x) < Seq(y); });
+  if (it != list.end() && *it == item) list.erase(it);
+  else std::erase(list, item);
 }
 
 // Whether the component, its object or an ancestor is about to be destroyed.
@@ -85,6 +128,176 @@ bool CleanDirection(Vector3& direction, float maxDistance) {
   return direction.sqrMagnitude() > 0 && maxDistance >= 0;  // also false for NaN
 }
 
+// ---- Shapes and the tree ---------------------------------------------------------------
+
+btDbvtVolume Volume(const Bounds& b, float grow) {
+  const Vector3 lo = b.min() - Vector3{grow, grow, grow}, hi = b.max() + Vector3{grow, grow, grow};
+  return btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+}
+
+void QueueShape(PhysicsScene& s, Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  if (p.queuedShape) return;
+  p.queuedShape = true;
+  s.shapeQueue.push_back(c);
+}
+
+// Rebuilds the collider's shape when its transform or its fields changed since it was
+// built, and moves its leaf when the shape left it.
+void RefreshShape(PhysicsScene& s, Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  const unsigned version = c->transform()->version();
+  if (p.leaf && version == p.version && !p.fieldsChanged) return;
+  const Vector3 before = p.bounds.center;
+  p.shape = c->WorldShape();
+  p.bounds = pd::ShapeBounds(p.shape);
+  p.fieldsChanged = false;
+  p.version = c->transform()->version();
+  if (!p.leaf) {
+    p.leaf = s.tree.insert(Volume(p.bounds, kLeafMargin), c);
+    ++s.insertedSinceBalance;
+    return;
+  }
+  // A shape that left its leaf gets a new one stretched along its last move, so that one
+  // that keeps flying the same way stays in it for a few steps.
+  btDbvtVolume exact = Volume(p.bounds, 0);
+  const Vector3 ahead = (p.bounds.center - before) * kLeafLookAhead;
+  s.tree.update(static_cast<btDbvtNode*>(p.leaf), exact, btVector3(ahead.x, ahead.y, ahead.z), kLeafMargin);
+}
+
+Rigidbody* ActiveBody(const pd::ColliderProxy& p) {
+  Rigidbody* b = p.body.get();
+  return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+void RefreshBody(PhysicsScene& s, Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  p.queuedBody = false;
+  Rigidbody* nearest = c->gameObject() ? c->gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+  p.body = Ref<Rigidbody>(nearest);
+  p.hadBody = nearest != nullptr;
+  p.bodyKnown = true;
+  const bool moves = ActiveBody(p) != nullptr;
+  if (moves != p.inBodyList) {
+    if (moves) InsertBySequence(s.bodyColliders, c);
+    else EraseBySequence(s.bodyColliders, c);
+    p.inBodyList = moves;
+  }
+}
+
+void QueueBody(PhysicsScene& s, Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  if (p.queuedBody) return;
+  p.queuedBody = true;
+  s.bodyQueue.push_back(c);
+}
+
+// Brings every cached shape, leaf and body up to date.
+void Sync(PhysicsScene& s) {
+  // Reading a transform changes no other, so the queues do not grow while they are worked.
+  for (Collider* c : s.shapeQueue) {
+    c->proxy().queuedShape = false;
+    RefreshShape(s, c);
+  }
+  s.shapeQueue.clear();
+  for (Collider* c : s.bodyQueue) RefreshBody(s, c);
+  s.bodyQueue.clear();
+  // Leaves inserted one by one in the order a course is built make a deep, lopsided tree:
+  // after a batch (a scene load) the tree is rebuilt balanced.
+  if (s.insertedSinceBalance > 64 && s.insertedSinceBalance * 4 > s.tree.m_leaves) s.tree.optimizeTopDown();
+  s.insertedSinceBalance = 0;
+}
+
+// Visits the leaves whose box the ray meets, from `origin` along the unit direction, within
+// `limit` (which the visitor may shorten). `grow` widens every box (a swept sphere's radius).
+template <class F>
+void RayLeaves(const PhysicsScene& s, Vector3 origin, Vector3 dir, const float& limit, float grow, F&& visit) {
+  const btDbvtNode* root = s.tree.m_root;
+  if (!root) return;
+  const float g = grow + kQuerySlack;
+  const float inv[3] = {dir.x != 0 ? 1.0f / dir.x : 0.0f, dir.y != 0 ? 1.0f / dir.y : 0.0f, dir.z != 0 ? 1.0f / dir.z : 0.0f};
+  const float o[3] = {origin.x, origin.y, origin.z};
+  const float d[3] = {dir.x, dir.y, dir.z};
+  // Where the ray enters the box, or a negative value when it misses it within `limit`.
+  auto entry = [&](const btDbvtVolume& v) {
+    const btVector3& lo = v.Mins();
+    const btVector3& hi = v.Maxs();
+    float t0 = 0.0f, t1 = limit;
+    for (int i = 0; i < 3; ++i) {
+      const float a = lo[i] - g, b = hi[i] + g;
+      if (d[i] == 0) {
+        if (o[i] < a || o[i] > b) return -1.0f;
+        continue;
+      }
+      float ta = (a - o[i]) * inv[i], tb = (b - o[i]) * inv[i];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (t0 > t1) return -1.0f;
+    }
+    return t0;
+  };
+  const btDbvtNode* stack[128];
+  std::vector<const btDbvtNode*> overflow;
+  int depth = 0;
+  stack[depth++] = root;
+  while (depth > 0 || !overflow.empty()) {
+    const btDbvtNode* n;
+    if (!overflow.empty()) {
+      n = overflow.back();
+      overflow.pop_back();
+    } else {
+      n = stack[--depth];
+    }
+    if (entry(n->volume) < 0) continue;
+    if (n->isleaf()) {
+      visit(static_cast<Collider*>(n->data));
+      continue;
+    }
+    for (const btDbvtNode* child : n->childs) {
+      if (depth < 128) stack[depth++] = child;
+      else overflow.push_back(child);
+    }
+  }
+}
+
+// Visits the leaves whose box meets `bounds`.
+template <class F>
+void BoxLeaves(const PhysicsScene& s, const Bounds& bounds, F&& visit) {
+  const btDbvtNode* root = s.tree.m_root;
+  if (!root) return;
+  const Vector3 lo3 = bounds.min(), hi3 = bounds.max();
+  const float lo[3] = {lo3.x - kQuerySlack, lo3.y - kQuerySlack, lo3.z - kQuerySlack};
+  const float hi[3] = {hi3.x + kQuerySlack, hi3.y + kQuerySlack, hi3.z + kQuerySlack};
+  auto meets = [&](const btDbvtVolume& v) {
+    const btVector3& a = v.Mins();
+    const btVector3& b = v.Maxs();
+    return a[0] <= hi[0] && b[0] >= lo[0] && a[1] <= hi[1] && b[1] >= lo[1] && a[2] <= hi[2] && b[2] >= lo[2];
+  };
+  const btDbvtNode* stack[128];
+  std::vector<const btDbvtNode*> overflow;
+  int depth = 0;
+  stack[depth++] = root;
+  while (depth > 0 || !overflow.empty()) {
+    const btDbvtNode* n;
+    if (!overflow.empty()) {
+      n = overflow.back();
+      overflow.pop_back();
+    } else {
+      n = stack[--depth];
+    }
+    if (!meets(n->volume)) continue;
+    if (n->isleaf()) {
+      visit(static_cast<Collider*>(n->data));
+      continue;
+    }
+    for (const btDbvtNode* child : n->childs) {
+      if (depth < 128) stack[depth++] = child;
+      else overflow.push_back(child);
+    }
+  }
+}
+
 // ---- Triggers --------------------------------------------------------------------------
 
 enum class TriggerCall { Enter, Stay, Exit };
@@ -121,43 +334,42 @@ void Raise(const Contact& contact, TriggerCall call) {
   CallSide(b.get(), bodyB.get(), b, a, call);
 }
 
-struct Entry {
-  Collider* collider;
-  long long seq;
-  pd::WorldShape shape;
-  Bounds bounds;
-  Rigidbody* body;
-};
-
-void UpdateTriggers() {
-  State& s = S();
-  std::vector<Entry> entries;
-  entries.reserve(s.colliders.size());
-  for (Collider* c : s.colliders) {
-    if (Dying(c)) continue;
-    pd::WorldShape shape = c->WorldShape();
-    entries.push_back(Entry{c, Seq(c), shape, pd::ShapeBounds(shape), c->attachedRigidbody()});
-  }
-
+void UpdateTriggers(PhysicsScene& s) {
+  Sync(s);
   std::map<ContactKey, Contact> next;
-  // Only pairs with a body on at least one side can touch: start from those.
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
-    if (!e.body) continue;
-    for (size_t j = 0; j < entries.size(); ++j) {
-      const Entry& o = entries[j];
-      if (j == i || (o.body && j < i)) continue;  // body-body pairs are met once
-      if (o.body == e.body) continue;
-      if (!e.collider->isTrigger && !o.collider->isTrigger) continue;
-      if (!pd::BoundsIntersect(e.bounds, o.bounds) || !pd::Overlap(e.shape, o.shape)) continue;
-      const Entry& lo = e.seq < o.seq ? e : o;
-      const Entry& hi = e.seq < o.seq ? o : e;
+  // Only pairs with a body on at least one side can touch: start from those, and meet only
+  // the colliders the tree finds near each.
+  std::vector<Collider*> near;
+  for (Collider* e : s.bodyColliders) {
+    if (Dying(e)) continue;
+    Rigidbody* eBody = ActiveBody(e->proxy());
+    if (!eBody) continue;
+    const long long eSeq = Seq(e);
+    const pd::WorldShape& eShape = e->proxy().shape;
+    const Bounds& eBounds = e->proxy().bounds;
+    near.clear();
+    BoxLeaves(s, eBounds, [&](Collider* o) { near.push_back(o); });
+    for (Collider* o : near) {
+      if (o == e || Dying(o)) continue;
+      Rigidbody* oBody = o->proxy().inBodyList ? ActiveBody(o->proxy()) : nullptr;
+      const long long oSeq = Seq(o);
+      if (oBody && oSeq < eSeq) continue;  // body-body pairs are met once, from the older side
+      if (oBody == eBody) continue;
+      if (!e->isTrigger && !o->isTrigger) continue;
+      const pd::WorldShape& oShape = o->proxy().shape;
+      const Bounds& oBounds = o->proxy().bounds;
+      if (!pd::BoundsIntersect(eBounds, oBounds) || !pd::Overlap(eShape, oShape)) continue;
+      const bool eFirst = eSeq < oSeq;
+      Collider* lo = eFirst ? e : o;
+      Collider* hi = eFirst ? o : e;
+      Rigidbody* loBody = eFirst ? eBody : oBody;
+      Rigidbody* hiBody = eFirst ? oBody : eBody;
       Contact c;
-      c.a = Ref<Collider>(lo.collider);
-      c.b = Ref<Collider>(hi.collider);
-      if (lo.body) c.bodyObjectA = Ref<GameObject>(lo.body->gameObject());
-      if (hi.body) c.bodyObjectB = Ref<GameObject>(hi.body->gameObject());
-      ContactKey key{lo.seq, hi.seq};
+      c.a = Ref<Collider>(lo);
+      c.b = Ref<Collider>(hi);
+      if (loBody) c.bodyObjectA = Ref<GameObject>(loBody->gameObject());
+      if (hiBody) c.bodyObjectB = Ref<GameObject>(hiBody->gameObject());
+      ContactKey key{Seq(lo), Seq(hi)};
       auto old = s.contacts.find(key);
       if (old != s.contacts.end()) c.entered = old->second.entered;
       next.emplace(key, std::move(c));
@@ -228,26 +440,45 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
   return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
-  if (!CleanDirection(direction, maxDistance)) return false;
-  bool withTriggers = HitsTriggers(triggers);
+namespace {
+
+// The nearest hit of a ray (radius 0) or of a swept sphere; on equal distances the collider
+// created first wins, whatever order the tree gives.
+bool NearestCast(Vector3 origin, bool sphere, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers) {
+  PhysicsScene& s = S();
+  Sync(s);
+  const bool withTriggers = HitsTriggers(triggers);
   Collider* best = nullptr;
+  long long bestSeq = 0;
   pd::RayResult bestResult;
   float limit = maxDistance;
-  for (Collider* c : S().colliders) {
-    if (!Accept(c, layerMask, withTriggers)) continue;
+  RayLeaves(s, origin, direction, limit, radius, [&](Collider* c) {
+    if (!Accept(c, layerMask, withTriggers)) return;
+    const pd::WorldShape& shape = c->proxy().shape;
     pd::RayResult r;
-    // Strictly nearer only: on a tie the collider created first wins.
-    if (pd::Raycast(c->WorldShape(), origin, direction, limit, r) && (!best || r.distance < bestResult.distance)) {
+    const bool hits = sphere ? pd::SphereCast(shape, origin, radius, direction, limit, r)
+                             : pd::Raycast(shape, origin, direction, limit, r);
+    if (!hits) return;
+    const long long seq = Seq(c);
+    if (!best || r.distance < bestResult.distance || (r.distance == bestResult.distance && seq < bestSeq)) {
       best = c;
+      bestSeq = seq;
       bestResult = r;
       limit = r.distance;
     }
-  }
+  });
   if (!best) return false;
   hit = MakeHit(best, bestResult);
   return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+  if (!CleanDirection(direction, maxDistance)) return false;
+  return NearestCast(origin, false, 0.0f, direction, hit, maxDistance, layerMask, triggers);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
@@ -264,14 +495,20 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
                                             QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;
   if (!CleanDirection(direction, maxDistance)) return hits;
-  bool withTriggers = HitsTriggers(triggers);
-  for (Collider* c : S().colliders) {
-    if (!Accept(c, layerMask, withTriggers)) continue;
+  PhysicsScene& s = S();
+  Sync(s);
+  const bool withTriggers = HitsTriggers(triggers);
+  std::vector<std::pair<long long, RaycastHit>> found;
+  RayLeaves(s, origin, direction, maxDistance, 0.0f, [&](Collider* c) {
+    if (!Accept(c, layerMask, withTriggers)) return;
     pd::RayResult r;
-    if (pd::Raycast(c->WorldShape(), origin, direction, maxDistance, r)) hits.push_back(MakeHit(c, r));
-  }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    if (pd::Raycast(c->proxy().shape, origin, direction, maxDistance, r)) found.emplace_back(Seq(c), MakeHit(c, r));
+  });
+  std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+    return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
+  });
+  hits.reserve(found.size());
+  for (auto& [seq, hit] : found) hits.push_back(std::move(hit));
   return hits;
 }
 
@@ -284,23 +521,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                          int layerMask, QueryTriggerInteraction triggers) {
   if (!CleanDirection(direction, maxDistance)) return false;
   radius = std::isfinite(radius) ? std::max(radius, 0.0f) : 0.0f;
-  bool withTriggers = HitsTriggers(triggers);
-  Collider* best = nullptr;
-  pd::RayResult bestResult;
-  float limit = maxDistance;
-  for (Collider* c : S().colliders) {
-    if (!Accept(c, layerMask, withTriggers)) continue;
-    pd::RayResult r;
-    if (pd::SphereCast(c->WorldShape(), origin, radius, direction, limit, r) &&
-        (!best || r.distance < bestResult.distance)) {
-      best = c;
-      bestResult = r;
-      limit = r.distance;
-    }
-  }
-  if (!best) return false;
-  hit = MakeHit(best, bestResult);
-  return true;
+  return NearestCast(origin, true, radius, direction, hit, maxDistance, layerMask, triggers);
 }
 
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
@@ -312,44 +533,73 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
                                               QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
   if (!(radius >= 0)) return out;
-  bool withTriggers = HitsTriggers(triggers);
-  Bounds sphere{position, Vector3{radius, radius, radius}};
-  for (Collider* c : S().colliders) {
-    if (!Accept(c, layerMask, withTriggers)) continue;
-    pd::WorldShape shape = c->WorldShape();
-    if (pd::BoundsIntersect(pd::ShapeBounds(shape), sphere) && pd::OverlapSphere(shape, position, radius))
+  PhysicsScene& s = S();
+  Sync(s);
+  const bool withTriggers = HitsTriggers(triggers);
+  const Bounds sphere{position, Vector3{radius, radius, radius}};
+  BoxLeaves(s, sphere, [&](Collider* c) {
+    if (!Accept(c, layerMask, withTriggers)) return;
+    const pd::ColliderProxy& p = c->proxy();
+    if (pd::BoundsIntersect(p.bounds, sphere) && pd::OverlapSphere(p.shape, position, radius))
       out.push_back(c);
-  }
+  });
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return Seq(a) < Seq(b); });
   return out;
 }
 
 bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers) {
   if (!(radius >= 0)) return false;
-  bool withTriggers = HitsTriggers(triggers);
-  for (Collider* c : S().colliders) {
-    if (!Accept(c, layerMask, withTriggers)) continue;
-    if (pd::OverlapSphere(c->WorldShape(), position, radius)) return true;
-  }
-  return false;
+  PhysicsScene& s = S();
+  Sync(s);
+  const bool withTriggers = HitsTriggers(triggers);
+  bool found = false;
+  BoxLeaves(s, Bounds{position, Vector3{radius, radius, radius}}, [&](Collider* c) {
+    if (found || !Accept(c, layerMask, withTriggers)) return;
+    if (pd::OverlapSphere(c->proxy().shape, position, radius)) found = true;
+  });
+  return found;
 }
 
 // ---- Simulation ------------------------------------------------------------------------
 
 void Physics::Simulate(float dt) {
-  State& s = S();
+  PhysicsScene& s = S();
   // Integration calls no game code, so the list cannot change under it.
   for (Rigidbody* b : s.bodies)
     if (!Dying(b)) b->Integrate(dt, s.gravity);
-  UpdateTriggers();
+  // Moving leaves slowly spoil the tree; a few are put back in better places every step.
+  s.tree.optimizeIncremental(1);
+  UpdateTriggers(s);
 }
 
 // ---- Registration ----------------------------------------------------------------------
 
-void Physics::RegisterCollider(Collider* c) { InsertBySequence(S().colliders, c); }
+void Physics::RegisterCollider(Collider* c) {
+  PhysicsScene& s = S();
+  pd::ColliderProxy& p = c->proxy();
+  if (p.scene == &s) return;
+  if (p.scene) UnregisterCollider(c, false);
+  p.scene = &s;
+  InsertBySequence(s.colliders, c);
+  c->transform()->AddObserver(c->observer());
+  // The leaf is made at the next query or step.
+  QueueShape(s, c);
+  RefreshBody(s, c);
+}
 
 void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
-  State& s = S();
-  std::erase(s.colliders, c);
+  pd::ColliderProxy& p = c->proxy();
+  PhysicsScene* scene = p.scene;
+  if (!scene) return;
+  PhysicsScene& s = *scene;
+  EraseBySequence(s.colliders, c);
+  if (p.inBodyList) EraseBySequence(s.bodyColliders, c);
+  if (p.queuedShape) std::erase(s.shapeQueue, c);
+  if (p.queuedBody) std::erase(s.bodyQueue, c);
+  if (p.leaf) s.tree.remove(static_cast<btDbvtNode*>(p.leaf));
+  if (Transform* t = c->transform()) t->RemoveObserver(c->observer());
+  p = pd::ColliderProxy{};
+
   std::vector<Contact> ended;
   long long seq = Seq(c);
   for (auto it = s.contacts.begin(); it != s.contacts.end();) {
@@ -364,8 +614,55 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
     for (const Contact& contact : ended) Raise(contact, TriggerCall::Exit);
 }
 
-void Physics::RegisterBody(Rigidbody* b) { InsertBySequence(S().bodies, b); }
-void Physics::UnregisterBody(Rigidbody* b) { std::erase(S().bodies, b); }
+void Physics::RegisterBody(Rigidbody* b) {
+  InsertBySequence(S().bodies, b);
+  BodiesChangedBelow(b->gameObject());
+}
+
+void Physics::UnregisterBody(Rigidbody* b) {
+  std::erase(S().bodies, b);
+  if (GameObject* go = b->gameObject(); go && go->IsAlive()) BodiesChangedBelow(go);
+}
+
 const std::vector<Collider*>& Physics::Colliders() { return S().colliders; }
+
+void physics_detail::ShapeFieldChanged(Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  p.fieldsChanged = true;
+  if (p.scene) QueueShape(*p.scene, c);
+}
+
+void Physics::ShapeMoved(Collider* c) {
+  if (PhysicsScene* s = c->proxy().scene) QueueShape(*s, c);
+}
+
+void Physics::BodyMayHaveChanged(Collider* c) {
+  if (PhysicsScene* s = c->proxy().scene) QueueBody(*s, c);
+}
+
+void Physics::BodiesChangedBelow(GameObject* go) {
+  if (!go) return;
+  go->VisitHierarchy(true, [](GameObject* o) {
+    for (auto& comp : o->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+        if (PhysicsScene* s = c->proxy().scene) QueueBody(*s, c);
+    return true;
+  });
+}
+
+Rigidbody* Physics::AttachedBody(Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  if (!p.scene) {
+    // Not in a scene (disabled or inactive): looked up now.
+    GameObject* go = c->gameObject();
+    Rigidbody* body = go ? go->GetComponentInParent<Rigidbody>() : nullptr;
+    return body && body->isActiveAndEnabled() ? body : nullptr;
+  }
+  if (p.queuedBody || !p.bodyKnown || (p.hadBody && !p.body)) {
+    if (p.queuedBody) std::erase(p.scene->bodyQueue, c);
+    RefreshBody(*p.scene, c);
+  }
+  return ActiveBody(p);
+}
 
 }  // namespace engine

@@ -20,6 +20,12 @@
 // Queries ignore colliders whose ray or sphere starts inside them, and colliders whose object
 // is already marked for destruction. With the default layer mask, layer 2 ("Ignore Raycast")
 // is skipped. Queries read the transforms as they are at the call.
+//
+// The colliders sit in a dynamic bounding-volume tree (Bullet's btDbvt): each keeps its world
+// shape and bounds, rebuilt only when its transform or one of its shape fields changed, and
+// queries and the trigger step test only the colliders whose boxes the tree finds near them.
+// The order of what they report never depends on the tree: nearest first, then creation
+// order.
 #include <vector>
 
 #include "engine/Math.h"
@@ -113,6 +119,15 @@ class Physics {
   static void RegisterBody(Rigidbody* b);
   static void UnregisterBody(Rigidbody* b);
   static const std::vector<Collider*>& Colliders();
+  // The collider's transform changed; its shape is rebuilt before the next query or step.
+  static void ShapeMoved(Collider* c);
+  // The collider's or an ancestor's parent changed: it looks for its rigid body again.
+  static void BodyMayHaveChanged(Collider* c);
+  // A body on the object came, went, was enabled or disabled: the same for every collider
+  // on the object and below it.
+  static void BodiesChangedBelow(GameObject* go);
+  // The rigid body the collider moves with (see Collider::attachedRigidbody).
+  static Rigidbody* AttachedBody(Collider* c);
 };
 
 }  // namespace engine

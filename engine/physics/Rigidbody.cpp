@@ -127,6 +127,13 @@ void Rigidbody::Fields(Archive& ar) {
 
 void Rigidbody::OnEnable() { Physics::RegisterBody(this); }
 void Rigidbody::OnDisable() { Physics::UnregisterBody(this); }
-Rigidbody::~Rigidbody() { Physics::UnregisterBody(this); }
+// A new body, even a disabled one, may now be the nearest one of the colliders below it.
+void Rigidbody::Attached() { Physics::BodiesChangedBelow(gameObject()); }
+Rigidbody::~Rigidbody() {
+  Physics::UnregisterBody(this);
+  // Taken off a living object: the colliders below look for their body again. (When the
+  // whole object goes, its colliders go with it.)
+  if (GameObject* go = gameObject(); go && go->IsAlive()) Physics::BodiesChangedBelow(go);
+}
 
 }  // namespace engine

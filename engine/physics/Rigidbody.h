@@ -47,6 +47,7 @@ class Rigidbody : public Component {
   void Fields(Archive& archive) override;
   void OnEnable() override;
   void OnDisable() override;
+  void Attached() override;
   ~Rigidbody() override;
 
   // Engine internals: one integration step.

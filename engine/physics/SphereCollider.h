@@ -6,7 +6,7 @@ namespace engine {
 // A sphere; its world radius is `radius` times the largest axis of the lossy scale.
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderField<float> radius{this, 0.5f};
 
   void Fields(Archive& archive) override;
   physics_detail::WorldShape WorldShape() const override;

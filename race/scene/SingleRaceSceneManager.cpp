@@ -416,9 +416,13 @@ void SingleRaceSceneManager::Update() {
   UpdateWindNoise();
   if (animatorUpdateController) animatorUpdateController->Update();
 
+  if (magicBroomMove && magicBroomMove->isCharged && !chargeLogged_) {
+    chargeLogged_ = true;
+    Debug::Log(std::string(kLog) + "the broom is charged");
+  }
   if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection) {
     isChargedMagicBroomMove = true;
-    Debug::Log(std::string(kLog) + "the broom is charged; the countdown begins");
+    Debug::Log(std::string(kLog) + "the countdown begins");
     if (startManager) startManager->Show();
     else Warn("no countdown board to show");
     if (CurrentSingleRaceType() == SingleRaceType::HUNT && battleManager)
@@ -430,8 +434,17 @@ void SingleRaceSceneManager::Update() {
     PauseUpdate();
     return;
   }
+  size_t stepped = 0;
   for (size_t i = 0; i < updateObjectList.size(); ++i)
-    if (SingleRaceUpdateObject* o = updateObjectList[i].get()) o->RaceSceneUpdate();
+    if (SingleRaceUpdateObject* o = updateObjectList[i].get()) {
+      o->RaceSceneUpdate();
+      ++stepped;
+    }
+  if (isRaceStart && !drivingLogged_) {
+    drivingLogged_ = true;
+    Debug::Log(engine::Format("{0}stepping {1} driven objects each frame, {2} at its end", kLog, stepped,
+                              lateUpdateObjectList.size()));
+  }
 
   if (runningAfterTheGoal_ && !isEndRunningAfterTheGoal) {
     runningAfterTheGoal_->PlayerMove();
@@ -1170,7 +1183,10 @@ void SingleRaceSceneManager::InitRankDictionary() {
 }
 
 void SingleRaceSceneManager::InitChildSceneManager() {
-  childSceneManager = FindType<SingleRaceMapManager>("SingleRaceMapManager", "InitChildSceneManager");
+  childSceneManager = engine::FindObjectOfType<SingleRaceMapManager>();
+  // The hunt maps may carry the battle's own map manager instead.
+  if (!childSceneManager && !engine::FindObjectOfType<BaseSCSceneManager>())
+    Warn("InitChildSceneManager: the scene has no child-scene manager");
 }
 
 void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtRace() { ToDisableObject("CurveLine"); }

@@ -556,6 +556,8 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   void VoiceCPUOverTakePlayer(int npcID);
 
   int endOfFrameGeneration_ = 0;
+  bool chargeLogged_ = false;
+  bool drivingLogged_ = false;
   engine::TweenPtr pauseStartTween;
 
   std::unique_ptr<::RunningAfterTheGoal> runningAfterTheGoal_;

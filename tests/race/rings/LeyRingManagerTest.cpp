@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/vr/VRRuntime.h"
+#include "flight/magic/MagicGageManager.h"
 #include "race/course/PassPoint.h"
 #include "race/courseout/CourseOutUIManager.h"
 #include "race/rings/LeyRingStatus.h"
 #include "race/rings/LeyRingUnitStatus.h"
+#include "race/rings/LeylineDrawer.h"
 #include "race/rings/RaceAudioScene.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
@@ -396,6 +399,44 @@ TEST_F(LeyRingManagerTest, ALitRingSpinsInToItsRestingScaleAndAngle) {
   EXPECT_NEAR(t->localScale().x, 2.0f, 1e-4f);
   EXPECT_LT(Vector3::Angle(t->forward(), Quaternion::Euler(0, 180, 0) * Vector3::forward()), 0.1f);
   EXPECT_LT(Vector3::Angle(t->up(), Vector3::up()), 0.1f) << "one full turn about the ring's axis";
+}
+
+TEST_F(LeyRingManagerTest, TheMagicGaugeGainsOnAPassAndLosesOnAMiss) {
+  BuildCourse({{2, {0}}});
+  auto* gauge = player->AddComponent<MagicGageManager>();
+  gauge->magicIncreaseRatio = 0.0f;
+  gauge->magicPoint = 50.0f;
+  Start();
+  RunFrames(1);
+  ASSERT_TRUE(gauge->leyRingManager);
+  Cross(rings[0][0]);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(gauge->magicPoint, 50.0f + gauge->LEYRING_MAGIC_INCREASE_POINT);
+  Cross(rings[0][1], 8.0f);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(gauge->magicPoint,
+                  50.0f + gauge->LEYRING_MAGIC_INCREASE_POINT + gauge->MISSED_LEYRING_PENALTY_MAGIC_POINT);
+}
+
+TEST_F(LeyRingManagerTest, ALeyLineJoinsItsTwoObjectsOnceItHasAPartner) {
+  auto* from = GameObject::Create("From");
+  auto* to = GameObject::Create("To");
+  auto* line = from->AddComponent<LeylineDrawer>();
+  RunFrames(1);
+  EXPECT_EQ(from->GetComponent<engine::LineRenderer>(), nullptr) << "nothing drawn before Init";
+  engine::Gradient colours;
+  line->Init(to, 0.2f, nullptr, colours);
+  from->transform()->SetPosition({1, 2, 3});
+  to->transform()->SetPosition({4, 5, 6});
+  RunFrames(1);
+  auto* renderer = from->GetComponent<engine::LineRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_FLOAT_EQ(renderer->startWidth, 0.2f);
+  EXPECT_FLOAT_EQ(renderer->endWidth, 0.2f);
+  EXPECT_EQ(renderer->GetPositions(), (std::vector<Vector3>{{1, 2, 3}, {4, 5, 6}}));
+  to->transform()->SetPosition({7, 8, 9});
+  RunFrames(1);
+  EXPECT_EQ(renderer->GetPosition(1), (Vector3{7, 8, 9}));
 }
 
 TEST_F(LeyRingManagerTest, MissingCourseOrUnitStatusIsReportedNotACrash) {

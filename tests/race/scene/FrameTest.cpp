@@ -39,7 +39,7 @@ class FrameTest : public RaceSceneFixture {
 TEST_F(FrameTest, TheCountdownOpensOnceWhenTheBroomIsChargedAndTheOpeningHasEnded) {
   SetUpStage(SC_SceneType::SC_SinglePlayer_Map_04_Hunt);
   ASSERT_FALSE(HasFatalFailure());
-  const std::string line = "SingleRaceSceneManager: the broom is charged; the countdown begins";
+  const std::string line = "SingleRaceSceneManager: the countdown begins";
   manager->magicBroomMove->isCharged = true;
   RunFrames(10);
   EXPECT_FALSE(manager->isChargedMagicBroomMove) << "the opening has not ended";
