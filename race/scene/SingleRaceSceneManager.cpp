@@ -2480,7 +2480,10 @@ void SingleRaceSceneManager::VoiceCPUOverTakePlayer(int npcID) {
 
 void SingleRaceSceneManager::InitItem() {
   itemGenerateManager = FindOn<ItemGenerateManager>(ItemGenerateManager::kObjectName, "InitItem");
-  if (itemGenerateManager) itemGenerateManager->Init(allPassPointList);
+  if (itemGenerateManager) {
+    itemGenerateManager->Init(allPassPointList);
+    itemGenerateManager->DeployItem();
+  }
 }
 
 void SingleRaceSceneManager::InitObstacleManager() {
