@@ -71,6 +71,7 @@ class Component : public Object {
     long long sequence = 0;
   };
   LifeState& lifeState() { return state_; }
+  const LifeState& lifeState() const { return state_; }
   void AttachTo(GameObject* owner) { gameObject_ = owner; }
   // Called once the component is on its object, before any lifecycle callback.
   virtual void Attached() {}

@@ -187,12 +187,22 @@ std::string Component::TypeName() const { return ComponentRegistry::NameOf(typei
 
 void Component::StartRoutine(Task<> routine) {
   if (!routine.Valid()) return;
+  // A dead or inactive owner cannot hold a routine; one still waiting at its start is
+  // dropped without running.
+  if (detail::RoutineOwnerInactive(this)) {
+    if (routine.Started()) routine.MarkOwned();
+    return;
+  }
   routine.MarkOwned();
-  if (routine.IsDone()) return;
-  // A dead or inactive owner cannot hold a routine.
-  if (!IsAlive() || state_.destroyed || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+  routine.Begin();
+  if (routine.IsDone() || detail::RoutineOwnerInactive(this)) return;
   std::erase_if(routines_, [](const Task<>& t) { return t.IsDone(); });
   routines_.push_back(std::move(routine));
+}
+
+bool detail::RoutineOwnerInactive(const Component* c) {
+  return !c->IsAlive() || c->lifeState().destroyed || !c->gameObject() ||
+         !c->gameObject()->activeInHierarchy();
 }
 
 void Component::StopAllRoutines() {

@@ -14,16 +14,24 @@
 // suspension and runs its destructors. Component::StartRoutine ties a routine to a component,
 // so it ends with its owner. A failure that escapes a routine ends it; it reaches whoever
 // awaits it, and a failure nobody observes is written to the developer log.
+//
+// A routine that is a member of a component whose object is inactive (or that takes such a
+// component as its first parameter) does not start at once: it waits at its start until it
+// is awaited or handed to StartRoutine of an active owner, and StartRoutine of an inactive
+// owner drops it unrun. So starting a routine on an inactive object runs none of it.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+class Component;
 
 // One suspended wait. The scheduler holds it; the waiting awaiter cancels it when the
 // coroutine frame is destroyed, so the scheduler never resumes a dead frame.
@@ -61,14 +69,35 @@ class Task;
 
 namespace detail {
 
+// Whether a component cannot hold a routine now (dead, or its object inactive).
+bool RoutineOwnerInactive(const Component* c);
+
 struct PromiseBase {
   std::coroutine_handle<> continuation;
   std::exception_ptr error;
   bool observed = false;
   bool owned = false;  // held by a component: nobody can await it, so report failures at once
   bool finished = false;
+  bool started = true;  // false while a routine of an inactive component waits at its start
 
-  std::suspend_never initial_suspend() noexcept { return {}; }
+  PromiseBase() = default;
+  // A member routine of a component (or one whose first parameter is a component).
+  // (A pointer test, so that a closure type, incomplete inside its own body, simply fails;
+  // the reference is taken off because GCC deduces Self as one here.)
+  template <class Self, class... Args>
+    requires std::is_convertible_v<std::remove_reference_t<Self>*, const Component*>
+  explicit PromiseBase(Self& self, Args&...) : started(!RoutineOwnerInactive(&self)) {}
+  template <class Self, class... Args>
+    requires std::is_convertible_v<Self*, const Component*>
+  explicit PromiseBase(Self* self, Args&...) : started(!self || !RoutineOwnerInactive(self)) {}
+
+  struct InitialAwaiter {
+    bool start;
+    bool await_ready() const noexcept { return start; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+  InitialAwaiter initial_suspend() const noexcept { return {started}; }
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
     template <class P>
@@ -90,6 +119,7 @@ struct PromiseBase {
 
 template <class T>
 struct Promise : PromiseBase {
+  using PromiseBase::PromiseBase;
   std::optional<T> value;
   Task<T> get_return_object() noexcept;
   template <class U>
@@ -98,6 +128,7 @@ struct Promise : PromiseBase {
 
 template <>
 struct Promise<void> : PromiseBase {
+  using PromiseBase::PromiseBase;
   Task<void> get_return_object() noexcept;
   void return_void() noexcept {}
 };
@@ -124,6 +155,14 @@ class [[nodiscard]] Task {
 
   bool Valid() const { return static_cast<bool>(h_); }
   bool IsDone() const { return !h_ || h_.promise().finished; }
+  // False while a routine of an inactive component waits at its start.
+  bool Started() const { return !h_ || h_.promise().started; }
+  // Runs a waiting routine to its first suspension (Component::StartRoutine does this).
+  void Begin() {
+    if (!h_ || h_.promise().started) return;
+    h_.promise().started = true;
+    Scheduler::Resume(h_);
+  }
   bool Failed() const { return h_ && h_.promise().finished && h_.promise().error; }
   std::exception_ptr Error() const { return h_ ? h_.promise().error : nullptr; }
 
@@ -141,7 +180,17 @@ class [[nodiscard]] Task {
   struct Awaiter {
     Handle h;
     bool await_ready() const noexcept { return !h || h.promise().finished; }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept { h.promise().continuation = awaiting; }
+    bool await_suspend(std::coroutine_handle<> awaiting) {
+      auto& p = h.promise();
+      if (!p.started) {
+        // Awaiting a waiting routine starts it; it may be over at once.
+        p.started = true;
+        Scheduler::Resume(h);
+        if (p.finished) return false;
+      }
+      p.continuation = awaiting;
+      return true;
+    }
     T await_resume() {
       if (!h) throw std::runtime_error("awaited an empty task");
       auto& p = h.promise();

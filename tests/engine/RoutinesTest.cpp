@@ -152,3 +152,57 @@ TEST_F(RoutinesTest, EasingEndpoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component whose routines count their steps.
+class Stepper : public Component {
+ public:
+  int steps = 0;
+  Task<> Count() {
+    for (;;) {
+      ++steps;
+      co_await NextFrame{};
+    }
+  }
+  Task<int> Once() {
+    ++steps;
+    co_return steps;
+  }
+};
+
+TEST_F(RoutinesTest, ARoutineStartedOnAnInactiveOwnerRunsNoneOfItsSteps) {
+  GameObject* owner = GameObject::Create("owner");
+  auto* stepper = owner->AddComponent<Stepper>();
+  owner->SetActive(false);
+  stepper->StartRoutine(stepper->Count());
+  EXPECT_EQ(stepper->steps, 0) << "not even its first step";
+  owner->SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(stepper->steps, 0) << "it was dropped, not kept for later";
+  EXPECT_EQ(stepper->RunningRoutineCount(), 0u);
+
+  // Made while inactive, started once active: it runs from its start then.
+  owner->SetActive(false);
+  Task<> made = stepper->Count();
+  owner->SetActive(true);
+  EXPECT_EQ(stepper->steps, 0);
+  stepper->StartRoutine(std::move(made));
+  EXPECT_EQ(stepper->steps, 1);
+  RunFrames(1);
+  EXPECT_EQ(stepper->steps, 2);
+}
+
+TEST_F(RoutinesTest, AwaitingARoutineOfAnInactiveComponentStartsIt) {
+  GameObject* sleeping = GameObject::Create("sleeping");
+  auto* stepper = sleeping->AddComponent<Stepper>();
+  sleeping->SetActive(false);
+  int got = 0;
+  auto waiter = [](Stepper* s, int* out) -> Task<> { *out = co_await s->Once(); };
+  Task<> t = waiter(stepper, &got);
+  EXPECT_TRUE(t.IsDone());
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(stepper->steps, 1);
+}
+
+}  // namespace
