@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "race/hud/SingleRaceUITop.h"
+#include "race/scene/SingleRaceSceneManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -94,12 +95,20 @@ TEST_F(RaceUITopTest, LeavesNoTargetUnderTheCameraAfterRetries) {
 }
 
 TEST_F(RaceUITopTest, HidesTheGroupOfTheOtherMode) {
-  SingleRaceUITop* hud = MakeHud();
-  hud->prentObjectAtRace = GameObject::Create("Race", hud->transform());
-  hud->prentObjectAtHunt = GameObject::Create("Hunt", hud->transform());
-  hud->Init(nullptr);
-  EXPECT_TRUE(hud->prentObjectAtRace->activeSelf());
-  EXPECT_FALSE(hud->prentObjectAtHunt->activeSelf());
+  using Type = SingleRaceSceneManager::SingleRaceType;
+  // A manager that never runs: only its race type is read.
+  auto* holder = GameObject::Create("ManagerHolder");
+  holder->SetActive(false);
+  auto* manager = holder->AddComponent<SingleRaceSceneManager>();
+  for (Type type : {Type::RACE, Type::HUNT}) {
+    SingleRaceUITop* hud = MakeHud();
+    hud->prentObjectAtRace = GameObject::Create("Race", hud->transform());
+    hud->prentObjectAtHunt = GameObject::Create("Hunt", hud->transform());
+    manager->currentSingleRaceType = type;
+    hud->Init(manager);
+    EXPECT_EQ(hud->prentObjectAtRace->activeSelf(), type == Type::RACE);
+    EXPECT_EQ(hud->prentObjectAtHunt->activeSelf(), type == Type::HUNT);
+  }
 }
 
 }  // namespace
