@@ -45,6 +45,8 @@ void PrintUsage(std::FILE* to) {
                "  --master-scene NAME   first master scene (a master scene id or a test scene document)\n"
                "  --child-scene NAME    first child scene (with --master-scene)\n"
                "  --input FILE          input timeline for the simulated controllers\n"
+               "  --autopilot           a driver plays single-player stages through the controllers\n"
+               "  --seed N              seed of the driver's small variations (default: 1)\n"
                "  --help                this text\n");
 }
 
@@ -111,10 +113,26 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       auto v = value();
       if (!v) return std::nullopt;
       o.inputFile = *v;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--seed") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      unsigned seed = 0;
+      auto r = std::from_chars(v->data(), v->data() + v->size(), seed);
+      if (r.ec != std::errc() || r.ptr != v->data() + v->size()) {
+        error = "bad --seed value " + Shown(*v);
+        return std::nullopt;
+      }
+      o.seed = seed;
     } else {
       error = "unknown option " + Shown(a);
       return std::nullopt;
     }
+  }
+  if (o.autopilot && !o.inputFile.empty()) {
+    error = "--autopilot and --input both drive the controllers; give one";
+    return std::nullopt;
   }
   return o;
 }

@@ -19,6 +19,8 @@ struct Options {
   std::string masterScene;
   std::string childScene;
   std::string inputFile;
+  bool autopilot = false;
+  unsigned seed = 1;
   bool help = false;
 };
 

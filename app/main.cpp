@@ -16,6 +16,7 @@
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/types/SceneTypes.h"
+#include "debug/FlightAutopilot.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
       gm->startChildScene = plan->child.value_or(SC_SceneType::None);
     }
   }
+
+  if (options->autopilot) FlightAutopilot::Install(options->seed);
 
   // The timeline's times count from here, the first frame of play.
   if (plan->timeline) plan->timeline->Play();

@@ -1,5 +1,6 @@
 #include "engine/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -189,6 +190,16 @@ TweenPtr Tweens::To(std::function<Quaternion()> get, std::function<void(Quaterni
                             [](Quaternion a, Quaternion b, float e) { return Quaternion::SlerpUnclamped(a, b, e); });
 }
 
+TweenPtr Tweens::ToInt(std::function<int()> get, std::function<void(int)> set, int end, float seconds) {
+  auto start = std::make_shared<int>();
+  auto tw = std::make_shared<Tween>(
+      seconds, [get, start] { *start = get(); },
+      [set, start, end](float e) {
+        set(static_cast<int>(std::lround(*start + (static_cast<double>(end) - *start) * e)));
+      });
+  return Add(tw);
+}
+
 TweenPtr Tweens::DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime) {
   auto tw = std::make_shared<Tween>(seconds, nullptr, nullptr);
   tw->SetEase(Ease::Linear).SetUpdate(unscaledTime).OnComplete(std::move(fn));
@@ -240,6 +251,79 @@ void Tweens::Step() {
     return true;
   });
 }
+
+void Tweens::Detach(const TweenPtr& tween) {
+  std::erase(S().tweens, tween);
+}
+
+namespace {
+float LengthOf(const Tween& t) {
+  const int loops = t.loops() < 1 ? 1 : t.loops();
+  return t.delay() + t.Duration() * static_cast<float>(loops);
+}
+}  // namespace
+
+Sequence::Sequence() : shared_(std::make_shared<Shared>()) {
+  auto shared = shared_;  // the sequence's tween owns its timeline
+  auto self = std::make_shared<Tween>(0.0f, nullptr, nullptr);
+  std::weak_ptr<Tween> weakSelf = self;
+  self->SetEase(Ease::Linear);
+  self->apply_ = [shared, weakSelf](float) {
+    Shared* sh = shared.get();
+    auto me = weakSelf.lock();
+    if (!sh || !me) return;
+    const float now = std::min(me->Elapsed(), sh->length);
+    // Entries in start order; each is stepped up to the sequence's time.
+    for (size_t i = 0; i < sh->entries.size(); ++i) {
+      Entry& e = sh->entries[i];
+      if (now < e.start || !e.tween->IsActive()) continue;
+      const float local = now - e.start;
+      const float step = local - e.advanced;
+      e.advanced = local;
+      TweenPtr keep = e.tween;
+      keep->Advance(step, step);
+      if (!me->IsActive()) return;
+    }
+  };
+  self_ = Tweens::Add(self);
+}
+
+void Sequence::Place(float start, TweenPtr tween) {
+  if (!tween) return;
+  Tweens::Detach(tween);
+  lastStart_ = start;
+  auto& entries = shared_->entries;
+  auto at = std::upper_bound(entries.begin(), entries.end(), start,
+                             [](float s, const Entry& e) { return s < e.start; });
+  entries.insert(at, Entry{start, tween});
+  shared_->length = std::max(shared_->length, start + LengthOf(*tween));
+  self_->duration_ = shared_->length;
+}
+
+Sequence& Sequence::Append(TweenPtr tween) {
+  Place(shared_->length, std::move(tween));
+  return *this;
+}
+Sequence& Sequence::Join(TweenPtr tween) {
+  Place(lastStart_, std::move(tween));
+  return *this;
+}
+Sequence& Sequence::Insert(float atSeconds, TweenPtr tween) {
+  Place(atSeconds < 0 ? 0 : atSeconds, std::move(tween));
+  return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+  shared_->length += seconds > 0 ? seconds : 0;
+  self_->duration_ = shared_->length;
+  return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+  return Append(Tweens::DelayedCall(0, std::move(fn)));
+}
+Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+  return Insert(atSeconds, Tweens::DelayedCall(0, std::move(fn)));
+}
+float Sequence::Duration() const { return shared_->length; }
 
 void Tweens::Reset() {
   ReleaseAll(S().tweens);

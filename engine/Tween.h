@@ -59,6 +59,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool IsComplete() const { return completed_; }
   float Duration() const { return duration_; }
   float Elapsed() const { return elapsed_; }
+  float delay() const { return delay_; }
+  int loops() const { return loops_; }
 
   // Engine internals.
   Tween(float duration, std::function<void()> capture, std::function<void(float)> apply)
@@ -88,6 +90,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   std::function<void(float)> apply_;
   std::function<void()> onStart_, onUpdate_, onComplete_, onKill_;
   friend class Tweens;
+  friend class Sequence;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -100,6 +103,8 @@ class Tweens {
   static TweenPtr To(std::function<Color()> get, std::function<void(Color)> set, Color end, float seconds);
   static TweenPtr To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
                      float seconds);
+  // Integer tween: the value is the eased blend rounded to the nearest integer.
+  static TweenPtr ToInt(std::function<int()> get, std::function<void(int)> set, int end, float seconds);
   // Calls `fn` after `seconds` (unscaled time when `unscaledTime`).
   static TweenPtr DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime = false);
 
@@ -112,6 +117,42 @@ class Tweens {
   static void Step();
   static void Reset();
   static void ReleaseAll(const std::vector<TweenPtr>& tweens);
+  // Takes a tween out of the frame's list, for a sequence that steps it itself.
+  static void Detach(const TweenPtr& tween);
+};
+
+// A timeline of tweens and callbacks, itself a tween (linear over its length, on the time
+// base set on tween()). Tweens put into a sequence are stepped by it alone, on the
+// sequence's clock; their own delays count as part of their length.
+class Sequence {
+ public:
+  Sequence();
+  // After everything placed so far.
+  Sequence& Append(TweenPtr tween);
+  // At the same time as the last appended or inserted tween.
+  Sequence& Join(TweenPtr tween);
+  // At a time from the start of the sequence.
+  Sequence& Insert(float atSeconds, TweenPtr tween);
+  Sequence& AppendInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> fn);
+  Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+  float Duration() const;
+  const TweenPtr& tween() const { return self_; }
+
+ private:
+  struct Entry {
+    float start;
+    TweenPtr tween;
+    float advanced = 0;
+  };
+  void Place(float start, TweenPtr tween);
+  struct Shared {
+    std::vector<Entry> entries;
+    float length = 0;
+  };
+  std::shared_ptr<Shared> shared_;
+  float lastStart_ = 0;
+  TweenPtr self_;
 };
 
 }  // namespace engine

@@ -187,6 +187,17 @@ def ingame_clips():
     return clips
 
 
+def other_hunt_lines():
+    """Hunt cheers and attacks of the partners no hunt stage flies with: the race voice lines
+    build them for whoever is the player's partner, so they follow the enum's members in the
+    container and are found by name."""
+    out = []
+    for c in CHARACTERS:
+        if c not in HUNT_PARTNERS:
+            out += variations(f"VOD_1PHunt_Attack_{c}", 3) + variations(f"VOD_1PHunt_Praise_{c}", 3)
+    return out
+
+
 def story_scenes():
     """(scene name, episode, is return scene) of every talk scene with a clip container."""
     out = []
@@ -257,7 +268,7 @@ def containers():
         # the enum's members in the container.
         Container("MS_InGame", ingame_clips(), voiced=True, extra=[
             "VOD_Partner_MP_Front", "VOD_Partner_MP_Back", "VOD_Partner_MP_Right",
-            "VOD_Partner_MP_Left", "VOD_Partner_MP_Up", "VOD_Partner_MP_Down"]),
+            "VOD_Partner_MP_Left", "VOD_Partner_MP_Up", "VOD_Partner_MP_Down"] + other_hunt_lines()),
         Container("SC_FreeFlight_01_Ombrahaven", ["BGM_Tutorial", "BGM_Title"]),
         Container("SC_Tutorial_00_GamePlay", ["BGM_1P_Race_Ombrahaven", "BGM_Title_Tutorial"]),
     ]

@@ -41,7 +41,8 @@ void LoadingObjectControl::Fields(engine::Archive& ar) {
 
 // The archive reads and writes the keys of one component, so the record's keys are lifted
 // to that level for the call and put back under `key` afterwards (the keys of the component
-// that happen to share a name are kept as they were).
+// that happen to share a name are kept as they were). A document without the record but with
+// its keys at the component's level is read from those.
 void LoadingObjectControl::FieldsAs(engine::Archive& ar, const char* key) {
   static const char* const kKeys[] = {"rendererObjectArray", "EnableObjectCount"};
   engine::Json& data = ar.data();
@@ -54,7 +55,11 @@ void LoadingObjectControl::FieldsAs(engine::Archive& ar, const char* key) {
     }
   if (ar.reading()) {
     auto nested = data.find(key);
-    if (nested != data.end() && nested->is_object()) {
+    if (nested == data.end() && !shadowed.empty()) {
+      // Documents written for managers that declared the record's keys at their own level.
+      for (auto& [k, v] : shadowed) data[k] = v;
+      Fields(ar);
+    } else if (nested != data.end() && nested->is_object()) {
       for (const char* k : kKeys)
         if (auto it = nested->find(k); it != nested->end()) data[k] = *it;
       Fields(ar);

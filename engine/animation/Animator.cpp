@@ -1,5 +1,8 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
+
+#include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 
@@ -53,6 +56,38 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
   auto it = stateLengths.find(stateName);
   const float length = it != stateLengths.end() && it->second > 0 ? it->second : 1.0f;
   stateTime_ = static_cast<double>(normalizedTime) * length;
+  eventsRaisedTo_ = stateTime_ > 0 ? stateTime_ : -1;
+}
+
+void Animator::OnEnable() {
+  if (!playOnEnable.empty()) Play(playOnEnable);
+}
+
+void to_json(Json& j, const AnimationEvent& e) { j = Json{{"time", e.time}, {"functionName", e.functionName}}; }
+void from_json(const Json& j, AnimationEvent& e) {
+  e.time = j.at("time").get<float>();
+  e.functionName = j.at("functionName").get<std::string>();
+}
+
+void Animator::RaiseEvents() {
+  auto it = clipEvents.find(currentState_);
+  if (it == clipEvents.end() || stateTime_ <= eventsRaisedTo_) return;
+  const double from = eventsRaisedTo_, to = stateTime_;
+  eventsRaisedTo_ = to;
+  std::vector<AnimationEvent> due;
+  for (const AnimationEvent& e : it->second)
+    if (e.time > from && e.time <= to) due.push_back(e);
+  std::stable_sort(due.begin(), due.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  const std::string state = currentState_;
+  const auto self = life();
+  for (const AnimationEvent& e : due) {
+    // A receiver may hide or destroy the object, or play another state: the rest then stop.
+    if (!self->alive || currentState_ != state || !gameObject() || !gameObject()->activeInHierarchy()) return;
+    for (AnimationEventReceiver* r : gameObject()->GetComponents<AnimationEventReceiver>()) {
+      r->OnAnimationEvent(e.functionName);
+      if (!self->alive) return;
+    }
+  }
 }
 
 float Animator::CurrentStateNormalizedTime() const {
@@ -66,6 +101,7 @@ void Animator::Update(float deltaTime) {
   const double step = static_cast<double>(deltaTime) * speed;
   playbackTime_ += step;
   stateTime_ += step;
+  if (!currentState_.empty()) RaiseEvents();
 }
 
 void Animator::Update() {
@@ -75,6 +111,9 @@ void Animator::Update() {
 void Animator::Fields(Archive& ar) {
   ar("updateMode", updateMode);
   ar("speed", speed);
+  ar("stateLengths", stateLengths);
+  ar("clipEvents", clipEvents);
+  ar("playOnEnable", playOnEnable);
   LayerFields(ar);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Archive.h"
 #include "engine/Component.h"
+#include "engine/animation/AnimationEvent.h"
 
 namespace engine {
 
@@ -43,6 +44,13 @@ class Animator : public Component {
   const std::string& CurrentStateName() const { return currentState_; }
   bool IsInState(const std::string& stateName) const { return currentState_ == stateName; }
   float CurrentStateNormalizedTime() const;
+
+  // Events of each state's clip (designers' data, "clipEvents"), raised as the state's time
+  // passes them; an event at time 0 fires on the first update after Play.
+  std::map<std::string, std::vector<AnimationEvent>> clipEvents;
+  // State played whenever the animator is enabled (its object shown); none when empty.
+  std::string playOnEnable;
+  void OnEnable() override;
 
   // Seconds of animation played: advanced every frame while enabled (by scaled time, or by
   // unscaled time in the unscaled mode, times speed), or by hand through Update(deltaTime)
@@ -83,6 +91,9 @@ class Animator : public Component {
   double playbackTime_ = 0;
   std::string currentState_;
   double stateTime_ = 0;
+  // Clip time up to which the current state's events have been raised; below 0 right after Play.
+  double eventsRaisedTo_ = -1;
+  void RaiseEvents();
 };
 
 }  // namespace engine

@@ -422,11 +422,22 @@ void MagicBroomMove::TurnBroomTowardsHand(float t) {
 
 void MagicBroomMove::BroomPlacement(bool withRoll) {
   if (!broomObject) return;
-  if (!isWarp && broomBehavior == BroomBehavior::PointFromHeadToHand) {
-    TurnBroomTowardsHand(HandlingCoefficient());
-    if (withRoll) RollStep();
+  if (!isWarp) {
+    if (broomBehavior == BroomBehavior::PointFromHeadToHand) {
+      TurnBroomTowardsHand(HandlingCoefficient());
+      if (withRoll) RollStep();
+    } else {
+      FollowBroomHand(HandlingCoefficient());
+    }
   }
   broomObject->SetPosition(HeadPosition() + broomPositionOffset);
+}
+
+// The broom as the hand holds it: it turns with the broom hand, roll included, at the
+// player's turning factor. Roll does not change its forward, so the flight follows the
+// hand's pitch and yaw as with the other behaviour, without the roll step.
+void MagicBroomMove::FollowBroomHand(float t) {
+  broomObject->SetRotation(Quaternion::Slerp(broomObject->rotation(), BroomHandWorldRotation(), t));
 }
 
 void MagicBroomMove::RollStep() {

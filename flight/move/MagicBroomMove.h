@@ -202,6 +202,7 @@ class MagicBroomMove : public engine::Component, public SingleRaceUpdateObject {
   void ResumeFlight(const char* logWhenStarted);
   void OrientationReset(engine::GameObject* exit, float speed);
   void TurnBroomTowardsHand(float t);
+  void FollowBroomHand(float t);
 
   engine::Task<> EndOfFrameLoop(int generation);
   engine::Task<> WarpHighSpeedRoutine(engine::Ref<engine::GameObject> exit, float speed,

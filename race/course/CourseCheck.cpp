@@ -17,6 +17,7 @@
 #include "race/course/NPCRouteSelectionData.h"
 #include "race/course/PassPoint.h"
 #include "race/course/PassPointManager.h"
+#include "race/rings/LeyRingUnitStatus.h"
 
 using namespace engine;
 
@@ -256,6 +257,31 @@ std::vector<std::string> CourseCheck::CheckRings(PassPointManager& manager, cons
     if (unit->childCount() == 0) faults.push_back("ring unit " + letter + " has no rings");
     if (u < dim->childCount() && dim->GetChild(u)->childCount() != unit->childCount())
       faults.push_back("the dim twin of ring unit " + letter + " has another number of rings");
+    // The unit's data follows its section: the sections after it, its gate, the join.
+    if (LeyRingUnitStatus* status = unit->gameObject()->GetComponent<LeyRingUnitStatus>()) {
+      PassPoint* end = manager.GetEndPassPointOfSection(letter);
+      std::vector<int> next;
+      if (end)
+        for (const std::string& s : end->toSectionIDArray) next.push_back(static_cast<int>(s[0] - 'a'));
+      if (status->nextBranchUnitNum != next) faults.push_back("ring unit " + letter + " names other following units than its section");
+      if (status->isHaveExitWarp != (end && end->isWarpEntrance))
+        faults.push_back("ring unit " + letter + (status->isHaveExitWarp ? " has a warp its section lacks" : " lacks its section's warp"));
+      if (status->isHaveExitWarp && !status->warpEffectController)
+        faults.push_back("ring unit " + letter + " has no warp effect");
+      const bool last = u + 1 == static_cast<int>(sections.size());
+      if ((status->UNIT_TYPE == LeyRingUnitStatus::UnitType::FINAL_UNIT) != last)
+        faults.push_back("ring unit " + letter + (last ? " is the last but no final unit" : " is a final unit before the last"));
+      bool joins = false;
+      for (const auto& p : manager.allPassPointList)
+        if (p->sectionInfoType == "end" && p->toSectionIDArray.size() >= 2)
+          for (const std::string& s : p->toSectionIDArray)
+            if (PassPoint* e = manager.GetEndPassPointOfSection(s))
+              for (const std::string& after : e->toSectionIDArray) joins |= after == letter;
+      if (status->isConfluenceBranch != joins)
+        faults.push_back("ring unit " + letter + (joins ? " joins a fork but is no confluence" : " is a confluence without a fork"));
+    } else {
+      faults.push_back("ring unit " + letter + " has no LeyRingUnitStatus");
+    }
     for (int r = 0; r < unit->childCount(); ++r) {
       Transform* ring = unit->GetChild(r);
       PassPoint* nearest = nullptr;
@@ -328,6 +354,30 @@ std::vector<std::string> CourseCheck::CheckMapDocument(const std::string& sceneN
     manager->SearchBranchPoint();
     for (auto& f : Check(*manager, manager->routeSelectionData.get(), options)) faults.push_back(std::move(f));
     for (auto& f : CheckRings(*manager, options)) faults.push_back(std::move(f));
+    // Fields: the race switches them by the pass points' field names, starting from the
+    // first point and stopping at the first point without one, so either every point names
+    // a field of the scene or none does.
+    const auto& list = manager->allPassPointList;
+    const bool fields = !list.empty() && !list.front()->fieldName.empty();
+    bool warps = false;
+    for (const auto& p : list) {
+      warps |= p->isWarpEntrance;
+      if (fields && p->fieldName.empty()) {
+        faults.push_back(p->passFindingInfoID + " names no field on a course with fields");
+        break;
+      }
+      if (!p->fieldName.empty() && !GameObject::Find(p->fieldName))
+        faults.push_back(p->passFindingInfoID + " names the field \"" + p->fieldName + "\", which the scene lacks");
+    }
+    if (!fields)
+      for (const auto& p : list)
+        if (!p->fieldName.empty()) {
+          faults.push_back("the first pass point names no field, so " + p->passFindingInfoID + "'s is never switched");
+          break;
+        }
+    // The gate's view: a camera at the exit and its picture at the entrance.
+    if (warps && (!GameObject::Find("PT_WarpRenderCamera") || !GameObject::Find("PT_WarpRenderTexture")))
+      faults.push_back("the course has warps but no \"PT_WarpRenderCamera\" and \"PT_WarpRenderTexture\"");
   }
   for (GameObject* root : std::vector<GameObject*>(scene->rootObjects())) Object::DestroyImmediate(root);
   SceneManager::UnloadSceneAsync(scene);

@@ -9,12 +9,14 @@
 #include "engine/physics/Collider.h"
 #include "flight/move/MagicBroomMove.h"
 #include "flight/respawn/DecelerationDetection.h"
+#include "race/scene/SingleRaceSceneManager.h"
 
 ENGINE_REGISTER_COMPONENT(SingleRacePlayer2ObjectCollision)
 
 using namespace engine;
 
 void SingleRacePlayer2ObjectCollision::Fields(Archive& ar) {
+  ar("singleRaceSM", singleRaceSM);
   ar("magicBM", magicBM);
   ar("decelerationD", decelerationD);
 }

@@ -56,6 +56,12 @@ void ItemLotService::ResolveLots() {
 void ItemLotService::Start() {
   magicBroomMove = FindObjectOfType<MagicBroomMove>();
   playerMagicManager = FindObjectOfType<PlayerMagicManager>();
+  race_ = FindObjectOfType<SingleRaceSceneManager>();
+}
+
+SingleRaceSceneManager* ItemLotService::Race() {
+  if (!race_) race_ = FindObjectOfType<SingleRaceSceneManager>();
+  return race_.get();
 }
 
 const ItemLot& ItemLotService::GetCurrentRankLot() const {
@@ -122,10 +128,12 @@ void ItemLotService::PlayerCheck(GameObject* other) {
   }
   GameManager* gm = GameInstance::GameManager();
   if (!gm || gm->currentHMDDevice != HMDDeivceType::OculusQuest) {
-    auto* race = FindObjectOfType<SingleRaceSceneManager>();
+    SingleRaceSceneManager* race = Race();
     BuffEffectManager* effects = nullptr;
     if (race && !race->buffEffectManagerArray.empty())
       effects = dynamic_cast<BuffEffectManager*>(race->buffEffectManagerArray[0].get());
+    // Without the scene's entry, the look on the player's own effect manager.
+    if (!effects) effects = playerMagicManager->gameObject()->GetComponentInChildren<BuffEffectManager>();
     if (effects) effects->PlayerItemGetEffectActive();
     else Debug::LogWarning("ItemLotService: the player's buff-effect manager is missing; no item-get effect");
   }
@@ -134,7 +142,7 @@ void ItemLotService::PlayerCheck(GameObject* other) {
 
 void ItemLotService::RacerCheck(GameObject* other) {
   if (gameObject()->IsDestroyRequested()) return;
-  auto* race = FindObjectOfType<SingleRaceSceneManager>();
+  SingleRaceSceneManager* race = Race();
   if (!race) return;
   for (const Ref<SingleRaceCPU>& racer : race->CurrentRaceNPCList) {
     if (!racer || racer->gameObject() != other) continue;

@@ -15,6 +15,7 @@
 
 class PlayerMagicManager;
 class MagicBroomMove;
+class SingleRaceSceneManager;
 
 class ItemLotService : public engine::Component {
  public:
@@ -49,6 +50,9 @@ class ItemLotService : public engine::Component {
   void RacerCheck(engine::GameObject* other);
   void MultiPlayerCheck(engine::GameObject* other);
   void ResolveLots();
+  // The race scene, found once (boxes are touched often, the scene is large).
+  SingleRaceSceneManager* Race();
+  engine::Ref<SingleRaceSceneManager> race_;
   std::string lotName1st_ = "1st";
   std::string lotNameHard_ = "1st_Hard";
   std::string lotNameVeryHard_ = "1st_VeryHard";

@@ -23,6 +23,7 @@ void ObstacleBuffController::Fields(Archive& ar) {
 }
 
 void ObstacleBuffController::Start() {
+  race_ = FindObjectOfType<SingleRaceSceneManager>();
   GameObject* deal = GameObject::Find(DealMagicEffectManager::kObjectName);
   if (!deal) return;
   dealMagicEffectManager = deal->GetComponent<DealMagicEffectManager>();
@@ -41,7 +42,8 @@ void ObstacleBuffController::OnTriggerEnter(Collider& other) {
     dealMagicEffectManager->UseMagic(static_cast<int>(buffType), 0);
     return;
   }
-  auto* race = FindObjectOfType<SingleRaceSceneManager>();
+  if (!race_) race_ = FindObjectOfType<SingleRaceSceneManager>();
+  SingleRaceSceneManager* race = race_.get();
   if (!race) return;
   for (const Ref<SingleRaceCPU>& racer : race->CurrentRaceNPCList)
     if (racer && racer->gameObject() == go) dealMagicEffectManager->UseMagic(static_cast<int>(buffType), racer->npcID);

@@ -15,6 +15,7 @@ class Renderer;
 }
 
 class DealMagicEffectManager;
+class SingleRaceSceneManager;
 
 class ObstacleBuffController : public engine::Component {
  public:
@@ -29,4 +30,5 @@ class ObstacleBuffController : public engine::Component {
 
  private:
   std::vector<std::string> materialNames_;
+  engine::Ref<SingleRaceSceneManager> race_;
 };

@@ -9,6 +9,7 @@
 #include "engine/Registry.h"
 #include "engine/jobs/TransformAccess.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "flight/magic/DealMagicEffectManager.h"
 #include "race/items/SinglePlayObstacleManager.h"
@@ -56,6 +57,13 @@ void SinglePlayObstacle::Init(SinglePlayObstacleManager* manager, DealMagicEffec
     found = gameObject();
   }
   entity = found;
+  // The entity's trigger reaches this component only through a body on the obstacle; a
+  // scene that gave none gets a still one.
+  if (!GetComponent<Rigidbody>()) {
+    auto* body = gameObject()->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+  }
   entityOriginalScale = found->transform()->localScale().x;
   if (found != gameObject())
     if (auto* r = found->GetComponent<Renderer>()) r->SetEnabled(false);

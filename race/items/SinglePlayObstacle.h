@@ -110,8 +110,9 @@ class SinglePlayObstacle : public engine::Component {
   float scalingTimeToWaitInMaximumAndMinimum = 1.0f;
   engine::AnimationCurve scalingEasingCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
   std::vector<engine::MaterialPtr> materials;
-  // Looks: entry 0 for SHINE_BALL, entry 1 for THORN_BALL.
-  std::vector<engine::PrefabRef> obstancleObjects;
+  // Looks: entry 0 for SHINE_BALL, entry 1 for THORN_BALL (the shipped balls unless set).
+  std::vector<engine::PrefabRef> obstancleObjects{{"templates/race/PF_ObstacleShineBall"},
+                                                  {"templates/race/PF_ObstacleThornBall"}};
   engine::Ref<SinglePlayObstacleManager> obstacleManager;
   engine::Ref<DealMagicEffectManager> dealMagicEffectManager;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The result board's panel of the first clear's magic stones.
-// Until its behaviour is built, every operation here does nothing.
 #include "engine/Archive.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/render/TextMesh.h"
 
 class RewardInFirstTime : public engine::Component {
  public:
@@ -10,6 +11,10 @@ class RewardInFirstTime : public engine::Component {
     int firstTimeGetOmbraTicketNum = 0;
   };
 
+  engine::Ref<engine::TextMesh> ombraTicketNumText;
+  engine::Ref<engine::GameObject> btnOk;
+  engine::Ref<engine::GameObject> btnOkCollider;
+  // Set by a first clear that paid stones; never set back.
   bool isShow = false;
 
   void SetParams(const Params& params);

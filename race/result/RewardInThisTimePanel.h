@@ -1,9 +1,10 @@
 #pragma once
 // The result board's panel of this run's rewards, line by line.
-// Until its behaviour is built, every operation here does nothing.
 #include <vector>
 #include "engine/Archive.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/render/TextMesh.h"
 
 class RewardInThisTimePanel : public engine::Component {
  public:
@@ -29,10 +30,35 @@ class RewardInThisTimePanel : public engine::Component {
     int totalOmbraTicketNum = 0;
   };
 
+  enum class State { WAIT = 0, DISPLAY_ITEM = 1 };
+
+  engine::Ref<engine::GameObject> ItemsAtRace;
+  engine::Ref<engine::GameObject> ItemsAtHunt;
+  engine::Ref<engine::TextMesh> rankText1, rankText2;
+  engine::Ref<engine::TextMesh> getRingText1, getRingText2;
+  engine::Ref<engine::TextMesh> ringMaxComboText1, ringMaxComboText2;
+  engine::Ref<engine::TextMesh> normalGhostKillText1, normalGhostKillText2;
+  engine::Ref<engine::TextMesh> rareGhostKillText1, rareGhostKillText2;
+  engine::Ref<engine::GameObject> totalOmbraPointParent;
+  engine::Ref<engine::TextMesh> totalOmbraPointText;
+  std::vector<engine::Ref<engine::GameObject>> displayItemAtRaceArray;
+  std::vector<engine::Ref<engine::GameObject>> displayItemAtHuntArray;
+  float itemDisplayTimeInterval = 0.2f;
+  float totalDisplayTimeInterval = 0.4f;
+  engine::Ref<engine::GameObject> btnOk;
+  engine::Ref<engine::GameObject> btnOkCollider;
+
+  State currentState = State::WAIT;
+  bool isRace = false;
+  std::vector<engine::Ref<engine::GameObject>> displayItemAtThisTimeArray;
+  int displayItemAtThisTimeArrayCurrentIndex = 0;
+  float itemDisplayElapsedTime = 0.0f;
+
   void SetParams(const Params& params);
   void ItemDisplayStart();
   void OpenBtnOK();
   void CloseBtnOK();
 
+  void Update() override;
   void Fields(engine::Archive& ar) override;
 };

@@ -193,7 +193,8 @@ engine::PrefabRef TemplateByKey(const std::vector<engine::PrefabRef>& list, int 
     Error(engine::Format("{0} {1} lies outside the {2} templates; the first is used", what, key, list.size()));
     return list[0];
   }
-  return list[key - 1];
+  // An empty slot falls back to the first template.
+  return list[key - 1].path.empty() ? list[0] : list[key - 1];
 }
 
 // Cuts to hundredths and writes two decimals (41.237 gives "41.23").
@@ -245,6 +246,7 @@ void SingleRaceSceneManager::Fields(engine::Archive& ar) {
   ar("npcLevelAddedByRank4", npcLevelAddedByRank4);
   ar("tittleLogoAlphaAnimationTime", tittleLogoAlphaAnimationTime);
   ar("removeLeyRoadAnimationTime", removeLeyRoadAnimationTime);
+  ar("buffEffectManagerArray", buffEffectManagerArray);
 }
 
 // ===========================================================================================
@@ -416,9 +418,13 @@ void SingleRaceSceneManager::Update() {
   UpdateWindNoise();
   if (animatorUpdateController) animatorUpdateController->Update();
 
+  if (magicBroomMove && magicBroomMove->isCharged && !chargeLogged_) {
+    chargeLogged_ = true;
+    Debug::Log(std::string(kLog) + "the broom is charged");
+  }
   if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection) {
     isChargedMagicBroomMove = true;
-    Debug::Log(std::string(kLog) + "the broom is charged; the countdown begins");
+    Debug::Log(std::string(kLog) + "the countdown begins");
     if (startManager) startManager->Show();
     else Warn("no countdown board to show");
     if (CurrentSingleRaceType() == SingleRaceType::HUNT && battleManager)
@@ -430,8 +436,17 @@ void SingleRaceSceneManager::Update() {
     PauseUpdate();
     return;
   }
+  size_t stepped = 0;
   for (size_t i = 0; i < updateObjectList.size(); ++i)
-    if (SingleRaceUpdateObject* o = updateObjectList[i].get()) o->RaceSceneUpdate();
+    if (SingleRaceUpdateObject* o = updateObjectList[i].get()) {
+      o->RaceSceneUpdate();
+      ++stepped;
+    }
+  if (isRaceStart && !drivingLogged_) {
+    drivingLogged_ = true;
+    Debug::Log(engine::Format("{0}stepping {1} driven objects each frame, {2} at its end", kLog, stepped,
+                              lateUpdateObjectList.size()));
+  }
 
   if (runningAfterTheGoal_ && !isEndRunningAfterTheGoal) {
     runningAfterTheGoal_->PlayerMove();
@@ -1170,7 +1185,10 @@ void SingleRaceSceneManager::InitRankDictionary() {
 }
 
 void SingleRaceSceneManager::InitChildSceneManager() {
-  childSceneManager = FindType<SingleRaceMapManager>("SingleRaceMapManager", "InitChildSceneManager");
+  childSceneManager = engine::FindObjectOfType<SingleRaceMapManager>();
+  // The hunt maps may carry the battle's own map manager instead.
+  if (!childSceneManager && !engine::FindObjectOfType<BaseSCSceneManager>())
+    Warn("InitChildSceneManager: the scene has no child-scene manager");
 }
 
 void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtRace() { ToDisableObject("CurveLine"); }
@@ -2462,7 +2480,10 @@ void SingleRaceSceneManager::VoiceCPUOverTakePlayer(int npcID) {
 
 void SingleRaceSceneManager::InitItem() {
   itemGenerateManager = FindOn<ItemGenerateManager>(ItemGenerateManager::kObjectName, "InitItem");
-  if (itemGenerateManager) itemGenerateManager->Init(allPassPointList);
+  if (itemGenerateManager) {
+    itemGenerateManager->Init(allPassPointList);
+    itemGenerateManager->DeployItem();
+  }
 }
 
 void SingleRaceSceneManager::InitObstacleManager() {

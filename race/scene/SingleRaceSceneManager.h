@@ -281,7 +281,8 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   engine::Ref<engine::SpriteRenderer> tittleLogo;
   engine::Ref<VelmaruneController> velmarune;
   bool isMultiCameraMode = false;
-  // The buff-effect owner of each racer slot (0 the player), found by the flight effects.
+  // Designers' setting: the buff-effect owner of each racer slot (0 the player), each a
+  // BuffEffectManager.
   std::vector<engine::Ref<engine::Component>> buffEffectManagerArray;
 
   // ---- Progress (pass points, laps, times) -----------------------------------------------
@@ -556,6 +557,8 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   void VoiceCPUOverTakePlayer(int npcID);
 
   int endOfFrameGeneration_ = 0;
+  bool chargeLogged_ = false;
+  bool drivingLogged_ = false;
   engine::TweenPtr pauseStartTween;
 
   std::unique_ptr<::RunningAfterTheGoal> runningAfterTheGoal_;

@@ -32,8 +32,11 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # Speed marks of pass points.
 NONE, SLOWLY_1, SLOWLY_2, SLOWLY_3, FAST_1, FAST_2, FAST_3 = (
     "NONE", "SLOWLY_1", "SLOWLY_2", "SLOWLY_3", "FAST_1", "FAST_2", "FAST_3")
-THORN_BALL, SHINE_BALL = 6, 7
-FIX, RECIPROCATE, ROLL, SCALING = 0, 1, 2, 3
+RING_TEMPLATE = "templates/race/PF_LeyRing"
+DIM_RING_TEMPLATE = "templates/race/PF_InActiveLeyRing"
+UNIT_TEMPLATE = "templates/race/PF_LeyRingUnit"
+ITEM_POINT_TEMPLATE = "templates/race/PF_ItemGeneratePoint"
+OBSTACLE_TEMPLATE = "templates/race/PF_SinglePlayObstacle_%s"
 
 
 def r3(v):
@@ -354,22 +357,19 @@ def ring_units(sections, desc, gate_paths):
             n = math.hypot(right[0], right[2]) or 1.0
             pos = (pos[0] + right[0] / n * side, pos[1] + math.cos(arc / 53.0) * wave * 0.5, pos[2] + right[2] / n * side)
             rot = vec(g.euler_of((-fwd[0], -fwd[1], -fwd[2])))
-            ring = {"name": "LeyRing_%s_%02d" % (s.letter, ri), "position": vec(pos), "rotation": rot,
-                    "scale": [scale, scale, scale], "components": [{"type": "MeshRenderer"}]}
-            rings.append(ring)
-            twin = dict(ring)
-            twin["name"] = "InActiveLeyRing_%s_%02d" % (s.letter, ri)
-            twins.append(twin)
+            place = {"position": vec(pos), "rotation": rot, "scale": [scale, scale, scale]}
+            rings.append(dict({"template": RING_TEMPLATE, "name": "LeyRing_%s_%02d" % (s.letter, ri)}, **place))
+            twins.append(dict({"template": DIM_RING_TEMPLATE, "name": "InActiveLeyRing_%s_%02d" % (s.letter, ri)}, **place))
         status = {
             "type": "LeyRingUnitStatus",
-            "UNIT_TYPE": 1 if ui == len(sections) - 1 else 0,
+            "UNIT_TYPE": "FINAL_UNIT" if ui == len(sections) - 1 else "STANDARD_UNIT",
             "isHaveExitWarp": bool(s.warp),
             "isConfluenceBranch": bool(s.confluence),
             "nextBranchUnitNum": [LETTERS.index(n) for n in s.next],
         }
         if s.warp:
             status["warpEffectController"] = gate_paths[s.letter]
-        lit.append({"name": "Unit_%s" % s.letter, "components": [status], "children": rings})
+        lit.append({"template": UNIT_TEMPLATE, "name": "Unit_%s" % s.letter, "components": [status], "children": rings})
         dim.append({"name": "InActiveUnit_%s" % s.letter, "children": twins})
     return lit, dim
 
@@ -395,9 +395,8 @@ def item_points(sections, desc):
     out = []
     for i, (letter, fraction) in enumerate(desc.get("items", [])):
         s, arc, pos, fwd = place_on(sections, letter, fraction)
-        out.append({"name": "ItemGeneratePoint_%02d" % (i + 1), "position": vec(pos), "rotation": vec(g.euler_of(fwd)),
-                    "components": [{"type": "ItemGeneratePoint"}],
-                    "children": [{"name": "RendererObject", "active": False, "components": [{"type": "MeshRenderer"}]}]})
+        out.append({"template": ITEM_POINT_TEMPLATE, "name": "ItemGeneratePoint_%02d" % (i + 1), "position": vec(pos),
+                    "rotation": vec(g.euler_of(fwd))})
     return out
 
 
@@ -409,35 +408,41 @@ def obstacles(sections, desc):
         comp = {"type": "SinglePlayObstacle"}
         lateral = 0.0
         if kind == "shine":
-            comp.update({"obstacleType": FIX, "buffType": SHINE_BALL})
+            template = "Fix"
+            comp.update({"buffType": "SHINE_BALL"})
             lateral = o[3] if len(o) > 3 else 3.0
         elif kind == "thorn":
-            comp.update({"obstacleType": FIX, "buffType": THORN_BALL})
+            template = "Fix"
+            comp.update({"buffType": "THORN_BALL"})
             lateral = o[3] if len(o) > 3 else -3.0
         elif kind == "sweep":
-            comp.update({"obstacleType": RECIPROCATE, "buffType": THORN_BALL, "reciprocateRange": 16.0,
-                         "reciprocateOneWayTime": 3.0, "reciprocateTimeToWaitInEdge": 0.5})
+            # A thorn ball swinging across the course.
+            template = "Reciprocate"
+            comp.update({"buffType": "THORN_BALL", "reciprocateRange": 16.0, "reciprocateOneWayTime": 3.0,
+                         "reciprocateTimeToWaitInEdge": 0.5})
         elif kind == "orbit":
-            comp.update({"obstacleType": ROLL, "buffType": THORN_BALL, "rollDirection": 0, "rollWidth": 14.0,
-                         "rollHeight": 14.0, "rollSpeed": 90.0})
+            # A thorn ball circling the course's axis.
+            template = "Roll"
+            comp.update({"buffType": "THORN_BALL", "rollDirection": "RIGHT", "rollWidth": 14.0, "rollHeight": 14.0,
+                         "rollSpeed": 90.0})
         elif kind == "pulse":
-            comp.update({"obstacleType": SCALING, "buffType": SHINE_BALL, "scalingRangeMin": 1.0, "scalingRangeMax": 2.5,
+            # A shining ball on the line that swells and shrinks.
+            template = "Scaling"
+            comp.update({"buffType": "SHINE_BALL", "scalingRangeMin": 1.0, "scalingRangeMax": 2.5,
                          "scalingOneWayTime": 2.0, "scalingTimeToWaitInMaximumAndMinimum": 0.5})
         else:
             raise ValueError("unknown obstacle " + kind)
         out.append({
-            "name": "PF_SinglePlayObstacle_%02d" % (i + 1), "tag": "SinglePlay/Obstacle",
-            "position": vec(offset_pos(pos, fwd, lateral, 0.0)), "rotation": heading_rot(fwd),
-            "components": [comp],
-            "children": [{"name": "Entity", "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.5},
-                                                           {"type": "MeshRenderer"}]}]})
+            "template": OBSTACLE_TEMPLATE % template, "name": "PF_SinglePlayObstacle_%02d" % (i + 1),
+            "position": vec(offset_pos(pos, fwd, lateral, 0.0)), "rotation": heading_rot(fwd), "components": [comp]})
     return out
 
 
 def crash_rock(name, pos, radius):
     return {"name": name, "position": vec(pos), "scale": [radius, radius, radius],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.0},
-                           {"type": "MeshRenderer"}, {"type": "SingleRacePlayer2ObjectCollision"}]}
+                           {"type": "MeshRenderer", "mesh": "SM_Sphere", "material": "M_CourseRock"},
+                           {"type": "SingleRacePlayer2ObjectCollision"}]}
 
 
 def course_collisions(sections, order, desc):
@@ -489,11 +494,8 @@ def build_document(num, desc, stages, kind):
     }
     first_fwd = sections[0].points[0][1]
     start_pos = offset_pos(start.pos(), first_fwd, 0.0, 0.0, START_BEHIND)
-    objects = []
-    if kind == "hunt":
-        objects.append({"name": "SinglePlayBattleMapManager", "components": [{"type": "SinglePlayBattleMapManager"}]})
-    else:
-        objects.append({"name": "SingleRaceMapManager", "components": [{"type": "SingleRaceMapManager"}]})
+    # Every stage map, hunts included, is run by the race's own map manager.
+    objects = [{"name": "SingleRaceMapManager", "components": [{"type": "SingleRaceMapManager"}]}]
     manager = {"type": "PassPointManager"}
     if kind != "tutorial":
         manager["routeSelectionDataArray"] = [route_path(i) for i in range(1, 21)]

@@ -127,6 +127,8 @@ TEST_F(LoadingObjectsTest, SceneDocumentsFillTheRenderersOfBothSceneManagerBases
       "LoadingObjectControl": {"rendererObjectArray": ["Heavy/A", "Heavy/B"], "EnableObjectCount": 2}}]},
     {"name": "Child", "components": [{"type": "LoadingTestChildManager", "own": 7,
       "LoadingObjectControl": {"rendererObjectArray": ["Heavy/B"]}}]},
+    {"name": "Flat", "components": [{"type": "LoadingTestChildManager",
+      "rendererObjectArray": ["Heavy/A"], "EnableObjectCount": 3}]},
     {"name": "Heavy", "children": [
       {"name": "A", "components": [{"type": "MeshRenderer", "enabled": false}]},
       {"name": "B", "components": [{"type": "MeshRenderer", "enabled": false}]}]}
@@ -134,7 +136,10 @@ TEST_F(LoadingObjectsTest, SceneDocumentsFillTheRenderersOfBothSceneManagerBases
   Scene* scene = SceneManager::LoadScene("LoadingFields");
   ASSERT_NE(scene, nullptr);
   auto* lobby = FindObjectOfType<LobbySceneManager>();
-  auto* child = FindObjectOfType<LoadingTestChildManager>();
+  auto* child = GameObject::Find("Child")->GetComponent<LoadingTestChildManager>();
+  auto* flat = GameObject::Find("Flat")->GetComponent<LoadingTestChildManager>();
+  ASSERT_EQ(flat->LoadingObjectControl.rendererObjectArray.size(), 1u) << "the keys at the component's level";
+  EXPECT_EQ(flat->LoadingObjectControl.EnableObjectCount, 3);
   ASSERT_NE(lobby, nullptr);
   ASSERT_NE(child, nullptr);
   GameObject* a = GameObject::Find("A");

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/audio/AudioContainer.h"
+#include "core/audio/AudioManager.h"
 #include "core/masterdata/ItemLot.h"
+#include "core/util/FloatRange.h"
 #include "engine/Log.h"
 #include "flight/move/FlightSceneFixture.h"
 
@@ -34,9 +41,126 @@ class MagicBroomMoveTest : public flight_test::FlightSceneFixture {
     ASSERT_TRUE(RunUntil([&] { return move->isBroomPositionSet; }, 72 * 6));
     RunSeconds(kAcceleration + 2.5);
   }
+  // An audio manager that keeps the effects asked of it (it never wakes, so nothing plays
+  // them away), with the in-game clips as the master scene's container.
+  void ListenForSounds() {
+    auto* holder = engine::GameObject::Create("AudioManager");
+    holder->SetActive(false);
+    audio = holder->AddComponent<AudioManager>();
+    audio->masterSceneAudioContainer = AudioContainer::Load("Audio/MS_InGame_AC_en_US");
+    ASSERT_NE(audio->masterSceneAudioContainer, nullptr);
+    GameInstance::SetForTest(audio);
+  }
+  int BrakeSounds() const {
+    const int brake = audio->masterSceneAudioContainer->GetAudioClipID(MagicBroomMove::kBrakeSound);
+    int n = 0;
+    for (const auto& r : audio->seQueue) n += r.containerType == AudioContainerType::MasterScene && r.id == brake;
+    return n;
+  }
+  AudioManager* audio = nullptr;
 };
 
 }  // namespace
+
+TEST_F(MagicBroomMoveTest, HeadToHandBrakesByRunningTheCounterDown) {
+  SetBroomPositionAndFly(Mode::HEAD_TO_HAND);
+  ASSERT_GT(body->speed(), kSpeed * 0.9f);
+  // Each braking step: the counter follows the slower body (as after any slow-down), then
+  // drops by the frame time, never below zero; the factor takes the counter's value; the
+  // move vector stays zero, so the steering force brakes the body.
+  auto brakeSteps = [&](int frames) {
+    float counter = move->accelerationTimeCnter;
+    float speed = move->nowSpeed;
+    for (int i = 0; i < frames; ++i) {
+      RunFrames(1);
+      const bool slower = move->nowSpeed < speed - 0.01f;
+      const float expected = std::max(0.0f, (slower ? kAcceleration * move->nowSpeed / kSpeed : counter) -
+                                                static_cast<float>(kFrame));
+      EXPECT_NEAR(move->accelerationTimeCnter, expected, 1e-3f) << "frame " << i;
+      EXPECT_FLOAT_EQ(move->speedCoef, move->accelerationTimeCnter) << "frame " << i;
+      EXPECT_EQ(move->moveVector, Vector3::zero()) << "frame " << i;
+      counter = move->accelerationTimeCnter;
+      speed = move->nowSpeed;
+    }
+  };
+  BroomTrigger(true);
+  brakeSteps(72 * 3);
+  EXPECT_EQ(move->accelerationTimeCnter, 0.0f);
+  EXPECT_LT(body->speed(), 0.5f);
+  // Letting the grip go brakes too; with the grip held and the trigger released it flies on.
+  BroomTrigger(false);
+  RunSeconds(2.0);
+  ASSERT_GT(body->speed(), 5.0f);
+  BroomGrip(false);
+  brakeSteps(72);
+  EXPECT_LT(body->speed(), 5.0f);
+}
+
+TEST_F(MagicBroomMoveTest, APointDashKeepsItsSpeedForItsTimeThenDecaysToTheMaximum) {
+  SetBroomPositionAndFly(Mode::POINT);
+  move->moveSpeedConf = 0.0f;  // no steering force: only the dash moves the speed
+  move->maxSpeed = 45.0f;
+  body->velocity = body->velocity.normalized() * 60.0f;
+  move->isDash = true;
+  move->dashTimeCnt = 0.0f;
+  RunFrames(1);
+  // Within the dash time the speed is left alone and the dash counter runs.
+  RunSeconds(move->dashTimer - 0.1);
+  EXPECT_TRUE(move->isDash);
+  EXPECT_NEAR(body->speed(), 60.0f, 0.01f);
+  EXPECT_NEAR(move->dashTimeCnt, move->dashTimer - 0.1f + kFrame, 2 * kFrame);
+  // Then 1 % less each step until the maximum, and the dash ends.
+  ASSERT_TRUE(RunUntil([&] { return body->speed() < 59.5f; }, 72));
+  const float first = body->speed();
+  RunFrames(1);
+  EXPECT_NEAR(body->speed(), first * 0.99f, 0.01f);
+  const int steps = static_cast<int>(std::ceil(std::log(45.0f / 60.0f) / std::log(0.99f)));
+  ASSERT_TRUE(RunUntil([&] { return !move->isDash; }, steps + 5));
+  EXPECT_LE(body->speed(), 45.0f);
+  EXPECT_GT(body->speed(), 45.0f * 0.98f);
+  EXPECT_EQ(move->dashTimeCnt, 0.0f);
+  // A star dash leaves the body unpowered in POINT mode, steering or not.
+  move->moveSpeedConf = 3.0f;
+  move->isStarDash = true;
+  body->velocity = body->velocity.normalized() * 20.0f;
+  RunSeconds(1.0);
+  EXPECT_NEAR(body->speed(), 20.0f, 0.01f);
+}
+
+TEST_F(MagicBroomMoveTest, BrakeSoundsPlayOncePerBrakeAfterTheRaceHasStarted) {
+  struct Case {
+    Mode mode;
+    bool raceStarted;
+    int sounds;
+  };
+  const Case cases[] = {
+      {Mode::ACCELE, true, 1}, {Mode::ACCELE, false, 0},      {Mode::POINT, true, 1},
+      {Mode::POINT, false, 0}, {Mode::HEAD_TO_HAND, true, 1}, {Mode::HEAD_TO_HAND, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::EnumName(c.mode) + (c.raceStarted ? " racing" : " before the race"));
+    TearDown();
+    SetUp();
+    ListenForSounds();
+    if (c.mode == Mode::ACCELE) FlyToFullSpeed();
+    else SetBroomPositionAndFly(c.mode);
+    move->isRaceStart = c.raceStarted;
+    ASSERT_EQ(BrakeSounds(), 0);
+    // One brake held for a second: one sound, not one a frame.
+    BroomTrigger(true);
+    RunSeconds(1.0);
+    EXPECT_EQ(BrakeSounds(), c.sounds);
+    EXPECT_FLOAT_EQ(audio->seQueue.empty() ? 0.5f : audio->seQueue.back().volume, 0.5f);
+    // A second brake, after flying again, plays again.
+    BroomTrigger(false);
+    if (c.mode == Mode::ACCELE) Crouch();
+    RunSeconds(2.0);
+    ASSERT_GT(body->speed(), 5.0f);
+    BroomTrigger(true);
+    RunSeconds(0.5);
+    EXPECT_EQ(BrakeSounds(), 2 * c.sounds);
+  }
+}
 
 TEST_F(MagicBroomMoveTest, AcceleStaysAtRestUntilTheHeadIsLoweredAndJudgesTheStartDashOnce) {
   auto* starter = engine::GameObject::Create("PF_SingleRaceStartManager")->AddComponent<FakeStartManager>();
@@ -173,11 +297,19 @@ TEST_F(MagicBroomMoveTest, PointAndHeadToHandWaitForTheBroomPositionAndBrakeWith
   EXPECT_LT(body->speed(), 0.5f);
 }
 
-TEST_F(MagicBroomMoveTest, TurningFollowsTheBroomHandInAcceleAndPoint) {
-  for (Mode mode : {Mode::ACCELE, Mode::POINT}) {
-    SCOPED_TRACE(engine::EnumName(mode));
+TEST_F(MagicBroomMoveTest, TurningFollowsTheBroomHandInAcceleAndPointWithEitherBroomBehaviour) {
+  using Behaviour = MagicBroomMove::BroomBehavior;
+  EXPECT_EQ(engine::GameObject::Create("Fresh")->AddComponent<MagicBroomMove>()->broomBehavior,
+            Behaviour::NonDominantFollow)
+      << "the default of a scene that sets none";
+  for (auto [mode, behaviour] : {std::pair{Mode::ACCELE, Behaviour::NonDominantFollow},
+                                 std::pair{Mode::POINT, Behaviour::NonDominantFollow},
+                                 std::pair{Mode::ACCELE, Behaviour::PointFromHeadToHand},
+                                 std::pair{Mode::POINT, Behaviour::PointFromHeadToHand}}) {
+    SCOPED_TRACE(engine::EnumName(mode) + " " + engine::EnumName(behaviour));
     TearDown();
     SetUp();
+    move->broomBehavior = behaviour;
     if (mode == Mode::ACCELE) FlyToFullSpeed();
     else SetBroomPositionAndFly(mode);
     bool sawRight = false;
@@ -198,22 +330,48 @@ TEST_F(MagicBroomMoveTest, TurningFollowsTheBroomHandInAcceleAndPoint) {
     EXPECT_TRUE(sawLeft);
     EXPECT_NEAR(Yaw(body->velocity), -20.0f, 1.0f);
     EXPECT_LT(move->leftAndRightRotationAnimationLevel, 0.0f);
+
+    // A rolled hand: the broom held in it rolls along, the one pointed by it stays level;
+    // neither changes the course.
+    AimBroomHand(-20.0f, 0.0f, 25.0f);
+    RunSeconds(1.0);
+    const float roll = engine::Mathf::DeltaAngle(0.0f, broom->transform()->eulerAngles().z);
+    EXPECT_NEAR(roll, behaviour == Behaviour::NonDominantFollow ? 25.0f : 0.0f, 0.5f);
+    EXPECT_NEAR(Yaw(body->velocity), -20.0f, 1.0f);
   }
 }
 
 TEST_F(MagicBroomMoveTest, HeadToHandRollsThePlayerByTheRollMode) {
+  using Roll = MagicBroomMove::RollMode;
   struct Case {
-    MagicBroomMove::RollMode roll;
+    Roll roll;
+    Vector3 handPosition;  // the head is at x 0, so the hand's x is its sideways offset
     Vector3 handEuler;
+    float headRoll;
+    float p;          // the roll input the step reads
+    float rangeMax;   // the full scale of its range
     float yawPerStep;
   } cases[] = {
       // The broom's local yaw: 20 of 40 degrees full scale, 2 degrees per step at full input.
-      {MagicBroomMove::RollMode::ControllerRotation_Y, {0, 20, 0}, 2.0f * 20 / 40},
+      {Roll::ControllerRotation_Y, {-0.2f, 1.1f, 0.4f}, {0, 20, 0}, 0, 20, 40, 2.0f * 20 / 40},
       // The hand's roll, mirrored.
-      {MagicBroomMove::RollMode::ControllerRotation_Z, {0, 0, 20}, -2.0f * 20 / 40},
+      {Roll::ControllerRotation_Z, {-0.2f, 1.1f, 0.4f}, {0, 0, 20}, 0, 20, 40, -2.0f * 20 / 40},
+      // The hand's sideways offset from the head: 0.1 of 0.25.
+      {Roll::ControllerPosition, {0.1f, 1.1f, 0.4f}, {0, 0, 0}, 0, 0.1f, 0.25f, 2.0f * 0.1f / 0.25f},
+      {Roll::ControllerPosition, {-0.05f, 1.1f, 0.4f}, {0, 0, 0}, 0, -0.05f, 0.25f, 2.0f * -0.05f / 0.25f},
+      // The offset counts only with the head leaning against it.
+      {Roll::ControllerPositon_and_HeadRotation_Z, {0.1f, 1.1f, 0.4f}, {0, 0, 0}, -10, 0.1f, 0.25f, 2.0f * 0.1f / 0.25f},
+      {Roll::ControllerPositon_and_HeadRotation_Z, {0.1f, 1.1f, 0.4f}, {0, 0, 0}, 0, 0.1f, 0.25f, 0.0f},
+      // Hand and head weighed: 0.4 x 0.7 - 0.3 x 10 / 25.
+      {Roll::moreControllerPositon_and_HeadRotation_Z, {0.1f, 1.1f, 0.4f}, {0, 0, 0}, 10, 0.1f, 0.25f,
+       2.0f * (0.1f / 0.25f * 0.7f - 0.3f * 10 / 25)},
+      // The offset is clamped to the full scale first.
+      {Roll::moreControllerPositon_and_HeadRotation_Z, {0.5f, 1.1f, 0.4f}, {0, 0, 0}, 10, 0.25f, 0.25f,
+       2.0f * (1.0f * 0.7f - 0.3f * 10 / 25)},
   };
   for (auto c : cases) {
-    SCOPED_TRACE(engine::EnumName(c.roll));
+    SCOPED_TRACE(engine::EnumName(c.roll) + " at " + std::to_string(c.handPosition.x) + ", head " +
+                 std::to_string(c.headRoll));
     TearDown();
     SetUp();
     move->rollMode = c.roll;
@@ -222,15 +380,24 @@ TEST_F(MagicBroomMoveTest, HeadToHandRollsThePlayerByTheRollMode) {
     move->ControllerRotation_Y_Sensitivity.max = 40;
     move->ControllerRotation_Z_Sensitivity.min = 5;
     move->ControllerRotation_Z_Sensitivity.max = 40;
+    for (FloatRange* r : {&move->ControllerPosition_Sensitivity, &move->ControllerPositon_and_HeadRotation_Z_Sensitivity}) {
+      r->min = 0.03f;
+      r->max = 0.25f;
+    }
+    move->HeadRotation_z_Senditivity.min = 4;
+    move->HeadRotation_z_Senditivity.max = 25;
+    move->controllerRollCoef = 0.7f;
+    move->headRollCoef = 0.3f;
     SetBroomPositionAndFly(Mode::HEAD_TO_HAND);
     auto yaw = [&] { return player->transform()->eulerAngles().y; };
-    SetHand(VRHand::Left, {-0.2f, 1.1f, 0.4f}, c.handEuler);
-    RunFrames(2);  // the pose reaches the hand
+    SetHand(VRHand::Left, c.handPosition, c.handEuler);
+    VRRuntime::SetHeadPose({0, 1.5f, 0}, Quaternion::Euler(0, 0, c.headRoll));
+    RunFrames(2);  // the poses reach the anchors
     const float start = yaw();
     RunFrames(36);
-    EXPECT_NEAR(engine::Mathf::DeltaAngle(start, yaw()), 36 * c.yawPerStep, 1.0f);
-    EXPECT_NEAR(move->rotationSensitivityPoint, 20.0f, 0.5f);
-    EXPECT_TRUE(move->turningSensitivity.max == 40.0f);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(start, yaw()), 36 * c.yawPerStep, 0.5f);
+    EXPECT_NEAR(move->rotationSensitivityPoint, c.p, std::fabs(c.p) * 0.02f + 1e-3f);
+    EXPECT_FLOAT_EQ(move->turningSensitivity.max, c.rangeMax);
   }
 }
 
@@ -332,6 +499,11 @@ TEST_F(MagicBroomMoveTest, SpeedFactorAfterTheWarpIsCounterOverAccelerationTime)
   StartScene();
   Crouch();
   RunSeconds(2.0);  // half way to full speed
+  // After the finish the step leaves the factor as it is, so only the warp's end can set it.
+  move->isRaceFinish = true;
+  RunFrames(1);
+  const float factorBefore = move->speedCoef;
+  ASSERT_NEAR(factorBefore, 0.5f, 0.05f);
   move->WarpInSingleRace_HighSpeed(exit);
   // Watch the end of the warp: the factor is then set from the counter.
   float counterAtEnd = -1, factorAtEnd = -1;
@@ -343,8 +515,11 @@ TEST_F(MagicBroomMoveTest, SpeedFactorAfterTheWarpIsCounterOverAccelerationTime)
     }
   }
   ASSERT_GE(counterAtEnd, 0.0f);
-  // The step after the end recomputed the factor once more from its counter.
-  EXPECT_NEAR(factorAtEnd, counterAtEnd / kAcceleration, 2 * kFrame / kAcceleration);
+  EXPECT_NEAR(factorAtEnd, counterAtEnd / kAcceleration, 1e-5f);
+  // Stopping the body for the warp brought the counter down with it.
+  EXPECT_GT(std::fabs(factorAtEnd - factorBefore), 0.1f);
+  RunFrames(10);
+  EXPECT_FLOAT_EQ(move->speedCoef, factorAtEnd) << "nothing else touched it";
 }
 
 TEST_F(MagicBroomMoveTest, ApplicationPauseStopsTheFlightAndTheRaceClock) {
@@ -387,13 +562,22 @@ TEST_F(MagicBroomMoveTest, HeadsetRemovalPausesAndHandlersEndWithTheComponent) {
   VRRuntime::SetHMDMounted(true);
   EXPECT_FALSE(move->isPause);
 
+  // While the race runs, a pause stops the clock; once the component has ended, nothing does.
+  move->isRaceStart = true;
+  VRRuntime::SetInputFocus(false);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  VRRuntime::SetInputFocus(true);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   engine::Object::Destroy(move);
   RunFrames(1);
-  // Nothing acts on the ended component.
   VRRuntime::SetHMDMounted(false);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   VRRuntime::SetInputFocus(false);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  engine::Time::SetTimeScale(0.5f);
   VRRuntime::SetInputFocus(true);
   VRRuntime::SetHMDMounted(true);
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f) << "no resume either";
   RunFrames(1);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Random.h"
+#include "race/items/ItemGeneratePoint.h"
 #include "race/course/CourseBuilder.h"
 #include "support/EngineFixture.h"
 
@@ -279,6 +280,37 @@ TEST_F(CourseGraphTest, StraightCourseTest) {
   a2->isWarpEntrance = false;
   a2->isBranch = true;
   EXPECT_FALSE(m->CheckStraightCourse(a1, 0.0f));
+}
+
+TEST_F(CourseGraphTest, ItemLookAheadFindsThePointOfTheNextPassPointsWithinTheDistance) {
+  BuiltCourse course = BuildFork();
+  course.manager->routeSelectionDataArray = {nullptr, Weights(1, 1)};
+  InitRace(course);
+  PassPointManager* m = course.manager;
+  auto itemAt = [&](const char* passPoint) {
+    auto* item = engine::GameObject::Create(std::string("Item at ") + passPoint)->AddComponent<ItemGeneratePoint>();
+    course.Point(passPoint)->itemGeneratePoint = item;
+    return item;
+  };
+  ItemGeneratePoint* atA1 = itemAt("SectionA_1");   // z = 20
+  ItemGeneratePoint* atA4 = itemAt("SectionA_4");   // z = 80
+  ItemGeneratePoint* atD1 = itemAt("SectionD_1");   // after the join
+  struct Case {
+    const char* what;
+    const char* from;
+    float distance;
+    ItemGeneratePoint* found;
+  };
+  const Case cases[] = {
+      {"never the item point of the starting point", "SectionA_1", 100.0f, atA4},
+      {"the next point's item point", "SectionAStart", 0.0f, atA1},
+      {"the predecessor within the distance", "SectionA_1", 40.0f, atA4},
+      {"the predecessor just beyond the distance", "SectionA_1", 39.0f, nullptr},
+      {"the walk stops at the branch point", "SectionA_4", 500.0f, nullptr},
+      {"from the branch point", "SectionAEnd", 500.0f, nullptr},
+      {"from a branch's end into the joined section", "SectionB_3", 70.0f, atD1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(m->GetItemGeneratePoint(course.Point(c.from), c.distance), c.found) << c.what;
 }
 
 TEST_F(CourseGraphTest, LookAheadOnACourseWithAllPointsInOnePlaceEnds) {

@@ -162,7 +162,15 @@ TEST_F(ItemLotServiceTest, AHeldItemStaysTheBoxGoesAndTheEffectDependsOnTheHeads
     RunFrames(1);
     EXPECT_FALSE(handle);
   }
+  // Without the scene's entry the player's own effect manager shows the look.
+  gm->currentHMDDevice = HMDDeivceType::OculusQuest2;
+  race->buffEffectManagerArray.clear();
+  itemGetEffect->SetActive(false);
+  Touch(*MakeBox(), *magic);
+  EXPECT_TRUE(itemGetEffect->activeSelf());
+
   // The first-generation stand-alone headset also gets no look when an item is drawn.
+  gm->currentHMDDevice = HMDDeivceType::OculusQuest;
   magic->isIhaveItem = false;
   itemGetEffect->SetActive(false);
   ItemLotService* box = MakeBox();

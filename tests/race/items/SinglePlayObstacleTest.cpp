@@ -274,6 +274,23 @@ TEST_F(SinglePlayObstacleTest, ThePlayerFlyingIntoAMovingBallIsCursedThroughTheE
   EXPECT_EQ(fsm->flightStatusConditions[0].Count(), 1);
 }
 
+TEST_F(SinglePlayObstacleTest, AnObstacleGivenOnlyItsTriggerAndKindStillCursesAndLooksItsPart) {
+  // As a map may write it: no body, no looks.
+  GameObject* go = GameObject::Create("PF_SinglePlayObstacle_01");
+  go->SetTag(SinglePlayObstacle::kTag);
+  go->transform()->SetPosition(player->transform()->position() + Vector3{0, 0, 1});
+  auto* o = go->AddComponent<SinglePlayObstacle>();
+  o->buffType = ITEM::THORN_BALL;
+  GameObject* entity = GameObject::Create("Entity", go->transform());
+  auto* trigger = entity->AddComponent<engine::SphereCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = 1.5f;
+  manager->Init(deal);
+  EXPECT_EQ(entity->transform()->childCount(), 1);
+  RaceFrames(1);
+  EXPECT_EQ(fsm->flightStatusConditions[0].Count(), 1);
+}
+
 TEST_F(SinglePlayObstacleTest, TheSimpleObstacleWearsTheMaterialOfItsKindAndNeedsTheDealManager) {
   struct Case {
     ITEM buff;

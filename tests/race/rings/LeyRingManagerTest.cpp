@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/vr/VRRuntime.h"
+#include "flight/magic/MagicGageManager.h"
 #include "race/course/PassPoint.h"
 #include "race/courseout/CourseOutUIManager.h"
 #include "race/rings/LeyRingStatus.h"
 #include "race/rings/LeyRingUnitStatus.h"
+#include "race/rings/LeylineDrawer.h"
 #include "race/rings/RaceAudioScene.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
@@ -24,7 +27,7 @@ using engine::Vector3;
 namespace {
 
 // One unit of the test course: how many rings, where they start along z, where it leads.
-struct UnitSpec {
+struct UnitLayout {
   int rings = 3;
   std::vector<int> next;
   bool confluence = false;
@@ -39,7 +42,7 @@ class LeyRingManagerTest : public race_test::RaceAudioScene {
 
   // Builds the course under an object tagged "RaceCourceObject": units laid out along +z,
   // their rings facing back along the course, and the dim master mirroring them.
-  void BuildCourse(const std::vector<UnitSpec>& units) {
+  void BuildCourse(const std::vector<UnitLayout>& units) {
     course = GameObject::Create("Course");
     course->SetTag("RaceCourceObject");
     auto* lit = GameObject::Create("LeyRings", course->transform());
@@ -209,7 +212,7 @@ TEST_F(LeyRingManagerTest, PassRadiusFollowsTheRingsScale) {
       {0.5f, 2.9f, LeyRingResults::kPassed}, {0.5f, 3.1f, LeyRingResults::kMissed},
       {2.0f, 11.9f, LeyRingResults::kPassed}, {2.0f, 12.1f, LeyRingResults::kMissed},
   };
-  UnitSpec unit{static_cast<int>(std::size(cases)), {0}};
+  UnitLayout unit{static_cast<int>(std::size(cases)), {0}};
   for (const Case& c : cases) unit.scales.push_back(c.scale);
   BuildCourse({unit});
   Start();
@@ -396,6 +399,44 @@ TEST_F(LeyRingManagerTest, ALitRingSpinsInToItsRestingScaleAndAngle) {
   EXPECT_NEAR(t->localScale().x, 2.0f, 1e-4f);
   EXPECT_LT(Vector3::Angle(t->forward(), Quaternion::Euler(0, 180, 0) * Vector3::forward()), 0.1f);
   EXPECT_LT(Vector3::Angle(t->up(), Vector3::up()), 0.1f) << "one full turn about the ring's axis";
+}
+
+TEST_F(LeyRingManagerTest, TheMagicGaugeGainsOnAPassAndLosesOnAMiss) {
+  BuildCourse({{2, {0}}});
+  auto* gauge = player->AddComponent<MagicGageManager>();
+  gauge->magicIncreaseRatio = 0.0f;
+  gauge->magicPoint = 50.0f;
+  Start();
+  RunFrames(1);
+  ASSERT_TRUE(gauge->leyRingManager);
+  Cross(rings[0][0]);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(gauge->magicPoint, 50.0f + gauge->LEYRING_MAGIC_INCREASE_POINT);
+  Cross(rings[0][1], 8.0f);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(gauge->magicPoint,
+                  50.0f + gauge->LEYRING_MAGIC_INCREASE_POINT + gauge->MISSED_LEYRING_PENALTY_MAGIC_POINT);
+}
+
+TEST_F(LeyRingManagerTest, ALeyLineJoinsItsTwoObjectsOnceItHasAPartner) {
+  auto* from = GameObject::Create("From");
+  auto* to = GameObject::Create("To");
+  auto* line = from->AddComponent<LeylineDrawer>();
+  RunFrames(1);
+  EXPECT_EQ(from->GetComponent<engine::LineRenderer>(), nullptr) << "nothing drawn before Init";
+  engine::Gradient colours;
+  line->Init(to, 0.2f, nullptr, colours);
+  from->transform()->SetPosition({1, 2, 3});
+  to->transform()->SetPosition({4, 5, 6});
+  RunFrames(1);
+  auto* renderer = from->GetComponent<engine::LineRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_FLOAT_EQ(renderer->startWidth, 0.2f);
+  EXPECT_FLOAT_EQ(renderer->endWidth, 0.2f);
+  EXPECT_EQ(renderer->GetPositions(), (std::vector<Vector3>{{1, 2, 3}, {4, 5, 6}}));
+  to->transform()->SetPosition({7, 8, 9});
+  RunFrames(1);
+  EXPECT_EQ(renderer->GetPosition(1), (Vector3{7, 8, 9}));
 }
 
 TEST_F(LeyRingManagerTest, MissingCourseOrUnitStatusIsReportedNotACrash) {

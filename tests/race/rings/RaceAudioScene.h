@@ -1,9 +1,9 @@
 #pragma once
 // A small race scene for the ring, course-out and voice tests: a game manager that never
-// changes scenes, the audio manager with the shipped in-game clip container, the input state
-// with its controller reader on the simulated headset (which keeps every vibration), the
-// flight status on "PF_FlightStatusManager", and a player object tagged "Player" that the
-// tests move by hand.
+// changes scenes, a save, the audio manager with the shipped in-game clip container, the
+// input state with its controller reader on the simulated headset (which keeps every
+// vibration), the flight status on "PF_FlightStatusManager", and a player object tagged
+// "Player" that the tests move by hand.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "core/audio/AudioContainer.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_InGame_AC_Enum.h"
+#include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/state/InputManager.h"
@@ -42,6 +43,9 @@ class RaceAudioScene : public testing_support::EngineFixture {
     gm->currentMasterSceneType = ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP;
     gm->currentHMDDevice = HMDDeivceType::OculusQuest2;
     GameInstance::SetForTest(gm);
+    save = core->AddComponent<SaveDataManager>();
+    save->Init();
+    GameInstance::SetForTest(save);
     am = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     am->masterSceneAudioContainer = AudioContainer::Load("Audio/MS_InGame_AC_ja_JP");
     ASSERT_TRUE(am->masterSceneAudioContainer);
@@ -74,6 +78,7 @@ class RaceAudioScene : public testing_support::EngineFixture {
 
   engine::GameObject* core = nullptr;
   GameManager* gm = nullptr;
+  SaveDataManager* save = nullptr;
   AudioManager* am = nullptr;
   InputManager* input = nullptr;
   FlightStatusManager* fsm = nullptr;

@@ -39,7 +39,7 @@ class FrameTest : public RaceSceneFixture {
 TEST_F(FrameTest, TheCountdownOpensOnceWhenTheBroomIsChargedAndTheOpeningHasEnded) {
   SetUpStage(SC_SceneType::SC_SinglePlayer_Map_04_Hunt);
   ASSERT_FALSE(HasFatalFailure());
-  const std::string line = "SingleRaceSceneManager: the broom is charged; the countdown begins";
+  const std::string line = "SingleRaceSceneManager: the countdown begins";
   manager->magicBroomMove->isCharged = true;
   RunFrames(10);
   EXPECT_FALSE(manager->isChargedMagicBroomMove) << "the opening has not ended";
@@ -67,6 +67,16 @@ TEST_F(FrameTest, TheEndOfTheCountdownStartsTheRaceOnce) {
   for (auto& cpu : manager->CurrentRaceNPCList) EXPECT_TRUE(cpu->isMove);
   EXPECT_EQ(std::count(battle->calls.begin(), battle->calls.end(), "start"), 1);
   EXPECT_EQ(LineCount("SingleRaceSceneManager: the race starts"), 1);
+}
+
+TEST_F(FrameTest, AHuntStartPutsTheFrontCameraUnderTheMainCamera) {
+  StartRace(SC_SceneType::SC_SinglePlayer_Map_04_Hunt);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(manager->frontDisplayCamera);
+  engine::Transform* t = manager->frontDisplayCamera->transform();
+  EXPECT_TRUE(t->gameObject()->activeSelf());
+  EXPECT_EQ(t->parent(), mainCamera->transform());
+  EXPECT_EQ(t->localPosition(), engine::Vector3::zero());
 }
 
 TEST_F(FrameTest, TheMenuButtonPausesAndResumes) {

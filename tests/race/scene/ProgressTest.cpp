@@ -12,6 +12,8 @@
 #include "race/course/PassPointManager.h"
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/racers/SingleRaceCPU.h"
+#include "race/rings/LeyRingManager.h"
+#include "engine/render/Renderer.h"
 #include "race/scene/RunningAfterTheGoal.h"
 #include "tests/race/course/CourseBuilder.h"
 #include "tests/race/scene/RaceSceneFixture.h"
@@ -354,6 +356,42 @@ TEST_F(ProgressTest, ATutorialWarpBeforeTheLastSectionSetsTheTutorialSpeed) {
   manager->EndWarp();
   EXPECT_FALSE(manager->isFreeMode);
   EXPECT_FLOAT_EQ(manager->flightStatusManager->baseMaxSpeed, 40.0f);
+}
+
+TEST_F(ProgressTest, TheRingManagersSectionCorrectsTheTargetAtABranch) {
+  SetUpCourse(SC_SceneType::SC_SinglePlayer_Map_03, Fork());
+  ASSERT_FALSE(HasFatalFailure());
+  auto* rings = GameObject::Create("Rings")->AddComponent<LeyRingManager>();
+  manager->leyRingManager = rings;
+  while (manager->playerTargetPassPoint->sectionInfoID != "b") Advance();
+  rings->currentSectionID = "b";
+  manager->BranchRouteSelectionInLeyRingManager();
+  EXPECT_EQ(manager->playerTargetPassPoint->sectionInfoID, "b") << "all managers agree: nothing changes";
+  rings->currentSectionID = "c";
+  manager->BranchRouteSelectionInLeyRingManager();
+  EXPECT_EQ(manager->playerTargetPassPoint.get(), course.Point("SectionCStart"));
+  EXPECT_EQ(manager->allPassPointList[manager->playerPassPointListCurrentIndex - 1].get(), course.Point("SectionCStart"));
+}
+
+TEST_F(ProgressTest, TheLeyRoadFadesOutOverASecondAndSwitchesOff) {
+  SetUpCourse(SC_SceneType::SC_SinglePlayer_Map_03, Fork());
+  ASSERT_FALSE(HasFatalFailure());
+  GameObject* road = GameObject::Create("LeyRoadObject_HQ");
+  std::vector<engine::MeshRenderer*> pieces;
+  for (int i = 0; i < 3; ++i)
+    pieces.push_back(GameObject::Create("Piece", road->transform())->AddComponent<engine::MeshRenderer>());
+  manager->RaceEnd();
+  EXPECT_EQ(manager->leyRoadObjectParent.get(), road);
+  RunSeconds(0.5);
+  for (auto* piece : pieces) {
+    const float uv = piece->material()->GetFloat("_UV");
+    EXPECT_GT(uv, 0.0f);
+    EXPECT_LT(uv, 0.35f);
+    EXPECT_NEAR(piece->material()->GetFloat("_Tint"), uv / 0.35f * 5.0f, 1e-3f);
+  }
+  RunSeconds(0.6);
+  EXPECT_FALSE(road->activeSelf());
+  EXPECT_FLOAT_EQ(pieces[0]->material()->GetFloat("_BGColor_Alpha"), 0.0f);
 }
 
 }  // namespace

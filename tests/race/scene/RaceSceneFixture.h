@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/AudioClipEnums.h"
+#include "core/audio/AudioContainer.h"
+#include "core/audio/AudioManager.h"
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
@@ -19,6 +22,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/vr/VRRuntime.h"
 #include "flight/camera/CameraSwitch.h"
@@ -109,6 +114,39 @@ class RaceSceneFixture : public testing_support::EngineFixture {
     EngineFixture::TearDown();
   }
 
+  // An audio manager that is never stepped, with a music source, four ambient sources, the
+  // in-game container (clips by their ids) and a child-scene container of the given clips.
+  void AttachAudio(const std::vector<std::string>& childClips) {
+    auto* managerHolder = engine::GameObject::Create("AudioManagerHolder");
+    managerHolder->SetActive(false);
+    audio = managerHolder->AddComponent<AudioManager>();
+    auto* holder = engine::GameObject::Create("AudioSources");  // active, so that the sources play
+    audio->BGM_AudioSource = engine::GameObject::Create("BGM_AudioSource", holder->transform())->AddComponent<engine::AudioSource>();
+    for (int i = 0; i < 4; ++i)
+      audio->Ambient_AudioSourceArray.emplace_back(
+          engine::GameObject::Create("Ambient_AudioSource_" + std::to_string(i), holder->transform())
+              ->AddComponent<engine::AudioSource>());
+    auto master = std::make_shared<AudioContainer>();
+    for (const auto& m : engine::EnumMembers<MS_InGame_AC_Enum>())
+      master->audioDataList.push_back(
+          {std::make_shared<engine::AudioClip>(std::string(m.name), 10.0f), std::string(m.name), static_cast<int>(m.value)});
+    audio->masterSceneAudioContainer = master;
+    auto child = std::make_shared<AudioContainer>();
+    for (size_t i = 0; i < childClips.size(); ++i)
+      child->audioDataList.push_back(
+          {std::make_shared<engine::AudioClip>(childClips[i], 60.0f), childClips[i], static_cast<int>(i)});
+    audio->childSceneAudioContainer = child;
+    GameInstance::SetForTest(audio);
+  }
+  engine::AudioSource* AmbientPlaying(const std::string& clip) const {
+    for (auto& s : audio->Ambient_AudioSourceArray)
+      if (s && s->clip() && s->clip()->name() == clip && s->isPlaying()) return s.get();
+    return nullptr;
+  }
+  std::string MusicClip() const {
+    return audio->BGM_AudioSource->clip() ? audio->BGM_AudioSource->clip()->name() : std::string();
+  }
+
   // Loads the fixture master scene and a map document, with the child scene id the set-up
   // reads, and finds the manager. The set-up itself is left to the test (SetUpStage).
   void LoadStage(SC_SceneType child, const std::string& mapDocument = "RaceFixture_Map") {
@@ -142,6 +180,7 @@ class RaceSceneFixture : public testing_support::EngineFixture {
   GameManager* gm = nullptr;
   InputManager* input = nullptr;
   SaveDataManager* save = nullptr;
+  AudioManager* audio = nullptr;
   engine::GameObject* rig = nullptr;
   engine::Camera* mainCamera = nullptr;
   CameraSwitch* cameraSwitch = nullptr;

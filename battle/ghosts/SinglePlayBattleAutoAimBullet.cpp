@@ -1,0 +1,5 @@
+#include "battle/ghosts/SinglePlayBattleAutoAimBullet.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(SinglePlayBattleAutoAimBullet)

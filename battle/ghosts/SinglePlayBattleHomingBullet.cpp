@@ -1,0 +1,5 @@
+#include "battle/ghosts/SinglePlayBattleHomingBullet.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(SinglePlayBattleHomingBullet)

@@ -1,0 +1,66 @@
+#pragma once
+// A player for tests and the headless demo (`broom --autopilot`). It plays a single-player stage
+// only through the simulated headset and controllers, as a person would: it stands until the
+// race is about to start, crouches into the start pose on the start, steers the broom hand
+// toward the pass point the race says the player heads for (and a little beyond it), brakes
+// before sharp turns, swings the wand to cast a held item, and holds the wand's trigger at
+// racers ahead or, on hunts, at the ghosts it aims at. It reads the race's state but never moves
+// the player or changes game state. It stops when the race ends.
+//
+// Its small variations (the reaction to the start, a sway of the broom hand, the shots' timing)
+// come from its own generator, so a seed makes a run repeatable.
+#include <cstdint>
+#include <random>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "race/course/PassPoint.h"
+
+class PassPoint;
+class SingleRaceSceneManager;
+
+class FlightAutopilot : public engine::Component {
+ public:
+  static constexpr const char* kObjectName = "FlightAutopilot";
+
+  // Adds the driver to the instance scene; it follows every later scene change.
+  static FlightAutopilot* Install(uint32_t seed);
+
+  void SetSeed(uint32_t seed);
+
+  // Degrees off the broom's heading beyond which the driver brakes.
+  float brakeAngle = 70.0f;
+  // ... and only above this speed (m/s).
+  float brakeSpeed = 15.0f;
+  // Within this distance of its target the driver aims between it and the point after it.
+  float lookAheadDistance = 30.0f;
+  // Shooting range for racers and ghosts.
+  float shootRange = 180.0f;
+
+  bool IsDriving() const { return driving_; }
+  bool HasStopped() const { return stopped_; }
+
+  void Update() override;
+
+ private:
+  void Stand();
+  void Drive(SingleRaceSceneManager& race);
+  void Steer(SingleRaceSceneManager& race, engine::Quaternion rig);
+  void UseWand(SingleRaceSceneManager& race, engine::Quaternion rig);
+  float Jitter(float amplitude);
+
+  std::mt19937 rng_{1};
+  engine::Ref<SingleRaceSceneManager> race_;
+  engine::Ref<engine::GameObject> ghost_;
+  engine::Ref<PassPoint> forkChoice_;
+  bool driving_ = false;
+  bool stopped_ = false;
+  bool crouched_ = false;
+  float startDelay_ = 0.0f;
+  float raceTime_ = 0.0f;
+  float swayPhase_ = 0.0f;
+  int swingFrame_ = 0;
+  float shotCooldown_ = 0.0f;
+};
