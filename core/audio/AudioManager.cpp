@@ -173,7 +173,7 @@ std::string AudioManager::GetPath(int sceneBuildIndex, bool localized, int voice
 
 namespace {
 int VoiceLanguage() {
-  auto* lm = GameInstance::LocalizeManager();
+  auto lm = GameInstance::LocalizeManager();
   return lm ? lm->CurrentVoiceLanguage() : LocalizeManager::kJapanese;
 }
 }  // namespace
@@ -196,7 +196,7 @@ void AudioManager::Init() {
 }
 
 void AudioManager::SetOptionVolume() {
-  auto* save = GameInstance::SaveDataManager();
+  auto save = GameInstance::SaveDataManager();
   if (!save || !qyxMixer) return;
   qyxMixer->SetFloat(MixerGroupMaster, save->GetMasterVolume());
   qyxMixer->SetFloat(MixerGroupBGM, save->GetBGMVolume());
@@ -220,7 +220,7 @@ engine::Task<> AudioManager::LoadSceneContainer(int buildIndex, std::shared_ptr<
 }
 
 engine::Task<> AudioManager::MasterSceneInit() {
-  auto* gm = GameInstance::GameManager();
+  auto gm = GameInstance::GameManager();
   const int master = gm ? static_cast<int>(gm->currentMasterSceneType) : 0;
   co_await LoadSceneContainer(master, masterSceneAudioContainer, "masterSceneAudioContainer");
   isPaused = false;
@@ -230,7 +230,7 @@ engine::Task<> AudioManager::MasterSceneInit() {
 }
 
 engine::Task<> AudioManager::SCSceneInit() {
-  auto* gm = GameInstance::GameManager();
+  auto gm = GameInstance::GameManager();
   if (!gm || gm->currentChildSceneType == SC_SceneType::None ||
       EnumExtensions::Equals(gm->currentMasterSceneType, ISMS_SceneType::MS_MyRoom_ja_JP, true)) {
     childSceneAudioContainer = nullptr;
@@ -624,7 +624,7 @@ void AudioManager::Mute() {
 }
 
 void AudioManager::Unmute() {
-  auto* save = GameInstance::SaveDataManager();
+  auto save = GameInstance::SaveDataManager();
   // Without a save manager (tests of a partial instance scene) a new record's 0 dB.
   if (qyxMixer) qyxMixer->SetFloat(MixerGroupMaster, save ? save->GetMasterVolume() : 0.0f);
 }
@@ -635,7 +635,7 @@ bool AudioManager::IsMuted() const {
 }
 
 bool AudioManager::InStoryScene() const {
-  auto* gm = GameInstance::GameManager();
+  auto gm = GameInstance::GameManager();
   return gm && EnumExtensions::Equals(gm->currentMasterSceneType, ISMS_SceneType::MS_Adventure_ja_JP, true);
 }
 

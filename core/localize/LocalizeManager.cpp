@@ -40,17 +40,17 @@ std::string LocalizeManager::LanguageName(int language) {
 
 void LocalizeManager::SetCurrentTextLanguage(int language) {
   currentTextLanguage = language;
-  if (auto* save = GameInstance::SaveDataManager()) save->SetTextLanguage(language);
+  if (auto save = GameInstance::SaveDataManager()) save->SetTextLanguage(language);
 }
 
 void LocalizeManager::SetCurrentVoiceLanguage(int language) {
   currentVoiceLanguage = language;
-  if (auto* save = GameInstance::SaveDataManager()) save->SetVoiceLanguage(language);
+  if (auto save = GameInstance::SaveDataManager()) save->SetVoiceLanguage(language);
 }
 
 void LocalizeManager::Init() {
   // Without a save manager the languages start unknown, as in a new record.
-  auto* save = GameInstance::SaveDataManager();
+  auto save = GameInstance::SaveDataManager();
   currentTextLanguage = save ? save->GetTextLanguage() : 0;
   currentVoiceLanguage = save ? save->GetVoiceLanguage() : 0;
   if (!Known(currentTextLanguage)) SetCurrentTextLanguage(DeviceLanguage());
@@ -72,7 +72,7 @@ void LocalizeManager::UnloadTextContainer() { textContainerList.clear(); }
 
 void LocalizeManager::LoadTextContainer() {
   LoadTextContainer("Common");
-  if (auto* gm = GameInstance::GameManager()) LoadTextContainer(engine::EnumName(gm->currentMasterSceneType));
+  if (auto gm = GameInstance::GameManager()) LoadTextContainer(engine::EnumName(gm->currentMasterSceneType));
 }
 
 std::string LocalizeManager::GetFilePath(const std::string& useScene, const std::string& localeName) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Worksheet.h"
 
@@ -99,11 +100,27 @@ const T* FindById(const std::vector<T>& list, int id) {
 
 std::filesystem::path MasterData::DefaultFolder() { return engine::Application::AssetsPath() / "data"; }
 
+namespace {
+// The tables as shipped, read once; the shared instance starts from them.
+const MasterData& Shipped() {
+  static const MasterData shipped = [] {
+    MasterData md;
+    md.LoadFrom(MasterData::DefaultFolder());
+    return md;
+  }();
+  return shipped;
+}
+bool g_instanceMade = false;
+// What a refresh or a test changed in the shared tables lasts until the next engine reset.
+const engine::ResetHook kResetTables{"MasterData", [] {
+                                       if (g_instanceMade) MasterData::Instance() = Shipped();
+                                     }};
+}  // namespace
+
 MasterData& MasterData::Instance() {
   static MasterData instance = [] {
-    MasterData md;
-    md.LoadFrom(DefaultFolder());
-    return md;
+    g_instanceMade = true;
+    return Shipped();
   }();
   return instance;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // The static hub through which every subsystem reaches the long-lived managers of the
-// instance scene. Set once by Init at start-up; nothing clears it.
+// instance scene. Set once by Init at start-up; an engine reset clears it.
+//
+// The managers are handed out as handles that read as empty once their object is gone:
+// GameInstance::GameManager()->X() throws engine::MissingReferenceError instead of reaching a
+// destroyed manager, and `GameManager* gm = GameInstance::GameManager();` gets nullptr then.
+#include "engine/Object.h"
+
 class GameManager;
 class AudioManager;
 class InputManager;
@@ -12,41 +18,52 @@ class UIRaycastManager;
 
 class GameInstance {
  public:
+  // A handle to a manager. It also converts to a plain pointer (nullptr once the manager is
+  // gone) for code that uses the manager at once; keep the handle, not the pointer.
+  template <class T>
+  class Handle : public engine::Ref<T> {
+   public:
+    Handle() = default;
+    Handle(const engine::Ref<T>& ref) : engine::Ref<T>(ref) {}
+    operator T*() const { return this->get(); }
+  };
+
   static constexpr const char* InstanceSceneName = "IS_GameInstance";
 
-  static ::GameManager* GameManager() { return gameManager_; }
-  static ::AudioManager* AudioManager() { return audioManager_; }
-  static ::InputManager* InputManager() { return inputManager_; }
-  static ::SaveDataManager* SaveDataManager() { return saveDataManager_; }
-  static ::LocalizeManager* LocalizeManager() { return localizeManager_; }
-  static ::BroomSettingStatusManager* BroomSettingStatusManager() { return broomSettingStatusManager_; }
-  static ::SystemDialogManager* SystemDialogManager() { return systemDialogManager_; }
+  static Handle<::GameManager> GameManager() { return gameManager_; }
+  static Handle<::AudioManager> AudioManager() { return audioManager_; }
+  static Handle<::InputManager> InputManager() { return inputManager_; }
+  static Handle<::SaveDataManager> SaveDataManager() { return saveDataManager_; }
+  static Handle<::LocalizeManager> LocalizeManager() { return localizeManager_; }
+  static Handle<::BroomSettingStatusManager> BroomSettingStatusManager() { return broomSettingStatusManager_; }
+  static Handle<::SystemDialogManager> SystemDialogManager() { return systemDialogManager_; }
+  // The pointer manager is a plain object GameInstance owns itself.
   static ::UIRaycastManager* UIRaycastManager() { return uiRaycastManager_; }
 
   // Finds the managers in the loaded scenes, creates the pointer manager and initialises
   // them in the fixed order.
   static void Init();
 
-  // Tests and the engine reset: forget every manager.
+  // Forgets every manager (Engine::Reset does this too).
   static void Clear();
 
   // Tests that build a partial instance scene set single managers directly.
-  static void SetForTest(::GameManager* m) { gameManager_ = m; }
-  static void SetForTest(::AudioManager* m) { audioManager_ = m; }
-  static void SetForTest(::InputManager* m) { inputManager_ = m; }
-  static void SetForTest(::SaveDataManager* m) { saveDataManager_ = m; }
-  static void SetForTest(::LocalizeManager* m) { localizeManager_ = m; }
-  static void SetForTest(::BroomSettingStatusManager* m) { broomSettingStatusManager_ = m; }
-  static void SetForTest(::SystemDialogManager* m) { systemDialogManager_ = m; }
+  static void SetForTest(::GameManager* m);
+  static void SetForTest(::AudioManager* m);
+  static void SetForTest(::InputManager* m);
+  static void SetForTest(::SaveDataManager* m);
+  static void SetForTest(::LocalizeManager* m);
+  static void SetForTest(::BroomSettingStatusManager* m);
+  static void SetForTest(::SystemDialogManager* m);
   static void SetForTest(::UIRaycastManager* m) { uiRaycastManager_ = m; }
 
  private:
-  static inline ::GameManager* gameManager_ = nullptr;
-  static inline ::AudioManager* audioManager_ = nullptr;
-  static inline ::InputManager* inputManager_ = nullptr;
-  static inline ::SaveDataManager* saveDataManager_ = nullptr;
-  static inline ::LocalizeManager* localizeManager_ = nullptr;
-  static inline ::BroomSettingStatusManager* broomSettingStatusManager_ = nullptr;
-  static inline ::SystemDialogManager* systemDialogManager_ = nullptr;
+  static inline engine::Ref<::GameManager> gameManager_;
+  static inline engine::Ref<::AudioManager> audioManager_;
+  static inline engine::Ref<::InputManager> inputManager_;
+  static inline engine::Ref<::SaveDataManager> saveDataManager_;
+  static inline engine::Ref<::LocalizeManager> localizeManager_;
+  static inline engine::Ref<::BroomSettingStatusManager> broomSettingStatusManager_;
+  static inline engine::Ref<::SystemDialogManager> systemDialogManager_;
   static inline ::UIRaycastManager* uiRaycastManager_ = nullptr;
 };

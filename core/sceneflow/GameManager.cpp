@@ -47,6 +47,10 @@ T* Require(T* manager, const char* name) {
   if (!manager) throw std::runtime_error(std::string("the instance scene has no ") + name);
   return manager;
 }
+template <class T>
+T* Require(const GameInstance::Handle<T>& manager, const char* name) {
+  return Require(manager.get(), name);
+}
 
 // A scene's name for the log: its id's member name, or for a scene after the game's own in
 // the build list (a test scene) the name it has there.
@@ -133,10 +137,10 @@ bool GameManager::IsCurrentControllerIsGamepad() const {
 }
 
 void GameManager::SaveOmbrahavenPoint(int amount) {
-  if (auto* s = GameInstance::SaveDataManager()) (void)s->AddOmbrahavenPoint(amount);
+  if (auto s = GameInstance::SaveDataManager()) (void)s->AddOmbrahavenPoint(amount);
 }
 void GameManager::SaveMagicStone(int amount) {
-  if (auto* s = GameInstance::SaveDataManager()) (void)s->AddMagicStone(amount);
+  if (auto s = GameInstance::SaveDataManager()) (void)s->AddMagicStone(amount);
 }
 
 void GameManager::Start() {
@@ -400,7 +404,7 @@ Task<> GameManager::RecoverFromFailedLoad(std::string change, std::string failur
     currentSCSceneManager.reset();
   }
   if (loadingTipsController) loadingTipsController->DisableLoadObject();
-  if (auto* audio = GameInstance::AudioManager()) audio->Unmute();
+  if (auto audio = GameInstance::AudioManager()) audio->Unmute();
   SetPostProcessWeight(1.0f);
   if (playerScreenWipeService) {
     playerScreenWipeService->gameObject()->SetActive(true);
@@ -429,7 +433,7 @@ void GameManager::TipsObjectEnable(bool enable, ISMS_SceneType ms, SC_SceneType 
   }
   if (!alreadyShowKORVEXLogo) {
     // The studio logo's voice must be heard on the very first load.
-    if (auto* audio = GameInstance::AudioManager()) audio->Unmute();
+    if (auto audio = GameInstance::AudioManager()) audio->Unmute();
     loadingTipsController->ShowLoadingTips(LoadingTipsController::ImgaeType::RANDOM, ms, sc, 0);
     alreadyShowKORVEXLogo = true;
   } else if (loadingType == LoadingTipsController::LoadingType::SpriteAnimation) {

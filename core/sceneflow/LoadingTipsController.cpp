@@ -128,7 +128,7 @@ LoadingTipsController::Choice LoadingTipsController::ChooseTip(const TipsOrder& 
 
 namespace {
 bool JapaneseText() {
-  auto* lm = GameInstance::LocalizeManager();
+  auto lm = GameInstance::LocalizeManager();
   return lm ? lm->IsJapaneseText() : true;
 }
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
@@ -184,7 +184,7 @@ void LoadingTipsController::ShowLoadingTips(ImgaeType imageType, ISMS_SceneType 
                                             int forceTipsIndex) {
   DisableLoadObject();
   gameObject()->SetActive(true);
-  auto* save = GameInstance::SaveDataManager();
+  auto save = GameInstance::SaveDataManager();
   ChoiceInput in;
   in.clearCount = save ? save->MaxClearStageNumber() : 0;
   in.imageType = imageType;

@@ -84,7 +84,7 @@ bool DealMagicEffectManager::Blocked(int racer) const {
 
 float DealMagicEffectManager::Duration(const BuffStatus& row, int racer, bool halvedForGuard) const {
   if (halvedForGuard && racer == 0)
-    if (auto* set = GameInstance::BroomSettingStatusManager(); set && set->IsEquippedSpecificAccessory(kDebuffGuardAccessory))
+    if (auto set = GameInstance::BroomSettingStatusManager(); set && set->IsEquippedSpecificAccessory(kDebuffGuardAccessory))
       return row.duration * 0.5f;
   return row.duration;
 }

@@ -10,15 +10,12 @@ namespace testing_support {
 
 void GameFixture::SetUp() {
   EngineFixture::SetUp();
-  GameInstance::Clear();
-  GameManager::alreadyShowKORVEXLogo = false;
   engine::SceneManager::SetSceneFolders({TestAssetsPath() / "scenes", engine::Application::AssetsPath() / "scenes"});
   engine::SceneManager::SetBuildList(SceneBuildList());
 }
 
 void GameFixture::TearDown() {
   engine::Engine::Reset();
-  GameInstance::Clear();
   engine::Application::SetSystemLanguage(engine::Application::kLanguageEnglish);
   engine::Application::SetLocalHourProvider(nullptr);
   engine::VRRuntime::SetSystemHeadsetCode(9);
