@@ -21,7 +21,8 @@ TEST_F(HandsSceneChangeTest, TheRigsHandsFollowTheSavedHandThroughASceneChange) 
   ASSERT_TRUE(RunUntilLoaded());
   auto* hands = FindObjectOfType<PlayerHandStateChanger>(true);
   ASSERT_NE(hands, nullptr);
-  EXPECT_EQ(gm()->playerHandStateChanger.get(), hands);
+  GameManager* manager = gm();
+  EXPECT_EQ(manager->playerHandStateChanger.get(), hands);
   InputManager* input = GameInstance::InputManager();
   ASSERT_TRUE(input->rightHandTrandform);
   EXPECT_EQ(hands->playerHand_GripWand->transform()->parent(), input->rightHandTrandform.get());
