@@ -422,7 +422,11 @@ void SingleRaceSceneManager::Update() {
     chargeLogged_ = true;
     Debug::Log(std::string(kLog) + "the broom is charged");
   }
-  if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection) {
+  // The tutorial has no opening to wait for, and its broom charges on a timer that can run out
+  // behind the loading screen: the countdown must not start before the player sees it.
+  GameManager* gm = GameInstance::GameManager();
+  const bool loading = gm && gm->IsLoading;
+  if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection && !loading) {
     isChargedMagicBroomMove = true;
     Debug::Log(std::string(kLog) + "the countdown begins");
     if (startManager) startManager->Show();
@@ -1865,8 +1869,8 @@ void SingleRaceSceneManager::EndWarp() {
     if (player) {
       Transform* p = player->transform();
       if (raceUITop) raceUITop->transform()->SetPosition(p->TransformPoint(uiRelativePosition));
-      // The partner keeps following its own target; the point is worked out as the race always did.
-      [[maybe_unused]] const Vector3 partnerWorld = p->TransformPoint(partnerRelativePosition);
+      // The partner comes through the warp with the player, at the same place beside them.
+      if (partnerOfPlayer) partnerOfPlayer->transform()->SetPosition(p->TransformPoint(partnerRelativePosition));
     }
     if (battleManager) battleManager->PlayerWarpEnd();
   }
