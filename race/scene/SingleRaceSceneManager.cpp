@@ -2239,6 +2239,9 @@ void SingleRaceSceneManager::ShowResult() {
     }
     save->Save();
   }
+  // The record stays in memory, so the next save (every scene change saves) still writes it.
+  const bool saved = save && save->LastSaveSucceeded();
+  if (!saved) Error("ShowResult: the result could not be saved");
   Debug::Log(engine::Format("{0}result: time {1}, rank {2}, rings {3}%, kills {4} + {5}, points {6}, stones {7}",
                             kLog, totalText, rank, ringRate, normal, rare, shownTotal,
                             clear.getOmbraTicket + challenge.getOmbraTicket));
@@ -2273,6 +2276,7 @@ void SingleRaceSceneManager::ShowResult() {
       resultAtLumethCup->InitRewardInThisTimePanel(panel);
       resultAtLumethCup->InitRewardInFirstTimePanel(first);
       resultAtLumethCup->Show();
+      if (!saved) resultAtLumethCup->ShowSaveFailedNotice();
     } else {
       Warn("ShowResult: the cup result board is not set");
     }
@@ -2287,6 +2291,7 @@ void SingleRaceSceneManager::ShowResult() {
     result->InitRewardInThisTimePanel(panel);
     result->InitRewardInFirstTimePanel(first);
     result->Show();
+    if (!saved) result->ShowSaveFailedNotice();
   } else {
     Warn("ShowResult: the result board is not set");
   }
