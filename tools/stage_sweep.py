@@ -34,6 +34,9 @@ WEAPONS = {"plain": [], "auto-aim": [11], "homing": [13]}
 LAP = re.compile(r"^\[\s*([\d.]+)\] info  SingleRaceSceneManager: lap (\d+) of (\d+) done")
 CPU_GOAL = re.compile(r"^\[\s*([\d.]+)\] info  SingleRaceCPU (\d): goal after")
 RESULT = re.compile(r"result: time ([\d.]+), rank (\d+), rings (\d+)%, kills (\d+) \+ (\d+)")
+# Stage 14 ends in a talk scene without a result board: its place is the last one announced.
+PLACE = re.compile(r"SingleRaceSceneManager: the player (?:falls|moves up) to (\d)")
+START = re.compile(r"^\[\s*([\d.]+)\] info  SingleRaceSceneManager: the race starts")
 
 
 def rows(name):
@@ -73,8 +76,12 @@ def play(bins, stage, difficulty, broom, accessories, seed, seconds):
                "MS_SinglePlayer_Gameplay_en_US", "--child-scene", child, "--autopilot",
                "--seed", str(seed), "--seconds", str(seconds)]
         log = subprocess.run(cmd, capture_output=True, text=True).stdout.splitlines()
-    goal, laps, cpu_goals, result = None, 0, {}, None
+    goal, laps, cpu_goals, result, place, start = None, 0, {}, None, None, None
     for line in log:
+        if goal is None and (m := PLACE.search(line)):
+            place = int(m.group(1))
+        if start is None and (m := START.match(line)):
+            start = float(m.group(1))
         if m := LAP.match(line):
             laps = int(m.group(3))
             if int(m.group(2)) == laps:
@@ -85,11 +92,14 @@ def play(bins, stage, difficulty, broom, accessories, seed, seconds):
             result = m
     end = seconds
     out = {"stage": stage, "difficulty": difficulty, "broom": broom, "seed": seed, "laps": laps}
-    if not result:
+    if result:
+        out.update(place=int(result.group(2)), time=float(result.group(1)), rings=int(result.group(3)),
+                   kills=int(result.group(4)) + int(result.group(5)))
+    elif goal is not None and start is not None:
+        out.update(place=place or 1, time=goal - start)
+    else:
         out["place"] = None
         return out
-    out.update(place=int(result.group(2)), time=float(result.group(1)), rings=int(result.group(3)),
-               kills=int(result.group(4)) + int(result.group(5)))
     if stage not in HUNTS and goal is not None:
         first_rival = min(cpu_goals.values()) if cpu_goals else None
         if out["place"] == 1:
@@ -151,6 +161,8 @@ def main():
                 for r in runs:
                     if r.get("place") is None:
                         parts.append("no finish")
+                    elif r.get("gap_open") and r["stage"] == 14:
+                        parts.append("1 (racers stop)")  # they stand still once the player is through
                     elif r.get("gap") is None:
                         parts.append("%d" % r["place"])
                     else:
