@@ -268,7 +268,7 @@ void DestroyGameObjectNow(GameObject* go) {
       if (!life->alive || !d.life->alive) continue;
       if (c->lifeState().onEnableCalled) {
         c->lifeState().onEnableCalled = false;
-        SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
+        SafeCall(c, "OnDisable", [c = c] { c->OnDisable(); });
       }
     }
   }
@@ -278,7 +278,7 @@ void DestroyGameObjectNow(GameObject* go) {
       if (!life->alive || !d.life->alive) continue;
       if (c->lifeState().awoken && !c->lifeState().destroyed) {
         c->lifeState().destroyed = true;
-        SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+        SafeCall(c, "OnDestroy", [c = c] { c->OnDestroy(); });
       }
       if (life->alive) c->lifeState().destroyed = true;
     }

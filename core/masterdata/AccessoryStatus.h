@@ -9,6 +9,7 @@
 
 class AccessoryStatus : public MasterDataTable {
  public:
+  bool operator==(const AccessoryStatus&) const = default;
   // The comet accessory.
   static constexpr int IdAccessoryComet = 15;
 

@@ -10,6 +10,7 @@
 
 class BattleSkill : public MasterDataTable {
  public:
+  bool operator==(const BattleSkill&) const = default;
   BattleSkill();
 
   std::vector<std::int32_t> id;

@@ -8,6 +8,7 @@
 
 class BroomStatus : public MasterDataTable {
  public:
+  bool operator==(const BroomStatus&) const = default;
   BroomStatus();
   explicit BroomStatus(std::string id);
 

@@ -7,6 +7,7 @@
 
 class BuffStatus : public MasterDataTable {
  public:
+  bool operator==(const BuffStatus&) const = default;
   BuffStatus();
   explicit BuffStatus(std::string id);
 

@@ -8,6 +8,7 @@
 
 class CPURaceStatus : public MasterDataTable {
  public:
+  bool operator==(const CPURaceStatus&) const = default;
   CPURaceStatus();
 
   std::vector<float> moveSpeedMaxListEveryGameLevelArray;

@@ -14,6 +14,7 @@
 
 class ItemLot : public MasterDataTable {
  public:
+  bool operator==(const ItemLot&) const = default;
   // Item and magic kinds, shared by the flight and race code. Boxes draw only 1 to 3.
   ENGINE_ENUM_IN_CLASS(ITEM, int, ITEM_LOT_ITEM_MEMBERS)
 

@@ -18,6 +18,8 @@ class MasterDataTable {
   virtual ~MasterDataTable() = default;
   MasterDataTable(const MasterDataTable&) = default;
   MasterDataTable& operator=(const MasterDataTable&) = default;
+  // Field by field, so a refused update can be shown to leave a table as it was.
+  bool operator==(const MasterDataTable&) const = default;
 
   // The spreadsheet document that holds the worksheet (a setting; see MasterDataSheets.h)
   // and the worksheet's name.

@@ -8,6 +8,7 @@
 
 class RacePartnerEmotion : public MasterDataTable {
  public:
+  bool operator==(const RacePartnerEmotion&) const = default;
   RacePartnerEmotion();
 
   std::int32_t numberOfRow = 7;

@@ -22,6 +22,7 @@
 
 class RewardData : public MasterDataTable {
  public:
+  bool operator==(const RewardData&) const = default;
   RewardData();
 
   std::vector<std::int32_t> stageID_Array;

@@ -8,6 +8,7 @@
 
 class SingleRaceSpeech : public MasterDataTable {
  public:
+  bool operator==(const SingleRaceSpeech&) const = default;
   SingleRaceSpeech();
   explicit SingleRaceSpeech(std::string id);
 

@@ -22,6 +22,7 @@
 
 class StageChallenge : public MasterDataTable {
  public:
+  bool operator==(const StageChallenge&) const = default;
   StageChallenge();
 
   std::vector<std::int32_t> stageIDArray;

@@ -9,6 +9,7 @@
 
 class StageClearJudge : public MasterDataTable {
  public:
+  bool operator==(const StageClearJudge&) const = default;
   StageClearJudge();
 
   std::vector<std::int32_t> stage_idArray;

@@ -23,6 +23,7 @@
 
 class StageSetting : public MasterDataTable {
  public:
+  bool operator==(const StageSetting&) const = default;
   StageSetting();
 
   // Row count; a designer's setting. 0 keeps the stored arrays on a refresh.

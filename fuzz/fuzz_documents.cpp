@@ -1,0 +1,46 @@
+// Fuzz target for the scene and template document loader: the document is parsed with the
+// nesting limit, built into a scene with the engine's and the core's components (their stored
+// fields read from the document), cloned once (which writes every field and reads it back),
+// and the engine is reset.
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/SceneManager.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Debug::SetEnabled(false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  const nlohmann::json doc = engine::ParseDocument(text, "fuzz.json", &error);
+  if (doc.is_discarded()) return 0;
+  // A scene document holds its objects in "objects"; a template is one object.
+  const nlohmann::json* objects = nullptr;
+  nlohmann::json one;
+  if (doc.is_object() && doc.contains("objects")) {
+    objects = &doc["objects"];
+  } else {
+    one = nlohmann::json::array({doc});
+    objects = &one;
+  }
+  engine::Engine::Reset();
+  engine::Scene* scene = engine::SceneManager::CreateScene("Fuzz");
+  engine::SceneManager::SetActiveScene(scene);
+  auto built = engine::BuildObjects(*objects, scene, nullptr, "fuzz.json");
+  for (engine::GameObject* go : built) {
+    if (go) engine::Instantiate(go);
+  }
+  engine::Engine::Tick();
+  engine::Engine::Reset();
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Fuzz target for the spreadsheet settings file: whatever the file holds, reading it gives
+// settings or nothing (never a crash or an unbounded allocation), and the settings read are
+// within their limits.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/SpreadsheetReader.h"
+
+namespace {
+std::filesystem::path SettingsFile() {
+  static const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("broom-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  return file;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Debug::SetEnabled(false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    std::ofstream out(SettingsFile(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  auto settings = engine::SpreadsheetSettings::LoadFile(SettingsFile());
+  if (settings && (settings->timeoutSeconds <= 0 || settings->timeoutSeconds > 120)) __builtin_trap();
+  return 0;
+}
