@@ -12,7 +12,7 @@
 #include "engine/Enum.h"
 #include "engine/Find.h"
 #include "race/scene/SingleRaceSceneManager.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 

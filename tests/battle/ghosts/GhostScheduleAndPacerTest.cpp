@@ -35,9 +35,13 @@ TEST_F(GhostSchedule, SeededSequencesRepeatAndFollowTheMinimumAndMaximumRules) {
   std::set<int> counts;
   for (size_t i = 0; i + 2 < a.size(); i += 2) {
     // An interval of 5 or more forces the next to the minimum.
-    if (a[i] >= 5.0f) EXPECT_EQ(a[i + 2], 3.0f) << i;
+    if (a[i] >= 5.0f) {
+      EXPECT_EQ(a[i + 2], 3.0f) << i;
+    }
     // A pop of the minimum makes the next one the maximum.
-    if (a[i + 1] == 1.0f) EXPECT_EQ(a[i + 3], 3.0f) << i;
+    if (a[i + 1] == 1.0f) {
+      EXPECT_EQ(a[i + 3], 3.0f) << i;
+    }
     counts.insert(static_cast<int>(a[i + 1]));
   }
   // The count draw reaches its maximum by itself too, not only through the forcing rule.

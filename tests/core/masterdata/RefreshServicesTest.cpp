@@ -167,7 +167,7 @@ TEST_F(RefreshTest, FolderSourceRefreshesEveryRequestedTable) {
   ReplaceInFile(folder_ / "StageSetting.csv", "1,1,2,30", "1,1,5,30");
   ReplaceInFile(folder_ / "ItemLot.csv", "1st,40,20,40", "1st,50,30,20");
   ReplaceInFile(folder_ / "CPU_Status.csv", "1,30.0,", "1,33.5,");
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = folder_.string()});
 
   auto* s = MakeService(false);
   s->UpdateStats();
@@ -194,7 +194,7 @@ TEST_F(RefreshTest, ABrokenWorksheetLeavesItsTableAndOnlyItsTable) {
   ReplaceInFile(folder_ / "Brooms.csv", "19,Broom_19_Nova,60.0", "19,Broom_19_Nova,fast");
   ReplaceInFile(folder_ / "Brooms.csv", "1,Broom_01_Bronze,36.0", "1,Broom_01_Bronze,44.5");
   ReplaceInFile(folder_ / "Buff.csv", "1,MushroomDash,1.3", "1,MushroomDash,1.4");
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = folder_.string()});
   auto* s = MakeService(true);
   RunFrames(1);
   Deliver();
@@ -214,7 +214,7 @@ TEST_F(RefreshTest, ABrokenWorksheetLeavesItsTableAndOnlyItsTable) {
 }
 
 TEST_F(RefreshTest, NothingIsRequestedWhenSwitchedOffPrivateOrWithoutSettings) {
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = folder_.string()});
   auto* off = MakeService(false);
   auto* priv = MakeService(true, SheetStatus::PRIVATE);
   RunFrames(2);
@@ -247,15 +247,15 @@ TEST_F(RefreshTest, SettingsFileFromThePersistentFolder) {
   EXPECT_FALSE(SpreadsheetReader::CurrentSettings());
   EXPECT_TRUE(LogMentions("is not a JSON object"));
 
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{"http://user@host/{worksheet}", "key"});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = "http://user@host/{worksheet}", .accessKey = "key"});
   EXPECT_EQ(SpreadsheetReader::CannotRead(SpreadsheetReader::Access::Public),
             std::optional<std::string>("the spreadsheet source is no valid http(s) address"));
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{"https://example.invalid/{worksheet}", "key"});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = "https://example.invalid/{worksheet}", .accessKey = "key"});
   EXPECT_EQ(SpreadsheetReader::CannotRead(SpreadsheetReader::Access::Public), std::nullopt);
 }
 
 TEST_F(RefreshTest, UnsafeNamesAreRefused) {
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = folder_.string()});
   int calls = 0;
   for (const char* name : {"../Brooms", "a/b", "", "x\ny"}) {
     EXPECT_FALSE(SpreadsheetReader::PublicRead("doc", name, [&](const engine::Worksheet&) { ++calls; })) << name;
@@ -340,7 +340,7 @@ TEST_F(RefreshTest, LoopbackHttpSourceWithAccessKeyAndCredentials) {
 }
 
 TEST_F(RefreshTest, AnAnswerForADestroyedServiceIsDropped) {
-  SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
+  SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = folder_.string()});
   ReplaceInFile(folder_ / "StageSetting.csv", "1,1,2,30", "1,1,5,30");
   auto* s = MakeService(true);
   RunFrames(1);

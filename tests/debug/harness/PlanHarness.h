@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace testing_support {
 

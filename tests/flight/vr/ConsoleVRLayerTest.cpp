@@ -132,7 +132,8 @@ TEST_P(ConsoleVRShutdownTest, ReturnsToTheInstanceSceneWithA60DegreeView) {
   EXPECT_NE(GameObject::Find("InstanceThing"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(LoaderState, ConsoleVRShutdownTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LoaderState, ConsoleVRShutdownTest, ::testing::Bool(),
+    ::testing::PrintToStringParamName());
 
 TEST_F(ConsoleVRLayerTest, DeviceTrackingWaitsForTheDeviceAndDisablesItselfOffTheConsole) {
   GameObject* pad = GameObject::Create("DualShock4");

@@ -34,6 +34,7 @@ TEST_P(ItemSceneTest, TheItemObjectsAreThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Twins, ItemSceneTest,
-                         ::testing::Values("MS_SinglePlayer_Gameplay_ja_JP", "MS_SinglePlayer_Gameplay_en_US"));
+                         ::testing::Values("MS_SinglePlayer_Gameplay_ja_JP", "MS_SinglePlayer_Gameplay_en_US"),
+    [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST_P(ItemsOnMapsTest, BoxesStandAndObstaclesMove) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, ItemsOnMapsTest,
                          ::testing::Values("SC_SinglePlayer_Map_01", "SC_SinglePlayer_Map_09", "SC_SinglePlayer_Map_14",
-                                           "SC_SinglePlayer_Map_20"));
+                                           "SC_SinglePlayer_Map_20"),
+    [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -148,9 +148,15 @@ TEST_P(RaceOnMapTest, EveryRacerFinishesAndThePlacesChange) {
 }
 
 // Map 03 at every difficulty; every other race map on the normal difficulty.
-INSTANTIATE_TEST_SUITE_P(Map03, RaceOnMapTest, ::testing::Combine(::testing::Values(3), ::testing::Values(0, 1, 2)));
+INSTANTIATE_TEST_SUITE_P(Map03, RaceOnMapTest, ::testing::Combine(::testing::Values(3), ::testing::Values(0, 1, 2)),
+    [](const auto& info) {
+      return "Stage" + std::to_string(std::get<0>(info.param)) + "_Difficulty" + std::to_string(std::get<1>(info.param));
+    });
 INSTANTIATE_TEST_SUITE_P(RaceMaps, RaceOnMapTest,
                          ::testing::Combine(::testing::Values(1, 2, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20),
-                                            ::testing::Values(0)));
+                                            ::testing::Values(0)),
+    [](const auto& info) {
+      return "Stage" + std::to_string(std::get<0>(info.param)) + "_Difficulty" + std::to_string(std::get<1>(info.param));
+    });
 
 }  // namespace

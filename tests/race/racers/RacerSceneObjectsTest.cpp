@@ -58,6 +58,7 @@ TEST_P(RacerSceneObjectsTest, RacersPartnersAndTheirManagersAreInTheMasterScene)
 }
 
 INSTANTIATE_TEST_SUITE_P(Twins, RacerSceneObjectsTest,
-                         ::testing::Values("MS_SinglePlayer_Gameplay_ja_JP", "MS_SinglePlayer_Gameplay_en_US"));
+                         ::testing::Values("MS_SinglePlayer_Gameplay_ja_JP", "MS_SinglePlayer_Gameplay_en_US"),
+    [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

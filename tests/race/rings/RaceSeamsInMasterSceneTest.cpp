@@ -53,6 +53,7 @@ TEST_P(RaceSeamsInMasterSceneTest, EveryObjectIsWhereItsUsersLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Twins, RaceSeamsInMasterSceneTest,
-                         ::testing::Values("MS_SinglePlayer_Gameplay_ja_JP", "MS_SinglePlayer_Gameplay_en_US"));
+                         ::testing::Values("MS_SinglePlayer_Gameplay_ja_JP", "MS_SinglePlayer_Gameplay_en_US"),
+    [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -290,7 +290,10 @@ TEST_P(PullTest, TheTargetLiesAheadOfTheGoalAndThePullEndsNearIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PullTest,
-                         ::testing::Values(PullCase{4, 40, 15}, PullCase{60, 40, 40}, PullCase{20, 62, 30}));
+                         ::testing::Values(PullCase{4, 40, 15}, PullCase{60, 40, 40}, PullCase{20, 62, 30}),
+    [](const auto& info) {
+      return "Speed" + std::to_string(int(info.param.speed)) + "Max" + std::to_string(int(info.param.max));
+    });
 
 TEST_F(ProgressTest, APullStartingOnItsTargetEndsAtOnce) {
   SetUpCourse(SC_SceneType::SC_SinglePlayer_Map_03, Fork());

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "flight/camera/CameraSwitch.h"
 #include "flight/rig/PlayerHandStateChanger.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 using namespace engine;
 

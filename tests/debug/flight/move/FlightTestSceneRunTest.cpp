@@ -7,7 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/vr/InputTimeline.h"
 #include "flight/move/MagicBroomMove.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 

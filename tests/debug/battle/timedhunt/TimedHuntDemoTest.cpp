@@ -8,7 +8,7 @@
 #include "engine/Find.h"
 #include "engine/SceneManager.h"
 #include "engine/vr/InputTimeline.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/save/SaveDataManager.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "story/talk/AdventureGlobalMenuController.h"
 #include "story/talk/AdventurePartManager.h"
 #include "story/talk/TalkManager.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 
@@ -63,7 +63,9 @@ TEST_P(TalkScenesTest, TheSceneHoldsWhatTheRunnerLooksUp) {
   std::set<std::string> clips;
   for (const auto& row : talk->eventStructList) {
     EXPECT_TRUE(row.charaId >= 0 && row.charaId <= TalkManager::kCharacterCount) << row.id;
-    if (row.choice1_go_to_id == -1) EXPECT_NE(talk->GetPositionByID(row.position), nullptr) << row.id;
+    if (row.choice1_go_to_id == -1) {
+      EXPECT_NE(talk->GetPositionByID(row.position), nullptr) << row.id;
+    }
     if (!row.text.empty() && row.charaId != 0) {
       ++voiced;
       EXPECT_TRUE(c.clipExists(row.voiceFileName)) << row.voiceFileName;

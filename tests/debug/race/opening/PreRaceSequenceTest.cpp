@@ -1,6 +1,7 @@
 // The pre-race sequence on the shipped stages, reached through the game's scene change.
 #include <gtest/gtest.h>
 
+#include "engine/Enum.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/state/InputManager.h"
@@ -12,7 +13,7 @@
 #include "race/opening/PreRaceDirectionSelector.h"
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/scene/SingleRaceSceneManager.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Controllers, SkipPromptTest,
                          testing::Values(std::make_pair(HMDDeivceType::OculusQuest2, "Hold the trigger to skip"),
                                          std::make_pair(HMDDeivceType::Steam, "Hold the right trigger button to skip"),
                                          std::make_pair(HMDDeivceType::PlaystationVR,
-                                                        "Hold the right trigger button to skip")));
+                                                        "Hold the right trigger button to skip")),
+    [](const auto& info) { return std::string(engine::EnumName(info.param.first)); });
 
 TEST_F(PreRaceSequenceTest, Map14ReachesTheCountdownOnItsFirstUpdate) {
   SingleRaceSceneManager* sm = LoadStage(SC_SceneType::SC_SinglePlayer_Map_14);

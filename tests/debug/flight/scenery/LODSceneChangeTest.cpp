@@ -10,7 +10,7 @@
 #include "flight/scenery/EnvironmentObjectManager.h"
 #include "flight/scenery/LODManager.h"
 #include "flight/scenery/LODObjectResource.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 using namespace engine;
 

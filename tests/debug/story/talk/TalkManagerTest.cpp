@@ -9,7 +9,7 @@
 #include "engine/vr/VRRuntime.h"
 #include "story/talk/AdventureGlobalMenuController.h"
 #include "story/talk/TalkManager.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/render/PostProcess.h"
 #include "engine/vr/VRRuntime.h"
 #include "core/util/Util.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 #include <atomic>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include "core/sceneflow/TipsOrder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/TextMesh.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 using namespace engine;
 

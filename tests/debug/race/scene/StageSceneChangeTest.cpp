@@ -9,7 +9,7 @@
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/scene/SingleRaceMapManager.h"
 #include "race/scene/SingleRaceSceneManager.h"
-#include "support/GameFixture.h"
+#include "support/debug/GameFixture.h"
 
 namespace {
 
