@@ -1,0 +1,98 @@
+#pragma once
+// The whole game started at the title, and a player's hand for menu scenes: the dominant
+// controller turned until the wand's pointer hits an object, and its trigger pulled, all
+// through the simulated controllers.
+#include <string>
+
+#include "core/save/SaveDataManager.h"
+#include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
+#include "core/ui/UIRaycastManager.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/vr/VRRuntime.h"
+#include "support/GameFixture.h"
+
+namespace room_test {
+
+class RoomPlay : public testing_support::GameFixture {
+ protected:
+  UIRaycaster* pointer() const {
+    UIRaycastManager* m = GameInstance::UIRaycastManager();
+    return m ? m->DominantHandRaycaster.get() : nullptr;
+  }
+  SaveDataManager* save() const { return GameInstance::SaveDataManager(); }
+  engine::VRHand dominant() const {
+    InputManager* input = GameInstance::InputManager();
+    return input && input->dominantHand == InputManager::DominantHand::Left ? engine::VRHand::Left
+                                                                           : engine::VRHand::Right;
+  }
+
+  // The object by name among the active objects (the shown panel's one).
+  static engine::GameObject* Active(const std::string& name) { return engine::GameObject::Find(name); }
+
+  // Turns the dominant controller until the pointer's ray hits `target` at the world point
+  // (the collider's centre when none is given); false when it never does.
+  bool AimAt(engine::GameObject* target) {
+    if (!target) return false;
+    engine::Vector3 point = target->transform()->position();
+    if (auto* c = target->GetComponent<engine::Collider>()) point = target->transform()->TransformPoint(c->center);
+    return AimAtPoint(target, point);
+  }
+
+  bool AimAtPoint(engine::GameObject* target, engine::Vector3 point) {
+    UIRaycaster* p = pointer();
+    if (!p || !target) return false;
+    const engine::VRHand hand = dominant();
+    engine::Transform* anchor = hand == engine::VRHand::Right ? engine::VRRuntime::RightHandAnchor()
+                                                              : engine::VRRuntime::LeftHandAnchor();
+    for (int i = 0; i < 12; ++i) {
+      engine::Transform* origin = p->rayCreater.get();
+      if (!origin || !anchor) return false;
+      const engine::Vector3 want = (point - origin->position()).normalized();
+      const engine::Quaternion turn = engine::Quaternion::FromToRotation(origin->forward(), want);
+      const engine::Quaternion parent =
+          anchor->parent() ? anchor->parent()->rotation() : engine::Quaternion::identity();
+      const engine::Quaternion local =
+          engine::Quaternion::Inverse(parent) * (turn * anchor->rotation());
+      engine::VRRuntime::SetControllerPose(hand, engine::VRRuntime::GetLocalControllerPosition(hand), local);
+      RunFrames(1);
+      if (i >= 2 && p->preHitObject.get() == target &&
+          engine::Vector3::Distance(p->hit.point, point) < 0.01f)
+        return true;
+    }
+    return p->preHitObject.get() == target;
+  }
+
+  void PullTrigger() {
+    const engine::VRHand hand = dominant();
+    engine::VRRuntime::SetButton(engine::VRButton::IndexTrigger, hand, true);
+    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, hand, 1.0f);
+    RunFrames(1);
+    engine::VRRuntime::SetButton(engine::VRButton::IndexTrigger, hand, false);
+    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, hand, 0.0f);
+    RunFrames(1);
+  }
+
+  // Aims at the shown object of that name and pulls the trigger.
+  bool Press(const std::string& name) {
+    engine::GameObject* target = Active(name);
+    if (!AimAt(target)) return false;
+    PullTrigger();
+    return true;
+  }
+
+  // Starts the game in English on a fresh save, until the title is up.
+  void StartAtTitle(int language = engine::Application::kLanguageEnglish) {
+    StartGame(9, language);
+    ASSERT_TRUE(RunUntilLoaded());
+  }
+
+  // Changes to the title again (after preparing the save) and waits for it.
+  void ReloadTitle() {
+    gm()->MasterSceneLoad(ISMS_SceneType::MS_TitleScreen_ja_JP, SC_SceneType::None, true);
+    ASSERT_TRUE(RunUntilLoaded());
+  }
+};
+
+}  // namespace room_test
