@@ -2,6 +2,8 @@
 // The whole game started at the title, and a player's hand for menu scenes: the dominant
 // controller turned until the wand's pointer hits an object, and its trigger pulled, all
 // through the simulated controllers.
+#include <map>
+#include <memory>
 #include <string>
 
 #include "core/save/SaveDataManager.h"
@@ -10,13 +12,53 @@
 #include "core/ui/UIRaycastManager.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/vr/VRRuntime.h"
 #include "support/GameFixture.h"
 
 namespace room_test {
 
+// Counts the sounds that start, by clip name.
+class HeardOutput final : public engine::AudioOutput {
+ public:
+  explicit HeardOutput(std::map<std::string, int>& heard) : heard_(heard) {}
+  void Render(std::span<const engine::AudioVoice> voices, double) override {
+    std::map<const void*, std::pair<const engine::AudioClip*, double>> now;
+    for (const auto& v : voices) {
+      if (!v.clip) continue;
+      const void* key = v.source;
+      auto it = last_.find(key);
+      if (it == last_.end() || it->second.first != v.clip || v.position < it->second.second) ++heard_[v.clip->name()];
+      now[key] = {v.clip, v.position};
+    }
+    last_ = std::move(now);
+  }
+
+ private:
+  std::map<std::string, int>& heard_;
+  std::map<const void*, std::pair<const engine::AudioClip*, double>> last_;
+};
+
 class RoomPlay : public testing_support::GameFixture {
  protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    engine::AudioSystem::SetOutput(std::make_unique<HeardOutput>(heard));
+  }
+  void TearDown() override {
+    engine::AudioSystem::SetOutput(std::make_unique<engine::SilentAudioOutput>());
+    GameFixture::TearDown();
+  }
+  // Times the clip started since the last ClearHeard.
+  int Heard(const std::string& clip) const {
+    auto it = heard.find(clip);
+    return it == heard.end() ? 0 : it->second;
+  }
+  void ClearHeard() { heard.clear(); }
+  std::map<std::string, int> heard;
+
   UIRaycaster* pointer() const {
     UIRaycastManager* m = GameInstance::UIRaycastManager();
     return m ? m->DominantHandRaycaster.get() : nullptr;
