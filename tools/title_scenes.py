@@ -324,7 +324,8 @@ def color_phase():
         "type": "ColorPickerSlider", "spectramColorTr": "Phase_Color/SpectrumBar/SpectrumColor",
         "spectramHandlerTr": "Phase_Color/SpectrumBar/SpectrumHandle",
         "hueColorPickerManager": "Phase_Color/ColorPicker"}], [
-        obj("SpectrumColor", [0, 0, 0], [collider([1, 1, 0.01]), {"type": "SpriteRenderer", "sprite": "SP_HueBar"}],
+        # The collider reaches a little past the bar's ends, so the handle can be dragged beyond them.
+        obj("SpectrumColor", [0, 0, 0], [collider([1, 1.1, 0.01]), {"type": "SpriteRenderer", "sprite": "SP_HueBar"}],
             layer=UI_LAYER, scale=[0.08, 0.92, 1]),
         sprite("SpectrumHandle", [0, -0.46, -0.001], "SP_HueHandle"),
     ])

@@ -75,20 +75,30 @@ class RoomPlay : public testing_support::GameFixture {
 
   // Turns the dominant controller until the pointer's ray hits `target` at the world point
   // (the collider's centre when none is given); false when it never does.
+  // An object without a collider of its own is aimed at by its first child's (a button whose
+  // collider sits on a child).
   bool AimAt(engine::GameObject* target) {
     if (!target) return false;
+    if (!target->GetComponent<engine::Collider>())
+      for (int i = 0; i < target->transform()->childCount(); ++i) {
+        engine::GameObject* child = target->transform()->GetChild(i)->gameObject();
+        if (child->activeSelf() && child->GetComponent<engine::Collider>()) {
+          target = child;
+          break;
+        }
+      }
     engine::Vector3 point = target->transform()->position();
     if (auto* c = target->GetComponent<engine::Collider>()) point = target->transform()->TransformPoint(c->center);
     return AimAtPoint(target, point);
   }
 
-  bool AimAtPoint(engine::GameObject* target, engine::Vector3 point) {
+  bool AimAtPoint(engine::GameObject* target, engine::Vector3 point, float tolerance = 0.01f) {
     UIRaycaster* p = pointer();
     if (!p || !target) return false;
     const engine::VRHand hand = dominant();
     engine::Transform* anchor = hand == engine::VRHand::Right ? engine::VRRuntime::RightHandAnchor()
                                                               : engine::VRRuntime::LeftHandAnchor();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 24; ++i) {
       engine::Transform* origin = p->rayCreater.get();
       if (!origin || !anchor) return false;
       const engine::Vector3 want = (point - origin->position()).normalized();
@@ -99,8 +109,11 @@ class RoomPlay : public testing_support::GameFixture {
           engine::Quaternion::Inverse(parent) * (turn * anchor->rotation());
       engine::VRRuntime::SetControllerPose(hand, engine::VRRuntime::GetLocalControllerPosition(hand), local);
       RunFrames(1);
-      if (i >= 2 && p->preHitObject.get() == target &&
-          engine::Vector3::Distance(p->hit.point, point) < 0.01f)
+      // Close enough once the point lies within `tolerance` of the ray.
+      engine::Transform* o = p->rayCreater.get();
+      const engine::Vector3 to = point - o->position();
+      const engine::Vector3 off = to - o->forward() * engine::Vector3::Dot(to, o->forward());
+      if (i >= 1 && p->preHitObject.get() == target && off.magnitude() < tolerance)
         return true;
     }
     return p->preHitObject.get() == target;
@@ -121,6 +134,20 @@ class RoomPlay : public testing_support::GameFixture {
     engine::GameObject* target = Active(name);
     if (!AimAt(target)) return false;
     PullTrigger();
+    return true;
+  }
+
+  // Holds the trigger for `seconds` with the ray on the object's local point (x, y, 0).
+  bool HoldAt(const std::string& name, float x, float y, float seconds = 0.2f) {
+    engine::GameObject* target = Active(name);
+    if (!target || !AimAtPoint(target, target->transform()->TransformPoint({x, y, 0}), 0.001f)) return false;
+    const engine::VRHand hand = dominant();
+    engine::VRRuntime::SetButton(engine::VRButton::IndexTrigger, hand, true);
+    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, hand, 1.0f);
+    RunSeconds(seconds);
+    engine::VRRuntime::SetButton(engine::VRButton::IndexTrigger, hand, false);
+    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, hand, 0.0f);
+    RunFrames(1);
     return true;
   }
 

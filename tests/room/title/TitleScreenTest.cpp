@@ -52,23 +52,25 @@ TEST_F(TitleScreenTest, ANewSaveStartsAvatarCreationWithTheAvatarTutorialDifficu
 }
 
 TEST_F(TitleScreenTest, AnAvatarWithoutTheFirstTutorialStartsTheOpening) {
+  UseSceneFlowStubs();
   StartAtTitle();
   Prepare(false);
   EXPECT_EQ(title()->avatarBtn->CurrentState(), ButtonView::State::Normal);
   ASSERT_TRUE(Press(TitleScreenManager::Node_BtnStart));
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_TRUE(log.Contains("MS_TitleScreen_en_US => MS_Opning_en_US"));
+  EXPECT_EQ(gm()->currentMasterSceneType, ISMS_SceneType::MS_Opning_en_US);
 }
 
 TEST_F(TitleScreenTest, TheFirstTutorialClearedStartsThePrivateRoomWithTheHoursLighting) {
   engine::Application::SetLocalHourProvider([] { return 17; });
+  UseSceneFlowStubs();
   StartAtTitle();
   Prepare(true);
   ASSERT_TRUE(Press(TitleScreenManager::Node_BtnStart));
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_TRUE(log.Contains("MS_TitleScreen_en_US => MS_MyRoom_en_US"));
-  // The room's own manager comes with the room; its lighting scene is the hour's.
-  EXPECT_TRUE(log.Contains("loadedScene(2) : SC_MyRoom_LIGHTING_03_Sunset"));
+  EXPECT_EQ(gm()->currentChildSceneType, SC_SceneType::SC_MyRoom_LIGHTING_03_Sunset);
 }
 
 TEST_F(TitleScreenTest, TutorialEntriesThreeToSixUnlockWithStagesOneToFour) {
@@ -97,6 +99,7 @@ TEST_F(TitleScreenTest, TutorialEntriesThreeToSixUnlockWithStagesOneToFour) {
 }
 
 TEST_F(TitleScreenTest, ALockedTutorialEntryLoadsNothingAndAnOpenOneSetsReturnTitle) {
+  UseSceneFlowStubs();
   StartAtTitle();
   Prepare(true, 0);
   ASSERT_TRUE(Press(TitleScreenManager::BtnTutorial));
