@@ -21,6 +21,7 @@ struct Options {
   std::string inputFile;
   bool autopilot = false;
   unsigned seed = 1;
+  std::optional<int> jobs;  // worker threads; unset: the job system's default
   bool help = false;
 };
 
