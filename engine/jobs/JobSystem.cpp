@@ -25,6 +25,7 @@ struct JobState {
   std::atomic<int> refs{1};
   JobSystem::Work work;
   std::function<void(int, int)> body;  // jobs given as a std::function
+  std::function<void()> single;        // a background job
   int count = 0;
   int batchSize = 1;
   int batches = 0;
@@ -47,7 +48,8 @@ struct JobState {
       int end = std::min(count, begin + batchSize);
       try {
         if (work.run) work.run(work.context, begin, end);
-        else body(begin, end);
+        else if (body) body(begin, end);
+        else single();
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!error) error = std::current_exception();
@@ -103,6 +105,7 @@ void Release(JobState* s) {
   const JobSystem::Work work = s->work;
   s->work = {};
   s->body = nullptr;
+  s->single = nullptr;
   s->error = nullptr;
   if (work.release) work.release(work.context);
   s->refs.store(1, std::memory_order_relaxed);
@@ -300,7 +303,9 @@ JobHandle JobSystem::ScheduleParallelFor(int count, int batchSize, std::function
 }
 
 JobHandle JobSystem::ScheduleBackground(std::function<void()> work) {
-  return ScheduleParallelFor(1, 1, [w = std::move(work)](int, int) { w(); });
+  JobState* job = AcquireState();
+  job->single = std::move(work);
+  return Start(job, 1, 1, 0);
 }
 
 JobHandle JobSystem::Schedule(int count, int batchSize, int inlineBelow, const Work& work) {
