@@ -51,6 +51,10 @@ SingleRaceSceneManager* PlayToSteadyFrames(SC_SceneType map, const std::filesyst
   return race;
 }
 
+// One timed frame, on its own so that a profiler can be told to look at these frames only
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame() { engine::Engine::Tick(); }
+
 void BM_StageFrame(benchmark::State& state, SC_SceneType map) {
   const int saved = engine::JobSystem::WorkerCount();
   engine::JobSystem::SetWorkerCount(static_cast<int>(state.range(0)));
@@ -61,7 +65,7 @@ void BM_StageFrame(benchmark::State& state, SC_SceneType map) {
     state.SkipWithError("the stage did not start");
   } else {
     const auto before = testing_support::AllocationCount();
-    for (auto _ : state) engine::Engine::Tick();
+    for (auto _ : state) TimedFrame();
     const auto allocations = testing_support::AllocationCount() - before;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (race->isRaceEnd) state.SkipWithError("the stage ended inside the timed frames");
