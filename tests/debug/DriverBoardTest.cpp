@@ -12,6 +12,7 @@
 #include "core/ui/ButtonView.h"
 #include "core/ui/UIRaycastManager.h"
 #include "core/ui/UIRaycaster.h"
+#include "debug/driver/BuiltInPlans.h"
 #include "debug/driver/Plan.h"
 #include "debug/driver/PlanContext.h"
 #include "debug/driver/Step.h"
@@ -186,6 +187,16 @@ TEST_F(DriverBoardTest, ChoicesBesideThePlanAreTakenInOrder) {
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_TRUE(run.Logged("driver: choices 2 1 0")) << run;
   EXPECT_TRUE(run.Logged("driver: choices 0 0 0")) << run;
+}
+
+// The plans the game carries name only steps it has.
+TEST(DriverPlanTest, TheBuiltInPlansAreRead) {
+  for (const std::string& text : {driver::CampaignPlanText(), driver::PlayWhatComesPlanText()}) {
+    std::string error;
+    auto plan = driver::Plan::Parse(text, "built in", error);
+    ASSERT_TRUE(plan.has_value()) << error;
+    EXPECT_FALSE(plan->lines.empty());
+  }
 }
 
 TEST(DriverPlanTest, EveryStepKindIsRegisteredOnce) {
