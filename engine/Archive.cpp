@@ -1,5 +1,6 @@
 #include "engine/Archive.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 namespace engine::archive {
@@ -21,8 +22,27 @@ void Write(Json& out, const std::vector<bool>& v) { out = v; }
 void WriteNull(Json& out) { out = nullptr; }
 
 void Read(const Json& in, bool& v) { v = in.get<bool>(); }
-void Read(const Json& in, long long& v) { v = in.get<long long>(); }
-void Read(const Json& in, unsigned long long& v) { v = in.get<unsigned long long>(); }
+// A real read into an integer must fit it: converting one that does not is undefined.
+void CheckIntegral(const Json& in, double low, double high) {
+  if (in.is_number_float()) {
+    const double d = in.get<double>();
+    if (!(d >= low && d < high)) throw std::runtime_error("the number " + in.dump() + " is out of range");
+  }
+}
+void Read(const Json& in, long long& v) {
+  CheckIntegral(in, -9223372036854775808.0, 9223372036854775808.0);
+  v = in.get<long long>();
+}
+void Read(const Json& in, unsigned long long& v) {
+  CheckIntegral(in, 0.0, 18446744073709551616.0);
+  v = in.get<unsigned long long>();
+}
+int ReadInt(const Json& in) {
+  CheckIntegral(in, -2147483648.0, 2147483648.0);
+  const long long n = in.get<long long>();
+  if (n < INT_MIN || n > INT_MAX) throw std::runtime_error("the number " + in.dump() + " is out of range");
+  return static_cast<int>(n);
+}
 void Read(const Json& in, double& v) { v = in.get<double>(); }
 void Read(const Json& in, std::string& v) { v = in.get<std::string>(); }
 void Read(const Json& in, std::vector<bool>& v) { v = in.get<std::vector<bool>>(); }

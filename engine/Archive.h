@@ -123,6 +123,8 @@ void Read(const Json& in, long long& v);
 void Read(const Json& in, unsigned long long& v);
 void Read(const Json& in, double& v);
 void Read(const Json& in, std::string& v);
+// An int, refusing (throwing on) a number it cannot hold.
+int ReadInt(const Json& in);
 void Read(const Json& in, std::vector<bool>& v);
 // The string a value holds, or nullptr when it holds something else.
 const std::string* StringOrNull(const Json& in);

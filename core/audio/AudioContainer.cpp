@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Archive.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -58,7 +59,7 @@ std::shared_ptr<AudioContainer> AudioContainer::Parse(std::string_view text, con
     for (const auto& e : doc["audioDataList"]) {
       ContainerData d;
       d.audioName = e.at("audioName").get<std::string>();
-      d.audioID = e.value("audioID", 0);
+      if (const auto* id = engine::archive::Find(e, "audioID")) d.audioID = engine::archive::ReadInt(*id);
       const float length = e.value("length", 0.0f);
       const std::string file = e.value("file", std::string());
       const std::string key = where + "#" + std::to_string(container->audioDataList.size()) + "#" + d.audioName;

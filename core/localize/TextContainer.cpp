@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Archive.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -81,7 +82,8 @@ std::shared_ptr<TextContainer> TextContainer::Parse(std::string_view text) {
     table->mainFont = doc.value("mainFont", std::string());
     table->systemFont = doc.value("systemFont", std::string());
     for (const auto& row : doc["textDataList"]) {
-      table->textDataList.push_back(TextData{row.value("intId", 0), row.value("stringId", std::string()),
+      const auto* intId = engine::archive::Find(row, "intId");
+      table->textDataList.push_back(TextData{intId ? engine::archive::ReadInt(*intId) : 0, row.value("stringId", std::string()),
                                              row.value("description", std::string()),
                                              row.value("text", std::string())});
     }

@@ -228,6 +228,9 @@ TEST(AudioContainerTest, LookupsByIdAndName) {
   EXPECT_TRUE(log.Contains("指定されたオーディオクリップが存在しません。【zzz】"));
   EXPECT_FALSE(AudioContainer::Parse(R"({"audioDataList":[{"length":1}]})", "broken"));
   EXPECT_FALSE(AudioContainer::Parse("[]", "broken"));
+  // An id too large for an int is a broken entry, never converted.
+  EXPECT_FALSE(AudioContainer::Parse(R"({"audioDataList":[{"audioName":"a","audioID":5E51,"length":1}]})", "broken"));
+  EXPECT_FALSE(AudioContainer::Parse(R"({"audioDataList":[{"audioName":"a","audioID":-3e9,"length":1}]})", "broken"));
 }
 
 }  // namespace
