@@ -1,8 +1,9 @@
 // The game executable. Without a display it runs headless: start-up, the first scene
 // change, then a bounded number of game seconds, writing the developer log to stdout.
 //
-// Exit status: 0 after a run whose progress was saved; 2 for a refused command line (nothing
-// touched); 1 when the game could not run or its save could not be written.
+// Exit status: 0 after a run whose progress was saved; 2 for a refused command line or plan
+// (nothing touched); 1 when the game could not run or its save could not be written; 3 when
+// the driver's plan failed a step or did not finish in the run's time.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,8 @@
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/types/SceneTypes.h"
-#include "debug/FlightAutopilot.h"
+#include "debug/driver/BuiltInPlans.h"
+#include "debug/driver/PlanRunner.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -54,6 +56,19 @@ int main(int argc, char** argv) {
   auto plan = app::Check(*options, error);
   if (!plan) Refuse(error);
   for (const std::string& w : plan->warnings) std::fprintf(stderr, "broom: warning: %s\n", w.c_str());
+
+  // The driver's plan is read whole now: a malformed one is refused before anything runs.
+  std::optional<driver::Plan> drive;
+  bool endless = false;  // "play what comes" lasts as long as the run
+  if (!options->planFile.empty()) {
+    drive = driver::Plan::ReadFile(options->planFile, error);
+  } else if (options->campaign) {
+    drive = driver::Plan::Parse(driver::CampaignPlanText(), driver::kCampaignPlanName, error);
+  } else if (options->autopilot) {
+    drive = driver::Plan::Parse(driver::PlayWhatComesPlanText(), driver::kPlayWhatComesPlanName, error);
+    endless = true;
+  }
+  if (app::Driven(*options) && !drive) Refuse(options->planFile.empty() ? "the built-in plan: " + error : error);
 
   // One game per data folder, for as long as it runs: a second one would write the same save.
   // The folder is made if it is missing; one that cannot be made or locked still lets the game
@@ -98,13 +113,22 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (options->autopilot) FlightAutopilot::Install(options->seed);
+  driver::PlanRunner* runner = nullptr;
+  if (drive) {
+    driver::PlanRunner::Settings settings;
+    settings.seed = options->seed;
+    settings.choices.assign(options->choices.begin(), options->choices.end());
+    runner = driver::PlanRunner::Install(std::move(*drive), std::move(settings));
+  }
 
   // The timeline's times count from here, the first frame of play.
   if (plan->timeline) plan->timeline->Play();
 
   const double frame = engine::Engine::kDefaultFrameTime;
-  const long frames = static_cast<long>(options->seconds / frame + 0.5);
+  // A plan runs until it ends; --seconds, when given, still caps it (and is what ends the
+  // endless "play what comes").
+  const double seconds = runner && !options->secondsGiven && !endless ? 86400.0 : options->seconds;
+  const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);
 
@@ -117,6 +141,12 @@ int main(int argc, char** argv) {
     save->AutoSave = false;  // just saved; the end of the application need not write again
   }
   std::printf("broom: ran %ld frames (%.2f s of game time)\n", ran, ran * frame);
+  int driven = 0;
+  if (runner) {
+    driver::PlanRunner* live = driver::PlanRunner::Find();
+    if (live) live->Stop("the run's time is up (--seconds)");
+    driven = live ? live->exitStatus() : driver::PlanRunner::kFailedExitStatus;
+  }
   engine::Engine::Reset();
   GameInstance::Clear();
   if (!saved) {
@@ -124,5 +154,5 @@ int main(int argc, char** argv) {
                  plan->dataDir.string().c_str());
     return 1;
   }
-  return 0;
+  return driven;
 }
