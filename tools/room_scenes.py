@@ -99,11 +99,11 @@ def localised_label(name, string_id, position):
             "components": [{"type": "TextMesh"}, {"type": "LocalizeText", "stringId": string_id}]}
 
 
-def button(name, position, with_highlight=True):
+def button(name, position, with_highlight=True, size=(0.2, 0.08, 0.02)):
     """A pressable plate: the collider on the interface layer two levels below the button."""
     frame = {"name": "Frame", "children": [
         {"name": "Hit", "layer": UI_LAYER,
-         "components": [{"type": "BoxCollider", "size": [0.2, 0.08, 0.02]}, {"type": "SpriteRenderer"}]}]}
+         "components": [{"type": "BoxCollider", "size": list(size)}, {"type": "SpriteRenderer"}]}]}
     children = [frame]
     if with_highlight:
         children.append({"name": "OnImage", "active": False, "components": [{"type": "SpriteRenderer"}]})
@@ -191,14 +191,15 @@ def master_scene(locale):
     videos = {loc: [{"name": f"Movie_MyRoom_Tutorial_{i:02d}_{n}_{loc}", "length": length}
                     for i, (n, length) in enumerate(TUTORIAL_VIDEOS)] for loc in LOCALES}
     hand_menu_path = "MyRoomGlobalMenu"
-    title_button = button("GoTitleButton", [0, 0, 0])
+    # Within arm's reach but far enough from the wand's tip to be aimed at comfortably.
+    title_button = button("GoTitleButton", [0, 0, 0], size=(0.36, 0.12, 0.02))
     title_button["components"] = [{"type": "MenuButton", "onImageSprite": f"{hand_menu_path}/Root/GoTitleButton/OnImage",
                                    "buttonCollider": f"{hand_menu_path}/Root/GoTitleButton/Frame/Hit",
                                    "text": f"{hand_menu_path}/Root/GoTitleButton/Label"}]
     title_button["children"].append(localised_label("Label", "LABEL_GO_TO_TITLE", [0, 0, -0.01]))
     hand_menu = {"name": hand_menu_path, "components": [
         {"type": "MyRoomGlobalMenuController", "rootTransform": f"{hand_menu_path}/Root",
-         "goTitleMenuButton": f"{hand_menu_path}/Root/GoTitleButton", "distanceCameraToUI": 0.8}],
+         "goTitleMenuButton": f"{hand_menu_path}/Root/GoTitleButton", "distanceCameraToUI": 1.2}],
         "children": [{"name": "Root", "active": False, "children": [title_button]}]}
     objects = [
         {"name": manager, "components": [{

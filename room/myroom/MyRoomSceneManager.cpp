@@ -9,6 +9,7 @@
 #include "core/ui/UIRaycastManager.h"
 #include "engine/Find.h"
 #include "engine/Log.h"
+#include "engine/ReactiveTime.h"
 #include "engine/Registry.h"
 #include "engine/render/Camera.h"
 #include "flight/rig/PlayerHandStateChanger.h"
@@ -53,6 +54,12 @@ void MyRoomSceneManager::SceneStart() {
   if (auto* effect = myRoomScaleEffectController.get()) effect->Init();
   if (AudioManager* am = GameInstance::AudioManager())
     am->PlayBGM(AudioContainerType::MasterScene, static_cast<int>(MS_OutGame_AC_Enum::BGM_Room_Default), 0.5f, 1.0f);
+  if (!quibController) {
+    // The mascot switches the wand ray as it changes modes; without one the ray stays on.
+    engine::Debug::Log("MyRoomSceneManager: no mascot yet, the wand ray stays on");
+    if (UIRaycastManager* pointers = GameInstance::UIRaycastManager())
+      if (UIRaycaster* hand = pointers->DominantHandRaycaster.get()) hand->EnableUpdateRaycasting(true);
+  }
   SaveDataManager* save = GameInstance::SaveDataManager();
   if (!save) return;
   if (!save->IsMyRoomTutorialClear(MyRoomTutorial::MyRoom)) {
@@ -115,7 +122,13 @@ void MyRoomSceneManager::OpenNext() {
     // The last dialog's close clears the flag before its action runs.
     if (queue_.empty()) dialogPlaying_ = false;
     if (onClosed) onClosed();
-    if (!dialogShowing_) OpenNext();
+    // The next one opens after this frame's pointer events: the trigger press that closed
+    // this dialog must not reach the next one.
+    if (!dialogShowing_ && !queue_.empty())
+      engine::Observable::Timer(0, [this] {
+        if (!dialogShowing_) OpenNext();
+      }, this, true);
+    else if (!dialogShowing_) OpenNext();
   });
 }
 

@@ -79,6 +79,8 @@ TEST_F(MyRoomSceneManagerTest, TheGiftWaitsForTheFirstVisitDialogAndIsClearedWhe
   EXPECT_TRUE(room()->DialogPlaying()) << "the gift still shows";
   ASSERT_NE(openView(), nullptr);
   EXPECT_EQ(dialog()->nowActiveDialogMode, DialogManager::DIALOG_MODE::QUIB);
+  EXPECT_TRUE(openView()->isShowOKButton) << "the gift can be answered";
+  EXPECT_TRUE(dialog()->IsDialogTransformComplete());
   EXPECT_EQ(save()->GetAddMagicStoneData()->partnerId, 7) << "cleared only when its dialog closes";
   const std::string name = CharacterManager::GetCharacterName(7);
   const std::string shown = openView()->nowDialogData ? openView()->nowDialogData->text : "";
