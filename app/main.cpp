@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace {
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   engine::Application::SetPersistentDataPath(plan->dataDir);
   engine::Application::SetSystemLanguage(options->language.value_or(LanguageFromLocale()));
   if (options->headsetCode) engine::VRRuntime::SetSystemHeadsetCode(*options->headsetCode);
+  if (options->jobs) engine::JobSystem::SetWorkerCount(*options->jobs);
 
   engine::Debug::AddSink([](const engine::LogLine& line) {
     const char* level = line.level == engine::LogLevel::Info ? "info" : line.level == engine::LogLevel::Warning ? "warn" : "error";
