@@ -48,8 +48,9 @@ SCRIPT = os.path.join(ROOT, "story", "script")
 CLIPS = os.path.join(ROOT, "core", "audio", "clips")
 NAMES = {tag: cid for cid, key, tag, *_ in CAST if tag}
 NAMES["You"] = 0
+# The talk music of the talk master scene's clip container.
 BGM = {"BGM_ADV_Cool", "BGM_ADV_Enjoy", "BGM_ADV_Inspinational", "BGM_ADV_Lazy", "BGM_ADV_Mystery",
-       "BGM_ADV_Tension", "BGM_ADV_Sad", "BGM_ADV_Daily"}
+       "BGM_ADV_Nomal", "BGM_ADV_Nomal2", "BGM_ADV_Strange", "BGM_ADV_Tension"}
 
 
 class ScriptError(Exception):
@@ -428,6 +429,30 @@ def write_master_scenes():
         write_json(os.path.join(SCENES, "MS_Adventure_%s.json" % suffix), doc)
 
 
+def choice_panel():
+    """Three answer buttons before the player (who stands at (0, 0, 2.5) facing -z), on the
+    pointer's layer; a click on button k chooses k."""
+    root = "AdvChoicesManager"
+    buttons = []
+    for k in range(1, 4):
+        path = "%s/Pivot/AdvChoice_%d" % (root, k)
+        buttons.append({
+            "name": "AdvChoice_%d" % k, "layer": POINTER_LAYER, "active": False,
+            "position": [0, 0.16 - 0.16 * (k - 1), 0],
+            "components": [{"type": "Button", "interactable": False},
+                           {"type": "BoxCollider", "size": [0.6, 0.12, 0.02]},
+                           {"type": "AdvChoiceSound", "decos": [path + "/Deco"], "selectedScale": 1.2}],
+            "children": [{"name": "Plate", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Plate"}]},
+                         {"name": "Deco", "active": False,
+                          "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Deco"}]},
+                         {"name": "Text", "components": [{"type": "TextMesh"}]}]})
+    return {"name": root, "position": [0, 1.35, 1.7], "components": [
+        {"type": "AdvChoicePointer"},
+        {"type": "AdvChoicesManager", "choices": ["%s/Pivot/AdvChoice_%d" % (root, k) for k in range(1, 4)],
+         "pivot": root + "/Pivot", "advChoicePointer": root}],
+        "children": [{"name": "Pivot", "children": buttons}]}
+
+
 def used_points(talk):
     points = set(talk["cast"].values()) | {0}
 
@@ -450,7 +475,7 @@ def write_child_scene(scene, stage, part, points):
         {"name": "PF_CharacterDontTouchManager"},
         {"name": "TalkAudioManager"},
         {"name": "AdvWindowsManager"},
-        {"name": "AdvChoicesManager"},
+        choice_panel(),
     ]
     # Stand points in an arc in front of the player's place (0, 0, 2.5), which faces -z.
     for n in range(max(points) + 1):
