@@ -430,23 +430,23 @@ def write_master_scenes():
 
 
 def choice_panel():
-    """Three answer buttons before the player (who stands at (0, 0, 2.5) facing -z), on the
-    pointer's layer; a click on button k chooses k."""
+    """Three answer buttons side by side at hand height before the player (who stands at
+    (0, 0, 2.5) facing -z), on the pointer's layer; a click on button k chooses k."""
     root = "AdvChoicesManager"
     buttons = []
     for k in range(1, 4):
         path = "%s/Pivot/AdvChoice_%d" % (root, k)
         buttons.append({
             "name": "AdvChoice_%d" % k, "layer": POINTER_LAYER, "active": False,
-            "position": [0, 0.16 - 0.16 * (k - 1), 0],
+            "position": [-0.5 + 0.5 * (k - 1), 0, 0],
             "components": [{"type": "Button", "interactable": False},
-                           {"type": "BoxCollider", "size": [0.6, 0.12, 0.02]},
+                           {"type": "BoxCollider", "size": [0.45, 0.2, 0.02]},
                            {"type": "AdvChoiceSound", "decos": [path + "/Deco"], "selectedScale": 1.2}],
             "children": [{"name": "Plate", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Plate"}]},
                          {"name": "Deco", "active": False,
                           "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Deco"}]},
                          {"name": "Text", "components": [{"type": "TextMesh"}]}]})
-    return {"name": root, "position": [0, 1.35, 1.7], "components": [
+    return {"name": root, "position": [0, 1.15, 1.6], "components": [
         {"type": "AdvChoicePointer"},
         {"type": "AdvChoicesManager", "choices": ["%s/Pivot/AdvChoice_%d" % (root, k) for k in range(1, 4)],
          "pivot": root + "/Pivot", "advChoicePointer": root}],
