@@ -17,7 +17,6 @@
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/types/SceneTypes.h"
-#include "debug/FlightAutopilot.h"
 #include "debug/driver/BuiltInPlans.h"
 #include "debug/driver/PlanRunner.h"
 #include "engine/Application.h"
@@ -60,13 +59,16 @@ int main(int argc, char** argv) {
 
   // The driver's plan is read whole now: a malformed one is refused before anything runs.
   std::optional<driver::Plan> drive;
+  bool endless = false;  // "play what comes" lasts as long as the run
   if (!options->planFile.empty()) {
     drive = driver::Plan::ReadFile(options->planFile, error);
   } else if (options->campaign) {
     drive = driver::Plan::Parse(driver::CampaignPlanText(), driver::kCampaignPlanName, error);
+  } else if (options->autopilot) {
+    drive = driver::Plan::Parse(driver::PlayWhatComesPlanText(), driver::kPlayWhatComesPlanName, error);
+    endless = true;
   }
-  if (!options->planFile.empty() && !drive) Refuse(error);
-  if (options->campaign && !drive) Refuse("the built-in campaign plan: " + error);
+  if (app::Driven(*options) && !drive) Refuse(options->planFile.empty() ? "the built-in plan: " + error : error);
 
   // One game per data folder, for as long as it runs: a second one would write the same save.
   // The folder is made if it is missing; one that cannot be made or locked still lets the game
@@ -117,16 +119,15 @@ int main(int argc, char** argv) {
     settings.seed = options->seed;
     settings.choices.assign(options->choices.begin(), options->choices.end());
     runner = driver::PlanRunner::Install(std::move(*drive), std::move(settings));
-  } else if (options->autopilot) {
-    FlightAutopilot::Install(options->seed);
   }
 
   // The timeline's times count from here, the first frame of play.
   if (plan->timeline) plan->timeline->Play();
 
   const double frame = engine::Engine::kDefaultFrameTime;
-  // A plan runs until it ends; --seconds, when given, still caps it.
-  const double seconds = runner && !options->secondsGiven ? 86400.0 : options->seconds;
+  // A plan runs until it ends; --seconds, when given, still caps it (and is what ends the
+  // endless "play what comes").
+  const double seconds = runner && !options->secondsGiven && !endless ? 86400.0 : options->seconds;
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);

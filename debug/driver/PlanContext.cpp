@@ -61,7 +61,8 @@ void PlanContext::StopListening() {
   sink_ = 0;
 }
 
-void PlanContext::BeginStep(int line) {
+void PlanContext::BeginStep(int line, bool nextInRace) {
+  nextInRace_ = nextInRace;
   stepFirstSerial_ = heardSerial_;
   line_ = line;
   stepSeconds_ = 0.0f;

@@ -3,7 +3,10 @@
 // the talk choices and the log. Steps read the game's state freely but change it only
 // through the simulated headset and controllers.
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <string_view>
 
 #include "debug/driver/Pointer.h"
@@ -46,6 +49,18 @@ class PlanContext {
   // result: ..."; the developer log must be on, as it is in development builds).
   const std::string* HeardSinceStep(std::string_view prefix) const;
 
+  // Whether the plan's next step acts during a race (Step::InRace).
+  bool NextStepInRace() const { return nextInRace_; }
+
+  // State that several steps share for the length of the plan (the race being flown), one
+  // object per type, made on first use.
+  template <class T>
+  T& Shared() {
+    auto& slot = shared_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // The active object of that name, nullptr when there is none.
   static engine::GameObject* FindActive(std::string_view name);
 
@@ -54,8 +69,12 @@ class PlanContext {
   void SetChoices(std::deque<int> choices) { choices_ = std::move(choices); }
   int NextChoice();
 
+  // Starts the step's clock and its share of the log again, for a step that plays other
+  // steps one after another.
+  void RestartStep() { BeginStep(line_, false); }
+
   // The runner's side.
-  void BeginStep(int line);
+  void BeginStep(int line, bool nextInRace);
   void AddTime(float unscaledSeconds) { stepSeconds_ += unscaledSeconds; }
   void SetAutopilot(FlightAutopilot* pilot);
   void StartListening();
@@ -76,6 +95,8 @@ class PlanContext {
   long heardSerial_ = 0;
   long stepFirstSerial_ = 0;
   int sink_ = 0;
+  bool nextInRace_ = false;
+  std::map<std::type_index, std::shared_ptr<void>> shared_;
   engine::Ref<FlightAutopilot> autopilot_;
 };
 

@@ -68,7 +68,7 @@ void PlanRunner::Update() {
     startTime_ = engine::Time::unscaledTimeAsDouble();
     startWall_ = std::chrono::steady_clock::now();
     Stand();
-    if (!plan_.lines.empty()) context_.BeginStep(plan_.lines.front().number);
+    if (!plan_.lines.empty()) BeginStep(0);
   }
   // A step that finishes lets the next one start in the same frame.
   while (index_ < plan_.lines.size()) {
@@ -84,14 +84,19 @@ void PlanRunner::Update() {
     const std::string report = line.step->Report();
     context_.Log(report.empty() ? line.text : report);
     ++done_;
-    if (++index_ < plan_.lines.size()) context_.BeginStep(plan_.lines[index_].number);
+    if (++index_ < plan_.lines.size()) BeginStep(index_);
   }
   Finish();
 }
 
+void PlanRunner::BeginStep(size_t index) {
+  const bool nextInRace = index + 1 < plan_.lines.size() && plan_.lines[index + 1].step->InRace();
+  context_.BeginStep(plan_.lines[index].number, nextInRace);
+}
+
 void PlanRunner::Stop(const std::string& why) {
   if (finished_) return;
-  if (index_ < plan_.lines.size()) Fail(plan_.lines[index_], why);
+  if (index_ < plan_.lines.size() && !plan_.lines[index_].step->Endless()) Fail(plan_.lines[index_], why);
   else Finish();
 }
 

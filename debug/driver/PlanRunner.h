@@ -52,6 +52,7 @@ class PlanRunner : public engine::Component {
   void OnDestroy() override { context_.StopListening(); }
 
  private:
+  void BeginStep(size_t index);
   void Fail(const PlanLine& line, const std::string& why);
   void Finish();
 

@@ -29,6 +29,12 @@ class Step {
   virtual Status Tick(PlanContext& context) = 0;
   // What the log says of the finished step after "driver: "; empty for the plan's line.
   virtual std::string Report() const { return {}; }
+  // A step that acts during a race (pause, resume): the step before it hands it the race
+  // while the driver still flies it, instead of flying to the result.
+  virtual bool InRace() const { return false; }
+  // A step that never ends by itself ("play what comes"): the run's time running out ends
+  // it without a failure.
+  virtual bool Endless() const { return false; }
 };
 
 // One plan line as a step's maker sees it. The makers check the words; a refused line stops

@@ -3,6 +3,7 @@
 
 #include "debug/driver/PlanContext.h"
 #include "debug/driver/PressStep.h"
+#include "debug/driver/Responder.h"
 #include "debug/driver/Step.h"
 #include "engine/GameObject.h"
 
@@ -34,7 +35,47 @@ class WaitActiveStep : public Step {
   float seconds_;
 };
 
+// Plays what comes, for as long as the run lasts: whichever responder's screen is up first.
+class PlayStep : public Step {
+ public:
+  bool Endless() const override { return true; }
+  Status Tick(PlanContext& context) override {
+    if (!current_) {
+      for (const ResponderRegistry::Entry* r : ResponderRegistry::Entries())
+        if ((current_ = r->offer(context))) break;
+      if (!current_) return Status::Running;
+      context.RestartStep();
+    }
+    const Status s = current_->Tick(context);
+    if (s == Status::Running) return s;
+    if (s == Status::Failed) return s;
+    const std::string report = current_->Report();
+    if (!report.empty()) context.Log(report);
+    ++played_;
+    current_.reset();
+    return Status::Running;
+  }
+  std::string Report() const override { return "played " + std::to_string(played_) + " screens"; }
+
+ private:
+  std::unique_ptr<Step> current_;
+  int played_ = 0;
+};
+
 }  // namespace
+
+DRIVER_STEP("play", "play", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<PlayStep>();
+})
+
+// The dialogs' OK button, whenever one is up.
+DRIVER_RESPONDER("dialog", 50, [](PlanContext&) -> std::unique_ptr<Step> {
+  if (!PlanContext::FindActive("DialogOKButton")) return nullptr;
+  auto step = std::make_unique<PressStep>(Target::Named("DialogOKButton"), "dialog ok", 5.0f);
+  step->UntilGone(5.0f);
+  return step;
+})
 
 DRIVER_STEP("press", "press TEXT | press name NAME | press path A/B/C",
             [](StepArgs& args) -> std::unique_ptr<Step> {
