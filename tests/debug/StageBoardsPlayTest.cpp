@@ -24,40 +24,39 @@ class StageBoardsPlayTest : public testing_support::PlanFixture {
 };
 
 TEST_F(StageBoardsPlayTest, RetryOnTheResultBoardRacesTheStageAgain) {
-  const PlanRun run = RunPlan("stage 1\nretry\nstage 1\n", kMap01, 1200);
+  const PlanRun run = RunPlan("stage 1\nretry\n", kMap01, 1200);
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_EQ(run.CountLogged(kResult), 2) << run;
   EXPECT_TRUE(run.Logged("SingleRaceSceneManager: to MS_SinglePlayer_Gameplay_ja_JP with SC_SinglePlayer_Map_01")) << run;
-  EXPECT_TRUE(run.Logged("driver: pressed retry on the result board")) << run;
+  EXPECT_TRUE(run.Logged("driver: retry: stage 1 — time ")) << run;
 }
 
 TEST_F(StageBoardsPlayTest, NextOnTheResultBoardLeavesForTheStory) {
-  const PlanRun run = RunPlan("stage 1\nnext\nwait 1\n", kMap01, 900);
+  const PlanRun run = RunPlan("stage 1\nnext\n", kMap01, 900);
   ASSERT_TRUE(run.ok()) << run;
-  EXPECT_TRUE(run.Logged("driver: pressed next on the result board")) << run;
   EXPECT_TRUE(run.Logged("SingleRaceSceneManager: to MS_Adventure_ja_JP with SC_Episode_01_ReturnScene")) << run;
 }
 
 // Paused during the race: the board shows, the manual opens and closes, the menu button
 // resumes, and the race is flown to its end.
 TEST_F(StageBoardsPlayTest, ThePauseBoardShowsItsManualAndResumes) {
-  const PlanRun run = RunPlan("wait 30\npause\npause manual\nresume\nstage 1\n", kMap01, 900);
+  const PlanRun run = RunPlan("stage 1\npause\npause manual\nresume\n", kMap01, 900);
   ASSERT_TRUE(run.ok()) << run;
-  EXPECT_TRUE(run.Logged("driver: paused: the pause board is up")) << run;
+  EXPECT_TRUE(run.Logged("driver: paused")) << run;
   EXPECT_TRUE(run.Logged("driver: read the manual and closed it")) << run;
-  EXPECT_TRUE(run.Logged("driver: resumed")) << run;
+  EXPECT_TRUE(run.Logged("driver: resumed: stage 1 — time ")) << run;
   EXPECT_EQ(run.CountLogged(kResult), 1) << run;
 }
 
 TEST_F(StageBoardsPlayTest, RetryFromThePauseBoard) {
-  const PlanRun retry = RunPlan("wait 30\npause\npause retry\nstage 1\n", kMap01, 900);
+  const PlanRun retry = RunPlan("stage 1\npause\npause retry\nstage 1\n", kMap01, 900);
   ASSERT_TRUE(retry.ok()) << retry;
   EXPECT_TRUE(retry.Logged("SingleRaceSceneManager: to MS_SinglePlayer_Gameplay_ja_JP with SC_SinglePlayer_Map_01")) << retry;
   EXPECT_EQ(retry.CountLogged(kResult), 1) << retry;
 }
 
 TEST_F(StageBoardsPlayTest, ThePrivateRoomFromThePauseBoard) {
-  const PlanRun run = RunPlan("wait 30\npause\npause room\nwait 1\n", kMap01, 300);
+  const PlanRun run = RunPlan("stage 1\npause\npause room\nwait 1\n", kMap01, 300);
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_TRUE(run.Logged("SingleRaceSceneManager: to the private room")) << run;
 }
@@ -67,9 +66,9 @@ TEST_F(StageBoardsPlayTest, ThePrivateRoomFromThePauseBoard) {
 TEST_F(StageBoardsPlayTest, TheCupBoardAfterACupRaceAndItsRetry) {
   PlanStart cup{"MS_SinglePlayer_Gameplay_en_US", "SC_SinglePlayer_Map_12",
                 [] { SingleRaceSceneManager::isFromLumethCupPartnerSelect = true; }};
-  const PlanRun run = RunPlan("stage 13\nretry\nwait 5\n", cup, 900);
+  const PlanRun run = RunPlan("stage 13\nretry\n", cup, 1500);
   ASSERT_TRUE(run.ok()) << run;
-  EXPECT_TRUE(run.Logged("driver: pressed retry on the result board")) << run;
+  EXPECT_EQ(run.CountLogged(kResult), 2) << run;
   EXPECT_TRUE(SingleRaceSceneManager::isFromLumethCupPartnerSelect) << "a retried cup race stays a cup race";
   // Every part the boards and the HUD look up is in the templates.
   for (const auto& line : run.log)
