@@ -13,6 +13,8 @@
   PF_SinglePlayPauseUI                   pause board: tasks, three buttons, controls manual
   PF_ResultSinglePlayerUI                stage result board
   PF_ResultSinglePlayerUIAtLumethCup     cup result board with its four plates
+  PF_LumethCupFireFlower                 the cup race's fireworks (placed in the cup maps by
+                                         tools/course/generate.py) and their three templates
 
 Every button's "Collider" child carries a box collider on layer 5, the layer the wand's
 pointer casts on. Sprites are named pictures ("UI_..."); their art is drawn by the renderer.
@@ -498,6 +500,26 @@ def hud_anchor():
     return doc
 
 
+
+
+def fireworks():
+    templates = []
+    for i in range(1, 4):
+        name = f"PF_FireFlower_{i}"
+        write(name, {"name": name, "components": [
+            {"type": "ParticleSystem", "duration": 1.5, "loop": False, "playOnAwake": False, "startLifetime": 1.2,
+             "startSpeed": 6.0, "startSize": 0.25, "maxParticles": 300,
+             "emissionEnabled": True, "rateOverTime": 0},
+            {"type": "AudioSource", "volume": 0.6, "loop": False, "spatialBlend": 1.0, "playOnAwake": False},
+        ]})
+        templates.append("templates/race/" + name)
+    b = Node("PF_LumethCupFireFlower")
+    b.add({"type": "LumethCupFireFlower", "fireFlowerTemplateArray": templates, "fireFlowerVolume": 0.6,
+           "minDetonateInterval": 1.0, "maxDetonateInterval": 3.0, "fireFlowerCenterOffset": [0, 10, 15],
+           "detonateRadius": 5.0})
+    return b
+
+
 def write(name, doc):
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
@@ -506,7 +528,7 @@ def write(name, doc):
 
 def main():
     for build in (lap_board, hunt_time_board, rank_display, progress_arc, finish_board, speed_panel,
-                  pause_board, result_board, cup_result_board):
+                  pause_board, result_board, cup_result_board, fireworks):
         node = build()
         write(node.name, node.json())
     write("PF_SingleRaceUITop", hud_anchor())

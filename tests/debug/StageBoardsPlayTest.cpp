@@ -70,6 +70,7 @@ TEST_F(StageBoardsPlayTest, TheCupBoardAfterACupRaceAndItsRetry) {
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_EQ(run.CountLogged(kResult), 2) << run;
   EXPECT_TRUE(SingleRaceSceneManager::isFromLumethCupPartnerSelect) << "a retried cup race stays a cup race";
+  EXPECT_FALSE(run.Logged("no cup fireworks")) << run;
   // Every part the boards and the HUD look up is in the templates.
   for (const auto& line : run.log)
     for (const char* board : {"SingleRaceTimeDisplay", "SingleRaceRankDisplay", "SingleRaceMiniMapCurveLine",

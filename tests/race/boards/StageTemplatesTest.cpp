@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/masterdata/MasterData.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/Archive.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
