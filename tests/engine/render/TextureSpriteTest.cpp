@@ -7,6 +7,8 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureSprite.h"
+
+#include <nlohmann/json.hpp>
 #include "support/EngineFixture.h"
 
 using namespace engine;
