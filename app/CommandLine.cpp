@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -51,6 +52,22 @@ std::optional<double> ParseSeconds(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
+// "1,0,2": choice numbers from 0, at most 1000 of them.
+std::optional<std::vector<int>> ParseChoices(const std::string& text) {
+  std::vector<int> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    int n = 0;
+    auto r = std::from_chars(text.data() + start, text.data() + comma, n);
+    if (comma == start || r.ec != std::errc() || r.ptr != text.data() + comma || n < 0 || n > 99) return std::nullopt;
+    out.push_back(n);
+    if (out.size() > 1000) return std::nullopt;
+    start = comma + 1;
+  }
+  return out;
+}
+
 bool IsGameSceneName(const std::string& name) {
   return engine::EnumParse<ISMS_SceneType>(name).has_value() || engine::EnumParse<SC_SceneType>(name).has_value();
 }
@@ -66,8 +83,17 @@ void PrintUsage(std::FILE* to) {
                "  --headset-code N      system-headset code the VR runtime reports (default: 9)\n"
                "  --master-scene NAME   first master scene (a master scene id or a test scene document)\n"
                "  --child-scene NAME    first child scene (with --master-scene)\n"
-               "  --input FILE          input timeline for the simulated controllers\n"
-               "  --autopilot           a driver plays single-player stages through the controllers\n"
+               "  --input FILE          input timeline for the simulated headset and controllers;\n"
+               "                        beside a driver it may only mount, focus and recentre (the\n"
+               "                        driver holds the head and the controllers)\n"
+               "  --autopilot           a driver plays what comes through the controllers: it flies\n"
+               "                        stages, presses Next on result boards, reads talks with the\n"
+               "                        first choice and presses OK on dialogs, until --seconds\n"
+               "  --plan FILE           the driver follows a plan, one step a line (see\n"
+               "                        debug/driver/README.md); the run lasts until the plan ends\n"
+               "                        and exits 3 if a step fails (2 for a malformed plan)\n"
+               "  --campaign            the driver plays the built-in campaign plan from a new save\n"
+               "  --choices 1,0         talk choices in order for the driver (0 is the first choice)\n"
                "  --seed N              seed of the driver's small variations (default: 1)\n"
                "  --help                this text\n");
 }
@@ -103,6 +129,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.seconds = *s;
+      o.secondsGiven = true;
     } else if (a == "--language") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -136,6 +163,21 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       o.inputFile = *v;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--plan") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.planFile = *v;
+    } else if (a == "--campaign") {
+      o.campaign = true;
+    } else if (a == "--choices") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto choices = ParseChoices(*v);
+      if (!choices) {
+        error = "bad --choices value " + Shown(*v) + " (choice numbers from 0, separated by commas: 1,0,2)";
+        return std::nullopt;
+      }
+      o.choices = std::move(*choices);
     } else if (a == "--seed") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -151,8 +193,12 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       return std::nullopt;
     }
   }
-  if (o.autopilot && !o.inputFile.empty()) {
-    error = "--autopilot and --input both drive the controllers; give one";
+  if (o.campaign && !o.planFile.empty()) {
+    error = "--plan and --campaign are two plans; give one";
+    return std::nullopt;
+  }
+  if (!o.choices.empty() && !Driven(o)) {
+    error = "--choices answers talks for the driver; give --plan, --campaign or --autopilot too";
     return std::nullopt;
   }
   return o;
@@ -200,6 +246,15 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
       error = why;
       return std::nullopt;
     }
+    // Beside a driver the timeline keeps to what the driver leaves alone.
+    if (Driven(options))
+      for (const auto& e : plan.timeline->events()) {
+        using K = engine::InputTimeline::Kind;
+        if (e.kind == K::Focus || e.kind == K::Mount || e.kind == K::Recenter) continue;
+        error = options.inputFile + ":" + std::to_string(e.line) +
+                ": beside the driver a timeline may only mount, focus and recentre; the driver holds the head and the controllers";
+        return std::nullopt;
+      }
   }
 
   plan.buildList = SceneBuildList();

@@ -21,8 +21,17 @@ struct Options {
   std::string inputFile;
   bool autopilot = false;
   unsigned seed = 1;
+  // The driver's plan: a file (--plan) or the built-in campaign (--campaign); either replaces
+  // --autopilot's built-in plan. Talk choices in order (--choices 1,0).
+  std::string planFile;
+  bool campaign = false;
+  std::vector<int> choices;
+  bool secondsGiven = false;
   bool help = false;
 };
+
+// Whether a driver plays the run (--autopilot, --plan or --campaign).
+inline bool Driven(const Options& o) { return o.autopilot || o.campaign || !o.planFile.empty(); }
 
 // Reads the arguments (without the program name). nullopt with the reason in `error` for
 // an unknown option, a missing or empty value, or a value of the wrong form.

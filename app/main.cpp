@@ -1,18 +1,19 @@
 // The game executable. Without a display it runs headless: start-up, the first scene
 // change, then a bounded number of game seconds, writing the developer log to stdout.
 //
-// Exit status: 0 after a run whose progress was saved; 2 for a refused command line or data
-// folder (nothing touched, nothing created); 1 when the game could not run, its save could not
-// be read, or its save could not be written.
+// Exit status: 0 after a run whose progress was saved; 2 for a refused command line, plan or
+// data folder (nothing touched, nothing made); 1 when the game could not run, its save could
+// not be read, or its save could not be written; 3 when the driver's plan failed a step or did
+// not finish in the run's time.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
-#include <array>
 #include <string>
 #include <system_error>
 #include <vector>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "core/save/SaveDataManager.h"
@@ -20,11 +21,12 @@
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/types/SceneTypes.h"
-#include "debug/FlightAutopilot.h"
-#include "engine/Find.h"
+#include "debug/driver/BuiltInPlans.h"
+#include "debug/driver/PlanRunner.h"
 #include "race/scene/SingleRaceSceneManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Find.h"
 #include "engine/Log.h"
 #include "engine/LogConsole.h"
 #include "engine/SceneManager.h"
@@ -138,6 +140,19 @@ int main(int argc, char** argv) {
   if (!plan) Refuse(error);
   for (const std::string& w : plan->warnings) std::fprintf(stderr, "broom: warning: %s\n", w.c_str());
 
+  // The driver's plan is read whole now: a malformed one is refused before anything runs.
+  std::optional<driver::Plan> drive;
+  bool endless = false;  // "play what comes" lasts as long as the run
+  if (!options->planFile.empty()) {
+    drive = driver::Plan::ReadFile(options->planFile, error);
+  } else if (options->campaign) {
+    drive = driver::Plan::Parse(driver::CampaignPlanText(), driver::kCampaignPlanName, error);
+  } else if (options->autopilot) {
+    drive = driver::Plan::Parse(driver::PlayWhatComesPlanText(), driver::kPlayWhatComesPlanName, error);
+    endless = true;
+  }
+  if (app::Driven(*options) && !drive) Refuse(options->planFile.empty() ? "the built-in plan: " + error : error);
+
   // The folder is proven able to hold a save before anything is read there, so that a run never
   // plays a whole session only to say at its end that progress is lost.
   if (!app::PrepareDataFolder(*plan, error)) RefuseDataFolder(error);
@@ -193,13 +208,22 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (options->autopilot) FlightAutopilot::Install(options->seed);
+  driver::PlanRunner* runner = nullptr;
+  if (drive) {
+    driver::PlanRunner::Settings settings;
+    settings.seed = options->seed;
+    settings.choices.assign(options->choices.begin(), options->choices.end());
+    runner = driver::PlanRunner::Install(std::move(*drive), std::move(settings));
+  }
 
   // The timeline's times count from here, the first frame of play.
   if (plan->timeline) plan->timeline->Play();
 
   const double frame = engine::Engine::kDefaultFrameTime;
-  const long frames = static_cast<long>(options->seconds / frame + 0.5);
+  // A plan runs until it ends; --seconds, when given, still caps it (and is what ends the
+  // endless "play what comes").
+  const double seconds = runner && !options->secondsGiven && !endless ? 86400.0 : options->seconds;
+  const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);
 
@@ -217,6 +241,12 @@ int main(int argc, char** argv) {
   }
   const StageOutcome outcome = ReadStageOutcome();
   std::printf("broom: ran %ld frames (%.2f s of game time)\n", ran, ran * frame);
+  int driven = 0;
+  if (runner) {
+    driver::PlanRunner* live = driver::PlanRunner::Find();
+    if (live) live->Stop("the run's time is up (--seconds)");
+    driven = live ? live->exitStatus() : driver::PlanRunner::kFailedExitStatus;
+  }
   PrintSummary(outcome, currencyAtStart, currencyAtEnd, saved, savePath);
   engine::Engine::Reset();
   GameInstance::Clear();
@@ -225,5 +255,5 @@ int main(int argc, char** argv) {
                  plan->dataDir.string().c_str());
     return 1;
   }
-  return 0;
+  return driven;
 }

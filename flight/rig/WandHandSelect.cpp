@@ -25,7 +25,8 @@ void WandHandSelect::Update() {
   const bool right = inputManager && inputManager->dominantHand == InputManager::DominantHand::Right;
   engine::GameObject* holder = right ? rightHand.get() : leftHand.get();
   if (holder) transform()->SetParent(holder->transform());
-  transform()->SetRotation(RotationOf(quaternionZero));
+  // In the hand's own frame: a world rotation would pin the wand, and every shot, to world +z.
+  transform()->SetLocalRotation(RotationOf(quaternionZero));
   transform()->SetLocalPosition({});
 }
 

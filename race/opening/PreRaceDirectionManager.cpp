@@ -294,7 +294,9 @@ void PreRaceDirectionManager::VideoStep() {
         me->NextPhase(Phase::PARTNER_CHEER);
       }
     };
-    const StringID text = StringID::MENU_LABEL_RACE_MOVIE_SKIP;
+    GameManager* gm = GameInstance::GameManager();
+    const StringID text = gm && gm->IsCurrentControllerIsGamepad() ? StringID::MENU_LABEL_RACE_MOVIE_SKIP_GAMEPAD
+                                                                   : StringID::MENU_LABEL_RACE_MOVIE_SKIP;
     if (MasterSceneDialogManager* dm = masterSceneDM.get()) {
       auto closed = [self] {
         if (PreRaceDirectionManager* me = self.get(); me && me->OnCloseedAction) me->OnCloseedAction();

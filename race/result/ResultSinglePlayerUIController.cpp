@@ -61,36 +61,16 @@ void ResultSinglePlayerUIController::Fields(engine::Archive& ar) {
   ar("showViewGhostKillsTime", showViewGhostKillsTime);
   ar("uiChangeIcon", uiChangeIcon);
   ar("boxColliderScoreAndTaskList", boxColliderScoreAndTaskList);
+  ar("saveFailedNotice", saveFailedNotice);
 }
 
 namespace {
-constexpr float kJingleVolume = 0.5f;
-constexpr float kJingleFade = 1.0f;
+using result_board::Active;
+using result_board::ObjectOf;
+using result_board::PlayBGM;
 constexpr float kResultJingleDelay = 3.5f;
-constexpr float kClearAnimationStart = 0.15f;
-constexpr float kSwapControlDelay = 2.5f;
-constexpr float kConfirmDelay = 1.0f;
 constexpr float kGhostCountSeconds = 2.0f;
 
-void Active(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-template <class T>
-void Active(const engine::Ref<T>& r, bool on) {
-  if (T* t = r.get()) {
-    if constexpr (std::is_same_v<T, engine::GameObject>) t->SetActive(on);
-    else t->gameObject()->SetActive(on);
-  }
-}
-template <class T>
-engine::GameObject* ObjectOf(const engine::Ref<T>& r) {
-  T* t = r.get();
-  if constexpr (std::is_same_v<T, engine::GameObject>) return t;
-  else return t ? t->gameObject() : nullptr;
-}
-void PlayBGM(const char* clip) {
-  if (AudioManager* a = GameInstance::AudioManager()) a->PlayBGM(AudioContainerType::MasterScene, clip, kJingleVolume, kJingleFade);
-}
 void SetCounter(const engine::Ref<engine::GameObject>& o, int n) {
   if (engine::GameObject* g = o.get())
     if (auto* d = g->GetComponent<HuntKillCountDisplay>()) d->SetNum(n);
@@ -127,7 +107,8 @@ void ResultSinglePlayerUIController::Init(int stageID, SingleRacePartner* partne
   showViewCurrentStateElapsedTime = 0.0f;
   for (engine::GameObject* o : {title.get(), time.get(), rank.get(), ObjectOf(stageScoreView), ObjectOf(taskListView),
                                 ObjectOf(rewardInThisTimePanel), ObjectOf(rewardInFirstTimePanel), btnRetry.get(),
-                                btnNextAdventure.get(), ghostKillsParent.get(), totalTimeAtHuntParent.get()})
+                                btnNextAdventure.get(), ghostKillsParent.get(), totalTimeAtHuntParent.get(),
+                                saveFailedNotice.get()})
     Active(o, false);
   partnerMovePathLength = partnerMovePath ? partnerMovePath->PathLength() : 0.0f;
   challengeClearInPreviousRaceArray = std::vector<bool>(3, false);
@@ -156,14 +137,7 @@ void ResultSinglePlayerUIController::SetParams(const Params& params) {
       engine::Debug::LogWarning(engine::Format("ResultSinglePlayerUIController: no display for lap {0}", i + 1));
       continue;
     }
-    const float seconds = std::strtof(params.lapTimes[i].c_str(), nullptr);
-    SingleRaceTimeDisplayInSprite* d = lapTimeTextArray[i].get();
-    d->SetNum(seconds);
-    engine::Transform* t = d->transform();
-    engine::Vector3 p = t->localPosition();
-    if (seconds < 60.0f) p.x = 0.006f;
-    else if (seconds < 600.0f) p.x = 0.27f;
-    t->SetLocalPosition(p);
+    ShowLapTime(lapTimeTextArray[i].get(), std::strtof(params.lapTimes[i].c_str(), nullptr));
   }
   if (engine::TextMesh* t = textTotalTimeAtRace.get())
     t->SetText(Util::SecondsToMMSSWithMillisecond(std::strtof(params.totalTime.c_str(), nullptr)));
@@ -174,6 +148,18 @@ void ResultSinglePlayerUIController::SetParams(const Params& params) {
   if (engine::SpriteRenderer* r = rankDecoration.get())
     r->sprite = i < spriteRankDecorationArray.size() ? spriteRankDecorationArray[i] : nullptr;
 }
+
+void ResultSinglePlayerUIController::ShowLapTime(SingleRaceTimeDisplayInSprite* display, float seconds) {
+  display->SetNum(seconds);
+  // Shorter forms shift right so that the digits stay centred.
+  engine::Transform* t = display->transform();
+  engine::Vector3 p = t->localPosition();
+  if (seconds < 60.0f) p.x = 0.006f;
+  else if (seconds < 600.0f) p.x = 0.27f;
+  t->SetLocalPosition(p);
+}
+
+void ResultSinglePlayerUIController::ShowSaveFailedNotice() { Active(saveFailedNotice, true); }
 
 void ResultSinglePlayerUIController::SetGhostKills(int normal, int rare) {
   normalGhostKills = normal;
@@ -198,20 +184,17 @@ void ResultSinglePlayerUIController::InitRewardInFirstTimePanel(const RewardInFi
 }
 
 void ResultSinglePlayerUIController::Show() {
-  if (StageScoreView* s = stageScoreView.get()) {
-    s->SetParams(StageScoreView::CreateParamsFromSaveData(stageIDNum, isRace));
-    s->SetNewMark(isBestRecord, isBestRingPassageRate);
-  }
-  if (TaskListView* list = taskListView.get()) {
-    SaveDataManager* save = GameInstance::SaveDataManager();
-    const std::array<bool, 3> flags = save ? save->CheckStageChallengeClearFlag(stageIDNum) : std::array<bool, 3>{};
-    list->SetParams(TaskListView::CreateTaskLines(MasterData::Instance().stageChallenge, stageIDNum, flags));
-  }
+  result_board::FillScoreAndTasks(Panels(), stageIDNum, isRace, isBestRecord, isBestRingPassageRate);
   gameObject()->SetActive(true);
   PlayBGM("JINGLE_1P_Race_End");
   engine::Tweens::DelayedCall(kResultJingleDelay, [] { PlayBGM("JINGLE_1P_Race_Result"); }, true)->SetLink(this);
   progressState = ProgressState::PARTNER_MOVE_AND_SHOW_VIEW;
   if (SingleRacePartner* p = partner.get()) p->StartMoveAtResult(ObjectOf(partnerMoveTarget));
+}
+
+result_board::ScoreAndTasks ResultSinglePlayerUIController::Panels() const {
+  return {stageScoreView.get(), taskListView.get(), scoreLocalPositionAtAppear, taskListLocalPositionAtAppear,
+          scoreLocalPositionAtHide, taskListLocalPositionAtHide};
 }
 
 void ResultSinglePlayerUIController::Hide() { gameObject()->SetActive(false); }
@@ -221,19 +204,13 @@ void ResultSinglePlayerUIController::AdvanceTriggerWaitingEvent() { showViewCurr
 void ResultSinglePlayerUIController::Update() {
   if (progressState != ProgressState::PARTNER_MOVE_AND_SHOW_VIEW) return;
   const float dt = engine::Time::deltaTime();
-  if (!partnerArrived) {
-    partnerMoveElapsedTime += dt;
-    const float rate = partnerMoveTotalTime > 0.0f ? std::min(partnerMoveElapsedTime / partnerMoveTotalTime, 1.0f) : 1.0f;
-    if (engine::DollyCart* cart = partnerMoveTarget.get()) {
-      cart->position = partnerMoveEasingCurve.Evaluate(rate) * partnerMovePathLength;
-      cart->Place();
-    }
-    if (partnerMoveElapsedTime >= partnerMoveTotalTime) {
-      partnerArrived = true;
-      if (InGameVoiceManager* v = inGameVoiceManager.get()) v->EndRaceCheerVoice(playerRankNum, false);
-      if (SingleRacePartner* p = partner.get()) p->EndMoveAtResult();
-    }
+  partnerMove.totalTime = partnerMoveTotalTime;
+  partnerMove.pathLength = partnerMovePathLength;
+  if (partnerMove.Step(dt, partnerMoveEasingCurve, partnerMoveTarget.get())) {
+    if (InGameVoiceManager* v = inGameVoiceManager.get()) v->EndRaceCheerVoice(playerRankNum, false);
+    if (SingleRacePartner* p = partner.get()) p->EndMoveAtResult();
   }
+  partnerMoveElapsedTime = partnerMove.elapsed;
   const int last = static_cast<int>(showViewStateArray.size()) - 1;
   if (showViewStateArrayCurrentIndex >= last) return;
   showViewCurrentStateElapsedTime += dt;
@@ -279,24 +256,8 @@ void ResultSinglePlayerUIController::StateAction(ShowViewState state) {
 }
 
 void ResultSinglePlayerUIController::StartTaskList() {
-  if (engine::GameObject* s = ObjectOf(stageScoreView)) s->transform()->SetLocalPosition(scoreLocalPositionAtHide);
-  if (TaskListView* list = taskListView.get()) {
-    list->StateSettingAtShow(challengeClearInPreviousRaceArray);
-    result_board::PopIn(list->gameObject(), 1.4f, [this] {
-      TaskListView* l = taskListView.get();
-      if (!l) return;
-      l->StartClearAnimation(challengeClearInThisRaceArray);
-      const bool someOpenBefore =
-          std::any_of(challengeClearInPreviousRaceArray.begin(), challengeClearInPreviousRaceArray.end(), [](bool b) { return !b; });
-      SaveDataManager* save = GameInstance::SaveDataManager();
-      const std::array<bool, 3> flags = save ? save->CheckStageChallengeClearFlag(stageIDNum) : std::array<bool, 3>{};
-      if (someOpenBefore && flags[0] && flags[1] && flags[2]) l->CompleteViewStartClearAnimation();
-    });
-  }
-  engine::Tweens::DelayedCall(kSwapControlDelay, [this] {
-    Active(uiChangeIcon, true);
-    Active(boxColliderScoreAndTaskList, true);
-  }, true)->SetLink(this);
+  result_board::StartTaskList(this, Panels(), stageIDNum, challengeClearInPreviousRaceArray,
+                              challengeClearInThisRaceArray, uiChangeIcon.get(), boxColliderScoreAndTaskList.get());
 }
 
 void ResultSinglePlayerUIController::StartGhostCountUp() {
@@ -319,45 +280,16 @@ void ResultSinglePlayerUIController::StartGhostCountUp() {
 }
 
 void ResultSinglePlayerUIController::SwapScoreAndTaskList() {
-  engine::GameObject* score = ObjectOf(stageScoreView);
-  engine::GameObject* tasks = ObjectOf(taskListView);
-  if (isCurrentDisplayScore) {
-    if (score) score->transform()->SetLocalPosition(scoreLocalPositionAtHide);
-    if (tasks) tasks->transform()->SetLocalPosition(taskListLocalPositionAtAppear);
-    isCurrentDisplayScore = false;
-  } else {
-    if (tasks) tasks->transform()->SetLocalPosition(taskListLocalPositionAtHide);
-    if (score) score->transform()->SetLocalPosition(scoreLocalPositionAtAppear);
-    isCurrentDisplayScore = true;
-  }
+  result_board::SwapScoreAndTaskList(Panels(), isCurrentDisplayScore);
 }
 
 void ResultSinglePlayerUIController::OnClickBtnOKInRewardInThisTimePanel() {
-  if (!rewardInThisTimePanel) return;
-  rewardInThisTimePanel->CloseBtnOK();
-  engine::Tweens::DelayedCall(kConfirmDelay, [this] {
-    Active(rewardInThisTimePanel, false);
-    RewardInFirstTime* first = rewardInFirstTimePanel.get();
-    if (first && first->isShow) {
-      result_board::PopIn(first->gameObject(), 1.4f, [this] {
-        if (rewardInFirstTimePanel) rewardInFirstTimePanel->OpenBtnOK();
-      });
-    } else {
-      ShowButtons();
-    }
-  }, true)->SetLink(this);
+  result_board::ConfirmRewardInThisTime(this, rewardInThisTimePanel.get(), rewardInFirstTimePanel.get(),
+                                        [this] { ShowButtons(); });
 }
 
 void ResultSinglePlayerUIController::OnClickBtnOKInRewardInFirstTimePanel() {
-  if (!rewardInFirstTimePanel) return;
-  rewardInFirstTimePanel->CloseBtnOK();
-  engine::Tweens::DelayedCall(kConfirmDelay, [this] {
-    Active(rewardInFirstTimePanel, false);
-    ShowButtons();
-  }, true)->SetLink(this);
+  result_board::ConfirmRewardInFirstTime(this, rewardInFirstTimePanel.get(), [this] { ShowButtons(); });
 }
 
-void ResultSinglePlayerUIController::ShowButtons() {
-  result_board::SlideIn(btnRetry.get(), -0.1f);
-  result_board::SlideIn(btnNextAdventure.get(), -0.1f);
-}
+void ResultSinglePlayerUIController::ShowButtons() { result_board::ShowButtons(btnRetry.get(), btnNextAdventure.get()); }

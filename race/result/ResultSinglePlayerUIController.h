@@ -16,6 +16,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/vcam/SmoothPath.h"
 #include "race/result/RewardInFirstTime.h"
+#include "race/result/ResultBoardMotion.h"
 #include "race/result/RewardInThisTimePanel.h"
 
 class InGameAnimationManager;
@@ -80,6 +81,9 @@ class ResultSinglePlayerUIController : public engine::Component {
   float showViewGhostKillsTime = 1.0f;
   engine::Ref<engine::GameObject> uiChangeIcon;
   engine::Ref<engine::GameObject> boxColliderScoreAndTaskList;
+  // Shown when the race scene could not write the save (the result is kept in memory and
+  // goes to disk with the next save).
+  engine::Ref<engine::GameObject> saveFailedNotice;
 
   // Given by the race scene.
   bool isRace = true;
@@ -124,6 +128,9 @@ class ResultSinglePlayerUIController : public engine::Component {
   void SetTotalTime(float seconds);
   void SetParams(const Params& params);
   void SetStageScoreViewNewRecord(bool isBestRecord, bool isBestRingPassageRate);
+  void ShowSaveFailedNotice();
+  // A lap's time on its sprite display, shifted for its form (ss.hh, m:ss.hh, mm:ss.hh).
+  static void ShowLapTime(SingleRaceTimeDisplayInSprite* display, float seconds);
 
   // isRace false: the hunt form. A new three-flag previous-challenge array.
   void Init(int stageID, SingleRacePartner* partnerOfPlayer, InGameAnimationManager* animationManager,
@@ -140,8 +147,9 @@ class ResultSinglePlayerUIController : public engine::Component {
   void StartTaskList();
   void StartGhostCountUp();
   void ShowButtons();
+  result_board::ScoreAndTasks Panels() const;
 
   engine::Ref<SingleRacePartner> partner;
   engine::Ref<InGameVoiceManager> inGameVoiceManager;
-  bool partnerArrived = false;
+  result_board::PartnerMove partnerMove;
 };

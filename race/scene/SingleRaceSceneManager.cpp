@@ -422,7 +422,11 @@ void SingleRaceSceneManager::Update() {
     chargeLogged_ = true;
     Debug::Log(std::string(kLog) + "the broom is charged");
   }
-  if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection) {
+  // The tutorial has no opening to wait for, and its broom charges on a timer that can run out
+  // behind the loading screen: the countdown must not start before the player sees it.
+  GameManager* gm = GameInstance::GameManager();
+  const bool loading = gm && gm->IsLoading;
+  if (magicBroomMove && magicBroomMove->isCharged && !isChargedMagicBroomMove && isFinishedDirection && !loading) {
     isChargedMagicBroomMove = true;
     Debug::Log(std::string(kLog) + "the countdown begins");
     if (startManager) startManager->Show();
@@ -1865,8 +1869,8 @@ void SingleRaceSceneManager::EndWarp() {
     if (player) {
       Transform* p = player->transform();
       if (raceUITop) raceUITop->transform()->SetPosition(p->TransformPoint(uiRelativePosition));
-      // The partner keeps following its own target; the point is worked out as the race always did.
-      [[maybe_unused]] const Vector3 partnerWorld = p->TransformPoint(partnerRelativePosition);
+      // The partner comes through the warp with the player, at the same place beside them.
+      if (partnerOfPlayer) partnerOfPlayer->transform()->SetPosition(p->TransformPoint(partnerRelativePosition));
     }
     if (battleManager) battleManager->PlayerWarpEnd();
   }
@@ -2239,6 +2243,9 @@ void SingleRaceSceneManager::ShowResult() {
     applied.Finish();
     save->Save();
   }
+  // The record stays in memory, so the next save (every scene change saves) still writes it.
+  const bool saved = save && save->LastSaveSucceeded();
+  if (!saved) Error("ShowResult: the result could not be saved");
   Debug::Log(engine::Format("{0}result: time {1}, rank {2}, rings {3}%, kills {4} + {5}, points {6}, stones {7}",
                             kLog, totalText, rank, ringRate, normal, rare, shownTotal,
                             clear.getOmbraTicket + challenge.getOmbraTicket));
@@ -2273,6 +2280,7 @@ void SingleRaceSceneManager::ShowResult() {
       resultAtLumethCup->InitRewardInThisTimePanel(panel);
       resultAtLumethCup->InitRewardInFirstTimePanel(first);
       resultAtLumethCup->Show();
+      if (!saved) resultAtLumethCup->ShowSaveFailedNotice();
     } else {
       Warn("ShowResult: the cup result board is not set");
     }
@@ -2287,6 +2295,7 @@ void SingleRaceSceneManager::ShowResult() {
     result->InitRewardInThisTimePanel(panel);
     result->InitRewardInFirstTimePanel(first);
     result->Show();
+    if (!saved) result->ShowSaveFailedNotice();
   } else {
     Warn("ShowResult: the result board is not set");
   }

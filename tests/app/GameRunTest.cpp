@@ -397,3 +397,30 @@ TEST_F(GameRunTest, TheRunEndsWithTheStageResultInPlainWordsAndWhereTheSaveWent)
 }
 
 }  // namespace
+
+namespace {
+
+// A driven run: a malformed plan is refused before anything runs; a plan's end is the run's,
+// and a plan that has not ended when the run's time is up fails the run.
+TEST_F(GameRunTest, ADrivenRunEndsWithItsPlan) {
+  const std::string saved = MakeSave();
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "bad.txt", "wait 1\n\nfly to the moon\n"));
+  GameResult run = Game({"--plan", (dataDir / "bad.txt").string()});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_TRUE(Has(run.err, "broom: bad.txt line 3: no step is called \"fly\"")) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_EQ(ReadText(data / "data.bin"), saved);
+
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "short.txt", "wait 1\n"));
+  run = Game({"--plan", (dataDir / "short.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "driver: plan short.txt done: 1 of 1 steps done, 0 failures")) << run.out;
+
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "long.txt", "wait 1\nwait 60\n"));
+  run = Game({"--plan", (dataDir / "long.txt").string()});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_TRUE(Has(run.out, "driver: line 2 (wait 60): the run's time is up (--seconds)")) << run.out;
+  EXPECT_TRUE(Has(run.out, "driver: plan long.txt failed: 1 of 2 steps done, 1 failure")) << run.out;
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The battle layer on the flight test scene: the magic effects with the save and the
-// equipped set, a sound manager whose in-game clips are all there, the wand "SM_Wand" on the
-// right (dominant) hand, the start position, the battle manager with its bullet pools and
+// equipped set, a sound manager whose in-game clips are all there, the shipped race wand (hand ->
+// "PF_Wand" -> "SM_Wand") in the right (dominant) hand, aimed by turning the controller, the start position, the battle manager with its bullet pools and
 // fire effect from the shipped template, the laser pointer's template, and a driver that
 // steps the battle objects every frame as the race scene does. Stand-ins for the hunt's
 // ghost manager, ghost colliders and kill board.
@@ -92,8 +92,14 @@ class BattleFixture : public flight_test::MagicFixture {
                                       std::string(e.name), static_cast<int>(e.value)});
     audio->masterSceneAudioContainer = clips;
 
-    // The wand in the right (dominant) hand, pointing ahead.
-    wand = engine::GameObject::Create(SinglePlayBattleManager::kWandName, rightHand->transform());
+    // The race wand as the stage ships it, held in the right (dominant) hand's holder.
+    engine::GameObject::Create("RightHandChildren", rightHand->transform());
+    engine::GameObject::Create("LeftHandChildren", leftHand->transform());
+    const engine::Prefab* wandPrefab = engine::Prefab::Load("templates/race/PF_RaceWand");
+    EXPECT_NE(wandPrefab, nullptr);
+    if (wandPrefab) wandRoot = engine::Instantiate(*wandPrefab);
+    wand = wandRoot ? engine::GameObject::Find(SinglePlayBattleManager::kWandName) : nullptr;
+    EXPECT_NE(wand, nullptr) << "the race wand's \"SM_Wand\"";
     start = engine::GameObject::Create(SinglePlayBattleManager::kStartPositionName);
     start->transform()->SetPosition({0, 0, 0});
 
@@ -118,9 +124,9 @@ class BattleFixture : public flight_test::MagicFixture {
   }
 
   void WandTrigger(bool pressed) { Press(engine::VRButton::IndexTrigger, engine::VRHand::Right, pressed); }
-  void AimWand(engine::Vector3 euler) {
-    wand->transform()->SetRotation(engine::Quaternion::Euler(euler));
-  }
+  // Turns the wand hand's controller; the wand follows from the next frame.
+  void AimWand(engine::Vector3 euler) { SetHand(engine::VRHand::Right, kWandHandPosition, euler); }
+  static constexpr engine::Vector3 kWandHandPosition{0.2f, 1.1f, 0.4f};
 
   // Sounds queued this frame with that clip.
   int Queued(MS_InGame_AC_Enum clip) const {
@@ -145,6 +151,7 @@ class BattleFixture : public flight_test::MagicFixture {
   }
 
   AudioManager* audio = nullptr;
+  engine::GameObject* wandRoot = nullptr;
   engine::GameObject* wand = nullptr;
   engine::GameObject* start = nullptr;
   engine::GameObject* battleObject = nullptr;

@@ -30,6 +30,14 @@ void GameFixture::StartGame(int headsetCode, int language) {
   engine::SceneManager::SetActiveScene(instance);
 }
 
+std::filesystem::path GameFixture::UseSceneFlowStubs() {
+  std::filesystem::path own = dataDir / "own_scenes";
+  std::filesystem::create_directories(own);
+  engine::SceneManager::SetSceneFolders({own, TestAssetsPath() / "sceneflow_stubs", TestAssetsPath() / "scenes",
+                                         engine::Application::AssetsPath() / "scenes"});
+  return own;
+}
+
 bool GameFixture::RunUntilLoaded(double maxSeconds) {
   int maxFrames = static_cast<int>(maxSeconds / kFrame);
   // One frame first, so that a change requested by Start() has begun.

@@ -17,6 +17,10 @@ namespace {
 
 class LoadingScreenStartUpTest : public testing_support::GameFixture {
  protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    UseSceneFlowStubs();
+  }
   void TearDown() override {
     BaseTitleScreenManager::ReturnTitle = false;
     GameFixture::TearDown();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ class SceneChangeTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    ownScenes = UseSceneFlowStubs();
     g_events.clear();
     BaseTitleScreenManager::ReturnTitle = false;
   }
@@ -70,6 +73,11 @@ class SceneChangeTest : public testing_support::GameFixture {
     gm()->MasterSceneLoad(ms, sc, fade);
     ASSERT_TRUE(RunUntilLoaded());
   }
+  // A scene document of this test's own, found before any other of that name.
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(ownScenes / (name + ".json")) << text;
+  }
+  std::filesystem::path ownScenes;
 };
 
 TEST_F(SceneChangeTest, StartUpInitialisesTheManagersAndLoadsTheTitleTwin) {
@@ -233,8 +241,11 @@ TEST_F(SceneChangeTest, OnlyOneQualityLevelStays) {
 
 TEST_F(SceneChangeTest, AFailedChangeRevealsTheScreenAndGoesToTheTitle) {
   StartAtTitle();
+  // The English game loads the English twin of each scene.
+  WriteScene("MS_Tutorial_en_US", R"({ "objects": [ { "name": "NoManagerHere" } ] })");
+  WriteScene("MS_Ending_SinglePlayer_en_US", R"({ "objects": [ { "name": )");
   log.Clear();
-  // The tutorial scene carries no master-scene manager.
+  // This scene carries no master-scene manager.
   gm()->MasterSceneLoad(ISMS_SceneType::MS_Tutorial_ja_JP, SC_SceneType::None, true);
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_TRUE(log.ContainsSubstring("MasterSceneのManagerクラスにBaseMasterSceneManagerの追加をお願いします！"));
@@ -245,7 +256,7 @@ TEST_F(SceneChangeTest, AFailedChangeRevealsTheScreenAndGoesToTheTitle) {
   EXPECT_FALSE(gm()->loadingTipsController->IsShowing);
   for (auto* v : FindObjectsOfType<PostProcessVolume>(true)) EXPECT_FLOAT_EQ(v->weight, 1.0f);
 
-  // A scene whose document is missing fails the same way.
+  // A scene whose document cannot be read fails the same way.
   log.Clear();
   gm()->MasterSceneLoad(ISMS_SceneType::MS_Ending_SinglePlayer_ja_JP, SC_SceneType::None, true);
   ASSERT_TRUE(RunUntilLoaded());
@@ -257,8 +268,9 @@ TEST_F(SceneChangeTest, AFailedChangeRevealsTheScreenAndGoesToTheTitle) {
 TEST_F(SceneChangeTest, AFailedTestSceneReloadRevealsTheScreenAndLaterChangesStillRun) {
   StartAtTitle();
   Change(ISMS_SceneType::MS_MyRoom_ja_JP, SC_SceneType::None);
+  WriteScene("MS_Ending_SinglePlayer_ja_JP", "not a scene document");  // test scenes load by index
   log.Clear();
-  // A test scene that is not there: nothing to unload, no document to load.
+  // A test scene that is not loaded and whose document cannot be read.
   gm()->TestSceneLoad(ToInt(ISMS_SceneType::MS_Ending_SinglePlayer_ja_JP));
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_TRUE(log.ContainsSubstring("TestSceneLoad failed"));

@@ -46,7 +46,7 @@ class HandCompanionsTest : public testing_support::EngineFixture {
   }
 };
 
-TEST_F(HandCompanionsTest, TheWandFollowsTheDominantHandWithAFixedOrientation) {
+TEST_F(HandCompanionsTest, TheWandFollowsTheDominantHandAndTurnsWithIt) {
   MakeGameManager(SC_SceneType::SC_SinglePlayer_Map_01);
   InputManager* input = MakeInput();
   GameObject* right = GameObject::Create("RightHandChildren");
@@ -61,12 +61,19 @@ TEST_F(HandCompanionsTest, TheWandFollowsTheDominantHandWithAFixedOrientation) {
   EXPECT_TRUE(model->activeSelf());
   EXPECT_EQ(wand->transform()->parent(), right->transform());
   EXPECT_EQ(wand->transform()->localPosition(), Vector3{});
-  EXPECT_LT(Quaternion::Angle(wand->transform()->rotation(), Quaternion::identity()), 0.01f);
+  EXPECT_LT(Quaternion::Angle(wand->transform()->rotation(), right->transform()->rotation()), 0.01f);
+  // The hand turns; the wand points where it points, not along a fixed world axis.
+  right->transform()->SetEulerAngles({0, -70, 0});
+  RunFrames(1);
+  EXPECT_LT(Quaternion::Angle(wand->transform()->rotation(), right->transform()->rotation()), 0.01f);
+  EXPECT_LT(wand->transform()->forward().x, -0.9f);
 
   input->dominantHand = InputManager::DominantHand::Left;
+  left->transform()->SetEulerAngles({-30, 0, 0});
   RunFrames(1);
   EXPECT_EQ(wand->transform()->parent(), left->transform());
   EXPECT_EQ(wand->transform()->position(), (Vector3{-1, 1, 0}));
+  EXPECT_GT(wand->transform()->forward().y, 0.45f) << "the left hand points up";
 
   Engine::SetApplicationPaused(true);
   EXPECT_EQ(wand->transform()->localScale(), Vector3{});

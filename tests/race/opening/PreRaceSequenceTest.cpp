@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
 #include "core/state/InputManager.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
+#include "engine/render/TextMesh.h"
 #include "engine/vr/VRRuntime.h"
 #include "race/opening/PreRaceDirectionManager.h"
 #include "race/opening/PreRaceDirectionSelector.h"
@@ -76,6 +78,32 @@ TEST_F(PreRaceSequenceTest, ARaceOnMap03RunsItsPhasesAndHoldingTheTriggerSkipsTh
   EXPECT_TRUE(pre->isCPUReady);
   ASSERT_TRUE(RunUntil([&] { return sm->isRaceStart; }, 72 * 10));
 }
+
+// The skip prompt names the controls the player holds: a gamepad's trigger button on the
+// headsets that come with one, the hand controller's trigger otherwise.
+class SkipPromptTest : public PreRaceSequenceTest, public testing::WithParamInterface<std::pair<HMDDeivceType, const char*>> {};
+
+TEST_P(SkipPromptTest, TheSkipPromptFollowsTheControllerKind) {
+  StartGame();
+  ASSERT_TRUE(RunUntilLoaded());
+  gm()->currentHMDDevice = GetParam().first;
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US, SC_SceneType::SC_SinglePlayer_Map_03, true);
+  ASSERT_TRUE(RunUntilLoaded(60));
+  pre = engine::FindObjectOfType<PreRaceDirectionManager>();
+  ASSERT_NE(pre, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return pre->nowDirectionPhase == Phase::VIDEO && pre->isInitThisPhase; }, 72 * 10));
+  RunFrames(72);
+  std::vector<std::string> shown;
+  for (engine::TextMesh* t : engine::FindObjectsOfType<engine::TextMesh>(true))
+    if (!t->text().empty()) shown.push_back(t->text());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), GetParam().second), shown.end()) << testing::PrintToString(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, SkipPromptTest,
+                         testing::Values(std::make_pair(HMDDeivceType::OculusQuest2, "Hold the trigger to skip"),
+                                         std::make_pair(HMDDeivceType::Steam, "Hold the right trigger button to skip"),
+                                         std::make_pair(HMDDeivceType::PlaystationVR,
+                                                        "Hold the right trigger button to skip")));
 
 TEST_F(PreRaceSequenceTest, Map14ReachesTheCountdownOnItsFirstUpdate) {
   SingleRaceSceneManager* sm = LoadStage(SC_SceneType::SC_SinglePlayer_Map_14);

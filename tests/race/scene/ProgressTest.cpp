@@ -11,7 +11,9 @@
 #include "race/course/PassPoint.h"
 #include "race/course/PassPointManager.h"
 #include "race/opening/SingleRaceStartManager.h"
+#include "race/hud/SingleRaceUITop.h"
 #include "race/racers/SingleRaceCPU.h"
+#include "race/racers/SingleRacePartner.h"
 #include "race/rings/LeyRingManager.h"
 #include "engine/render/Renderer.h"
 #include "race/scene/RunningAfterTheGoal.h"
@@ -26,6 +28,7 @@ using course_test::BuiltCourse;
 using course_test::Line;
 using course_test::SectionSpec;
 using engine::GameObject;
+using engine::Transform;
 using engine::Vector3;
 
 class ProgressTest : public RaceSceneFixture {
@@ -189,6 +192,27 @@ TEST_F(ProgressTest, TheWarpEndShowsTheFieldOfTheExitAndAllowsPausingAgain) {
   EXPECT_TRUE(far->activeSelf());
   EXPECT_TRUE(manager->isPausePossible);
   EXPECT_EQ(battle->calls.back(), "warp end");
+}
+
+TEST_F(ProgressTest, TheWarpBringsThePartnerAndTheHudToTheSamePlaceBesideThePlayer) {
+  LoadStage(SC_SceneType::SC_SinglePlayer_Map_03);
+  ASSERT_FALSE(HasFatalFailure());
+  course = BuildCourse(Warp(), "CourseScene");
+  (void)manager->SceneInit();
+  ASSERT_TRUE(manager->partnerOfPlayer);
+  ASSERT_TRUE(manager->raceUITop);
+  Transform* p = manager->player->transform();
+  Transform* partner = manager->partnerOfPlayer->transform();
+  partner->SetPosition(p->TransformPoint({1.5f, 0.5f, -1.0f}));
+  const Vector3 hudOffset = p->InverseTransformPoint(manager->raceUITop->transform()->position());
+  manager->StartWarp();
+  // The flight model puts the player at the exit, turned; the partner is left behind.
+  p->SetPosition({800, 40, -300});
+  p->SetEulerAngles({0, 90, 0});
+  manager->EndWarp();
+  const Vector3 expected = p->TransformPoint({1.5f, 0.5f, -1.0f});
+  EXPECT_LT(Vector3::Distance(partner->position(), expected), 1e-3f);
+  EXPECT_LT(Vector3::Distance(manager->raceUITop->transform()->position(), p->TransformPoint(hudOffset)), 1e-3f);
 }
 
 TEST_F(ProgressTest, ACourseWithoutFieldNamesSwitchesNoObject) {

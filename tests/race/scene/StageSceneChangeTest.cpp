@@ -59,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StageRunTest : public StageSceneChangeTest {};
 
+TEST_F(StageRunTest, TheTutorialCountdownWaitsUntilTheLoadingScreenHasGone) {
+  StartGame();
+  ASSERT_TRUE(RunUntilLoaded());
+  log.Clear();
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US, SC_SceneType::SC_Tutorial_00_GamePlay, true);
+  const std::string line = "SingleRaceSceneManager: the countdown begins";
+  bool chargedWhileLoading = false;
+  for (int frame = 0; frame < 72 * 60 && gm()->IsLoading; ++frame) {
+    RunFrames(1);
+    if (gm()->IsLoading) {
+      ASSERT_FALSE(log.Contains(line)) << "the countdown began behind the loading screen";
+      if (log.Contains("SingleRaceSceneManager: the broom is charged")) chargedWhileLoading = true;
+    }
+  }
+  ASSERT_FALSE(gm()->IsLoading);
+  EXPECT_TRUE(chargedWhileLoading) << "the case this guards: the broom charges during the load";
+  EXPECT_TRUE(RunUntil([&] { return log.Contains(line); }, 72 * 2)) << "and begins once the screen is gone";
+}
+
 TEST_F(StageRunTest, TheBroomChargesTheCountdownOpensOnceAndTheRaceSteps) {
   SingleRaceSceneManager* manager = LoadStage(SC_SceneType::SC_SinglePlayer_Map_01);
   ASSERT_NE(manager, nullptr);

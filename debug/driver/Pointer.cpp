@@ -1,0 +1,179 @@
+#include "debug/driver/Pointer.h"
+
+#include <cmath>
+
+#include "core/sceneflow/GameInstance.h"
+#include "core/state/InputManager.h"
+#include "core/ui/UIRaycastManager.h"
+#include "core/ui/UIRaycaster.h"
+#include "engine/Time.h"
+#include "engine/physics/Physics.h"
+
+namespace driver {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+using engine::VRButton;
+using engine::VRHand;
+using engine::VRRuntime;
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+UIRaycaster* Pointer::Raycaster() const {
+  UIRaycastManager* pointers = GameInstance::UIRaycastManager();
+  return pointers ? pointers->DominantHandRaycaster.get() : nullptr;
+}
+
+VRHand Pointer::Hand() const {
+  InputManager* input = GameInstance::InputManager();
+  return input && input->dominantHand == InputManager::DominantHand::Left ? VRHand::Left : VRHand::Right;
+}
+
+engine::Transform* Pointer::Origin() const {
+  UIRaycaster* ray = Raycaster();
+  return ray ? ray->rayCreater.get() : nullptr;
+}
+
+bool Pointer::AimAt(Vector3 point, std::string* why) {
+  auto refuse = [&](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  engine::Transform* origin = Origin();
+  if (!origin) return refuse("there is no dominant-hand pointer");
+  const VRHand hand = Hand();
+  engine::Transform* anchor = hand == VRHand::Left ? VRRuntime::LeftHandAnchor() : VRRuntime::RightHandAnchor();
+  if (!anchor || !(origin == anchor || origin->IsChildOf(anchor))) return refuse("the pointer does not follow the dominant hand");
+
+  // The ray's origin keeps its pose relative to the hand while the hand turns.
+  const Quaternion handRotation = anchor->rotation();
+  const Quaternion toHand = Quaternion::Inverse(handRotation);
+  const Quaternion relative = toHand * origin->rotation();
+  const Vector3 offset = toHand * (origin->position() - anchor->position());
+
+  engine::Transform* space = anchor->parent();
+  const Vector3 local = hand == VRHand::Left ? Vector3{-kHandPosition.x, kHandPosition.y, kHandPosition.z} : kHandPosition;
+  const Vector3 handPosition = space ? space->TransformPoint(local) : local;
+  const Quaternion spaceRotation = space ? space->rotation() : Quaternion::identity();
+  const Vector3 up = spaceRotation * Vector3::up();
+
+  // The origin swings with the hand, so a few rounds settle the direction.
+  Quaternion world = handRotation;
+  for (int i = 0; i < 4; ++i) {
+    Vector3 dir = point - (handPosition + world * offset);
+    if (dir.sqrMagnitude() < 1e-8f) return refuse("the target is at the pointer's own origin");
+    dir = dir.normalized();
+    const Vector3 roll = std::abs(Vector3::Dot(dir, up)) > 0.99f ? spaceRotation * Vector3::forward() : up;
+    world = Quaternion::LookRotation(dir, roll) * Quaternion::Inverse(relative);
+  }
+  VRRuntime::SetControllerPose(hand, local, Quaternion::Inverse(spaceRotation) * world);
+  return true;
+}
+
+engine::GameObject* Pointer::Hovered() const {
+  UIRaycaster* ray = Raycaster();
+  if (!ray || !ray->EnableUpdateRaycasting()) return nullptr;
+  return ray->preHitObject.get();
+}
+
+void Pointer::SetTrigger(bool pressed) { VRRuntime::SetButton(VRButton::IndexTrigger, Hand(), pressed); }
+
+void Pointer::Rest() {
+  const VRHand hand = Hand();
+  const Vector3 local = hand == VRHand::Left ? Vector3{-kHandPosition.x, kHandPosition.y, kHandPosition.z} : kHandPosition;
+  VRRuntime::SetControllerPose(hand, local, Quaternion::identity());
+  SetTrigger(false);
+}
+
+bool Press::FindAimPoint(Pointer& pointer, const Located& located, Vector3& point, std::string& why) const {
+  UIRaycaster* ray = pointer.Raycaster();
+  engine::Transform* origin = pointer.Origin();
+  if (!ray || !origin) {
+    why = "there is no dominant-hand pointer";
+    return false;
+  }
+  // The middle of the collider first; a person whose view of it is partly covered aims at a
+  // part that shows.
+  const engine::Bounds box = located.collider->bounds();
+  const Vector3 c = box.center;
+  const Vector3 e = box.extents * 0.6f;
+  const Vector3 samples[] = {c,
+                             c + Vector3{e.x, 0, 0},
+                             c - Vector3{e.x, 0, 0},
+                             c + Vector3{0, e.y, 0},
+                             c - Vector3{0, e.y, 0},
+                             c + Vector3{0, 0, e.z},
+                             c - Vector3{0, 0, e.z}};
+  const Vector3 from = origin->position();
+  engine::GameObject* blocker = nullptr;
+  for (const Vector3& p : samples) {
+    const Vector3 d = p - from;
+    if (d.sqrMagnitude() < 1e-8f) continue;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, d, hit, UIRaycaster::Distance, ray->LayerMask)) continue;
+    if (hit.collider.get() == located.collider) {
+      point = p;
+      return true;
+    }
+    if (!blocker) blocker = hit.gameObject();
+  }
+  const float distance = Vector3::Distance(from, c);
+  if (blocker)
+    why = "it is covered by " + Quoted(PathOf(blocker));
+  else if (distance > UIRaycaster::Distance)
+    why = "it is out of the pointer's reach (" + std::to_string(static_cast<int>(distance)) + " m away, the ray is " +
+          std::to_string(static_cast<int>(UIRaycaster::Distance)) + " m long)";
+  else
+    why = "the pointer's ray cannot meet its collider";
+  return false;
+}
+
+Status Press::Tick(Pointer& pointer) {
+  switch (phase_) {
+    case Phase::Done: return Status::Done;
+    case Phase::Failed: return Status::Failed;
+    case Phase::Down:
+      // The trigger went down at this frame's poll and the pointer has told its handlers.
+      pointer.AimAt(point_);
+      pointer.SetTrigger(false);
+      phase_ = Phase::Up;
+      return Status::Running;
+    case Phase::Up:
+      phase_ = Phase::Done;
+      return Status::Done;
+    case Phase::Aim: break;
+  }
+
+  elapsed_ += engine::Time::unscaledDeltaTime();
+  std::string problem;
+  UIRaycaster* ray = pointer.Raycaster();
+  Located located = ray ? Locate(target_, ray->LayerMask) : Located{};
+  if (!ray) {
+    problem = "there is no dominant-hand pointer";
+  } else if (!located.problem.empty()) {
+    problem = located.problem;
+  } else if (FindAimPoint(pointer, located, point_, problem) && pointer.AimAt(point_, &problem)) {
+    engine::GameObject* hovered = pointer.Hovered();
+    if (!ray->EnableUpdateRaycasting()) {
+      problem = "the pointer's ray is off";
+    } else if (hovered && hovered == located.collider->gameObject()) {
+      pressed_ = located.object;
+      pointer.SetTrigger(true);
+      phase_ = Phase::Down;
+      return Status::Running;
+    } else {
+      problem = hovered ? "the ray rests on " + Quoted(PathOf(hovered)) + " instead" : "the ray does not rest on it";
+    }
+  }
+  if (elapsed_ < reachSeconds_) return Status::Running;
+  std::string name = target_.Describe();
+  if (located.object && target_.by != Target::By::Name) name += " (" + Quoted(PathOf(located.object)) + ")";
+  failure_ = "cannot press " + name + ": " + problem;
+  phase_ = Phase::Failed;
+  return Status::Failed;
+}
+
+}  // namespace driver

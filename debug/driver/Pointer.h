@@ -1,0 +1,71 @@
+#pragma once
+// The dominant hand's wand pointer as a person uses it. The driver only turns the simulated
+// controller; the ray is the game's own (UIRaycaster, the dominant hand's pointer), so a press
+// lands where a person's would, and only on what the ray can reach.
+#include <string>
+
+#include "debug/driver/Status.h"
+#include "debug/driver/Target.h"
+#include "engine/Math.h"
+#include "engine/vr/VRRuntime.h"
+
+class UIRaycaster;
+
+namespace driver {
+
+class Pointer {
+ public:
+  // Seconds (unscaled, so a paused game counts too) a press may take to bring the ray onto
+  // its target before it fails.
+  static constexpr float kReachSeconds = 3.0f;
+  // Where a person holds the wand, in the headset's tracking space (the right hand; the
+  // left is mirrored).
+  static constexpr engine::Vector3 kHandPosition{0.2f, 1.05f, 0.3f};
+
+  // The dominant hand's pointer, nullptr when the rig has none.
+  UIRaycaster* Raycaster() const;
+  engine::VRHand Hand() const;
+  // The ray's origin (the transform it starts from), nullptr without a pointer.
+  engine::Transform* Origin() const;
+
+  // Turns the dominant hand so that the pointer's ray heads for `point` (from the next
+  // frame on). False, with the reason in `why`, when turning the hand cannot do it.
+  bool AimAt(engine::Vector3 point, std::string* why = nullptr);
+  // The object the pointer's ray rests on, nullptr when none or the ray is off.
+  engine::GameObject* Hovered() const;
+  void SetTrigger(bool pressed);
+  // The hand lowered to the resting pose with the trigger released.
+  void Rest();
+};
+
+// One press of a target: bring the ray onto its collider, wait for the hover, pull the
+// trigger, release. Tick it once per frame until it is done or has failed; once finished it
+// keeps its result.
+class Press {
+ public:
+  explicit Press(Target target, float reachSeconds = Pointer::kReachSeconds)
+      : target_(std::move(target)), reachSeconds_(reachSeconds) {}
+
+  Status Tick(Pointer& pointer);
+
+  const Target& target() const { return target_; }
+  // "cannot press "OKButton": it has no collider" once failed.
+  const std::string& failure() const { return failure_; }
+  // The object that was pressed, once done.
+  engine::GameObject* pressed() const { return pressed_.get(); }
+
+ private:
+  enum class Phase { Aim, Down, Up, Done, Failed };
+  // Looks for a point of the target that the ray reaches first; false with the reason.
+  bool FindAimPoint(Pointer& pointer, const Located& located, engine::Vector3& point, std::string& why) const;
+
+  Target target_;
+  float reachSeconds_;
+  Phase phase_ = Phase::Aim;
+  float elapsed_ = 0.0f;
+  engine::Vector3 point_{};
+  engine::Ref<engine::GameObject> pressed_;
+  std::string failure_;
+};
+
+}  // namespace driver

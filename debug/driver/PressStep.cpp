@@ -1,0 +1,26 @@
+#include "debug/driver/PressStep.h"
+
+#include <cstdio>
+
+#include "core/ui/UIRaycaster.h"
+#include "engine/Time.h"
+
+namespace driver {
+
+Status PressStep::Tick(PlanContext& context) {
+  if (!shown_) {
+    UIRaycaster* ray = context.pointer().Raycaster();
+    const Located located = Locate(target_, ray ? ray->LayerMask : 32);
+    if (!located.object) {
+      waited_ += engine::Time::unscaledDeltaTime();
+      if (waited_ < screenSeconds_) return Status::Running;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.0f", screenSeconds_);
+      return context.Fail("waited " + std::string(buf) + " s for " + target_.Describe() + " to show: " + located.problem);
+    }
+    shown_ = true;
+  }
+  return context.Run(press_);
+}
+
+}  // namespace driver

@@ -1,0 +1,177 @@
+// Steps of the talk scenes: reading a conversation to its end as a reader would (a tap of the
+// wand hand's trigger once the line may be advanced), holding the trigger to leave, and the
+// hand menu's skip button.
+#include <memory>
+#include <string>
+
+#include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
+#include "core/types/SceneTypes.h"
+#include "debug/driver/PlanContext.h"
+#include "debug/driver/PressStep.h"
+#include "debug/driver/Step.h"
+#include "engine/Enum.h"
+#include "engine/Find.h"
+#include "engine/Time.h"
+#include "engine/vr/VRRuntime.h"
+#include "story/talk/TalkManager.h"
+
+namespace driver {
+namespace {
+
+// A conversation and the script's first row with the runner listening (past its set-up).
+constexpr float kTalkUpSeconds = 120.0f;
+// The longest conversation the driver reads.
+constexpr float kTalkSeconds = 900.0f;
+constexpr float kHoldSeconds = 3.0f;
+
+Talk::TalkManager* RunningTalk() {
+  Talk::TalkManager* talk = engine::FindObjectOfType<Talk::TalkManager>();
+  return talk && talk->currentEventStructListIndexNum >= 0 ? talk : nullptr;
+}
+
+std::string CurrentChildName() {
+  GameManager* gm = GameInstance::GameManager();
+  return gm ? std::string(engine::EnumName(gm->currentChildSceneType)) : std::string("the talk");
+}
+
+// Counts the lines shown: a row with a speaker's text each time the runner moves to it.
+class LineCounter {
+ public:
+  void Watch(const Talk::TalkManager& talk) {
+    const int index = talk.currentEventStructListIndexNum;
+    if (index == lastIndex_ || index < 0 || index >= static_cast<int>(talk.eventStructList.size())) return;
+    lastIndex_ = index;
+    const auto& row = talk.eventStructList[static_cast<size_t>(index)];
+    if (row.charaId != 0 && !row.text.empty()) ++lines_;
+  }
+  int lines() const { return lines_; }
+
+ private:
+  int lastIndex_ = -1;
+  int lines_ = 0;
+};
+
+// Base of the talk steps: waits for the conversation, watches it, and reports once it has
+// been left.
+class TalkStep : public Step {
+ public:
+  Status Tick(PlanContext& context) override {
+    Talk::TalkManager* talk = RunningTalk();
+    if (!talk_) {
+      if (!talk) return context.WaitUntil(false, kTalkUpSeconds, "a conversation to begin");
+      talk_ = engine::Ref<Talk::TalkManager>(talk);
+      scene_ = CurrentChildName();
+    }
+    Talk::TalkManager* current = talk_.get();
+    if (!current || current->isLeaving) {
+      context.pointer().SetTrigger(false);
+      report_ = "talk " + scene_ + " done, " + std::to_string(counter_.lines()) + " lines";
+      return Status::Done;
+    }
+    counter_.Watch(*current);
+    if (context.StepSeconds() > kTalkUpSeconds + kTalkSeconds) return context.Fail(scene_ + " did not end");
+    return Act(context, *current);
+  }
+  std::string Report() const override { return report_; }
+
+ protected:
+  virtual Status Act(PlanContext& context, Talk::TalkManager& talk) = 0;
+
+  // A tap of the trigger: down for one frame, up the next.
+  void Tap(PlanContext& context) {
+    context.pointer().SetTrigger(true);
+    tapDown_ = true;
+  }
+  bool ReleaseTap(PlanContext& context) {
+    if (!tapDown_) return false;
+    context.pointer().SetTrigger(false);
+    tapDown_ = false;
+    return true;
+  }
+
+ private:
+  engine::Ref<Talk::TalkManager> talk_;
+  std::string scene_;
+  std::string report_;
+  LineCounter counter_;
+  bool tapDown_ = false;
+};
+
+// Reads the conversation to its end: advances each line once it may be advanced.
+class ReadTalkStep : public TalkStep {
+ protected:
+  Status Act(PlanContext& context, Talk::TalkManager& talk) override {
+    if (ReleaseTap(context)) return Status::Running;
+    const engine::GameObject* menu = talk.globalMenuRootTransform.get();
+    const bool canAdvance = (!talk.IsBlocked || talk.IsUnlockable) && !talk.LockControles &&
+                            !talk.ChoicesWaiting() && !(menu && menu->activeSelf());
+    if (canAdvance) Tap(context);
+    return Status::Running;
+  }
+};
+
+// Holds the trigger until the conversation is left.
+class HoldTalkStep : public TalkStep {
+ protected:
+  Status Act(PlanContext& context, Talk::TalkManager& talk) override {
+    if (talk.LockControles && !holding_) return Status::Running;
+    holding_ = true;
+    context.pointer().SetTrigger(true);
+    held_ += engine::Time::unscaledDeltaTime();
+    if (held_ > kHoldSeconds + 2.0f) return context.Fail("holding the trigger did not leave the conversation");
+    return Status::Running;
+  }
+
+ private:
+  bool holding_ = false;
+  float held_ = 0;
+};
+
+// Opens the hand menu with the menu button and presses its skip button.
+class SkipTalkStep : public TalkStep {
+ public:
+  SkipTalkStep() : press_(Target::Named("SkipButton")) {}
+
+ protected:
+  Status Act(PlanContext& context, Talk::TalkManager& talk) override {
+    engine::GameObject* menu = talk.globalMenuRootTransform.get();
+    if (!menu) return context.Fail("the conversation has no hand menu");
+    if (menuPressed_) {
+      engine::VRRuntime::SetButton(engine::VRButton::Menu, engine::VRHand::Left, false);
+      menuPressed_ = false;
+      return Status::Running;
+    }
+    if (!menu->activeSelf()) {
+      if (talk.LockControles) return Status::Running;
+      engine::VRRuntime::SetButton(engine::VRButton::Menu, engine::VRHand::Left, true);
+      menuPressed_ = true;
+      return Status::Running;
+    }
+    const Status s = context.Run(press_);
+    return s == Status::Done ? Status::Running : s;  // done once the talk has been left
+  }
+
+ private:
+  Press press_;
+  bool menuPressed_ = false;
+};
+
+}  // namespace
+
+DRIVER_STEP("talk", "talk", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<ReadTalkStep>();
+})
+
+DRIVER_STEP("talk hold", "talk hold", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<HoldTalkStep>();
+})
+
+DRIVER_STEP("talk skip", "talk skip", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<SkipTalkStep>();
+})
+
+}  // namespace driver
