@@ -12,24 +12,19 @@ const testing_support::PlanStart kStageOne{"MS_SinglePlayer_Gameplay_en_US", "SC
 
 class RacePlayTest : public testing_support::PlanFixture {};
 
+// The race's own clock stops with the pause: thirty paused seconds add nothing to its time.
 TEST_F(RacePlayTest, APauseWithTheMenuButtonHoldsTheRaceUntilItResumes) {
-  const auto run = RunPlan("stage 1\npause\nwait 5\nresume\n", kStageOne);
+  const auto run = RunPlan("stage 1\npause\nwait 30\nresume\n", kStageOne);
   ASSERT_TRUE(run.ok()) << run;
   // The stage hands the race over to the pause while it flies; the resume flies it home.
   EXPECT_TRUE(run.Logged("driver: stage 1 — racing")) << run;
   EXPECT_TRUE(run.Logged("driver: paused")) << run;
   EXPECT_TRUE(run.Logged("driver: resumed: stage 1 — time ")) << run;
   EXPECT_EQ(run.CountLogged("SingleRaceSceneManager: result: "), 1);
-  EXPECT_EQ(GameInstance::SaveDataManager()->GetStageClearCount(1), 1);
-}
-
-// The race's own clock stops with the pause: five paused seconds add nothing to the time.
-TEST_F(RacePlayTest, PausedSecondsDoNotCountInTheRaceTime) {
-  const auto run = RunPlan("stage 1\npause\nwait 30\nresume\n", kStageOne);
-  ASSERT_TRUE(run.ok()) << run;
-  const float best = GameInstance::SaveDataManager()->GetBestRecord(1);
-  EXPECT_GT(best, 0.0f);
-  EXPECT_LT(best, 170.0f) << "a race of about 147 s with 30 paused seconds";
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  EXPECT_EQ(save->GetStageClearCount(1), 1);
+  EXPECT_GT(save->GetBestRecord(1), 0.0f);
+  EXPECT_LT(save->GetBestRecord(1), 170.0f) << "a race of about 147 s with 30 paused seconds";
 }
 
 TEST_F(RacePlayTest, ResumeWithoutAPauseFailsTheStep) {

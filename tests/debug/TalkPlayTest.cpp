@@ -75,3 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(TalkPlayTest, PlayingWhatComesFliesTheTutorialRaceAndReadsItsReturnTalk) {
+  const auto run = RunPlan("play\n", {"MS_SinglePlayer_Gameplay_ja_JP", "SC_Tutorial_00_GamePlay"}, 200);
+  EXPECT_TRUE(run.failures.empty()) << run;
+  EXPECT_TRUE(log.ContainsSubstring("to MS_Adventure_ja_JP with SC_Tutorial_00_ReturnScene"));
+  EXPECT_TRUE(log.Contains("SC_Tutorial_00_GamePlay => SC_Tutorial_00_ReturnScene"));
+  EXPECT_TRUE(log.Contains("driver: talk SC_Tutorial_00_ReturnScene done, 20 lines")) << run;
+  EXPECT_TRUE(log.Contains("SC_Tutorial_00_ReturnScene => SC_MyRoom_LIGHTING_02_Noon"));
+  auto* save = GameInstance::SaveDataManager().get();
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->IsFirstTutorialClear());
+}
+
+}  // namespace

@@ -96,7 +96,15 @@ class Fly {
       return Status::Done;
     }
     SingleRaceSceneManager* race = CurrentRace();
-    if (handOver && race && race->isRaceStart && !race->isRaceEnd) {
+    // A stage without a result board (the tutorial's practice flight) ends by leaving its scene.
+    GameManager* gm = GameInstance::GameManager();
+    if (!race || (gm && gm->IsLoading)) {
+      pilot->SetEnabled(false);
+      context.Shared<RaceFlight>().stage = 0;
+      summary_ = "stage " + std::to_string(stage_) + " — left for the next scene";
+      return Status::Done;
+    }
+    if (handOver && race->isRaceStart && !race->isRaceEnd) {
       racing_ += engine::Time::unscaledDeltaTime();
       if (racing_ >= kHandOverSeconds) {
         summary_ = "stage " + std::to_string(stage_) + " — racing";

@@ -9,6 +9,7 @@
 #include "core/types/SceneTypes.h"
 #include "debug/driver/PlanContext.h"
 #include "debug/driver/PressStep.h"
+#include "debug/driver/Responder.h"
 #include "debug/driver/Step.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
@@ -172,6 +173,17 @@ DRIVER_STEP("talk hold", "talk hold", [](StepArgs& args) -> std::unique_ptr<Step
 DRIVER_STEP("talk skip", "talk skip", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(0, 0)) return nullptr;
   return std::make_unique<SkipTalkStep>();
+})
+
+}  // namespace driver
+
+namespace driver {
+
+// "Play what comes" reads every conversation to its end.
+DRIVER_RESPONDER("talk", 40, [](PlanContext&) -> std::unique_ptr<Step> {
+  Talk::TalkManager* talk = RunningTalk();
+  if (!talk || talk->isLeaving) return nullptr;
+  return std::make_unique<ReadTalkStep>();
 })
 
 }  // namespace driver
