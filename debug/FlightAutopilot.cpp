@@ -127,8 +127,8 @@ void FlightAutopilot::Drive(SingleRaceSceneManager& race) {
   }
   if (!crouched_ && raceTime_ >= startDelay_) crouched_ = true;
   const float startHeight = GameInstance::SaveDataManager() ? GameInstance::SaveDataManager()->GetStartHeadHight() : 1.2f;
-  VRRuntime::SetHeadPose(crouched_ ? Vector3{0.0f, std::min(1.0f, startHeight - 0.15f), 0.05f} : kStandingHead,
-                         Quaternion::identity());
+  headPosition_ = crouched_ ? Vector3{0.0f, std::min(1.0f, startHeight - 0.15f), 0.05f} : kStandingHead;
+  VRRuntime::SetHeadPose(headPosition_, Quaternion::identity());
   Steer(race, rigRotation);
   UseWand(race, rigRotation);
 }
@@ -247,9 +247,10 @@ void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotati
     for (const auto& cpu : race.CurrentRaceNPCList)
       if (SingleRaceCPU* c = cpu.get()) consider(c->transform()->position());
   }
-  if (found) {
+  if (found && aimWand) {
     const Vector3 local = Quaternion::Inverse(rigRotation) * (best - from).normalized();
     VRRuntime::SetControllerPose(wandHand, kWandHand, Facing(local));
+    VRRuntime::SetHeadPose(headPosition_, Facing(local));
   } else {
     VRRuntime::SetControllerPose(wandHand, kWandHand, Quaternion::identity());
   }

@@ -38,6 +38,10 @@ class FlightAutopilot : public engine::Component {
   float lookAheadDistance = 30.0f;
   // Shooting range for racers and ghosts.
   float shootRange = 180.0f;
+  // Aiming is pointing the wand at the target and looking at it (the lock-on weapons pick
+  // what the head sees). Off: wand hand and head are held still, straight ahead, and the wand
+  // shoots whenever it would have aimed, as a player who never aims does.
+  bool aimWand = true;
 
   bool IsDriving() const { return driving_; }
   bool HasStopped() const { return stopped_; }
@@ -63,4 +67,5 @@ class FlightAutopilot : public engine::Component {
   float swayPhase_ = 0.0f;
   int swingFrame_ = 0;
   float shotCooldown_ = 0.0f;
+  engine::Vector3 headPosition_{};
 };

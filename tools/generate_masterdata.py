@@ -78,13 +78,24 @@ def racers_and_partners(stage):
     return others[0:3], others[3:6]
 
 
+# The strongest racer's level on normal difficulty at each stage. The campaign's broom at a
+# stage (see tools/stage_sweep.py) flies about as fast as a racer of the level a little above
+# this one, so a player with a good line wins on normal; hard is two levels up, where a leader
+# pulled back by the place bonus still keeps pace with the player, and very hard three.
+TOP_LEVEL_NORMAL = (3, 3, 4, 4, 4, 4, 5, 5, 5, 6, 7, 6, 7, 5, 7, 7, 7, 7, 7, 7)
+# Every racer can lead, and a leader drops a level (see the race scene's place bonuses), so no
+# base level is below 2.
+LOWEST_BASE_LEVEL = 2
+
+
+# The hard difficulties open after the first stages, with a better broom than the campaign's
+# first: their racers start from these levels at least.
+LOWEST_TOP_LEVEL_HARD = (0, 6, 7)
+
+
 def level(stage, racer, difficulty):
-    base = 1 + (stage - 1) * 6 // (STAGES - 1)  # 1 at stage 1, 7 at stage 20
-    base += 2 - racer  # racer 1 is the strongest
-    if stage == CUP_STAGE:
-        base += 2
-    base += (0, 2, 3)[difficulty]
-    return max(1, min(10, base - 1))
+    top = max(TOP_LEVEL_NORMAL[stage - 1] + (0, 2, 3)[difficulty], LOWEST_TOP_LEVEL_HARD[difficulty])
+    return max(LOWEST_BASE_LEVEL, min(10, top - racer))  # racer 0 is the strongest
 
 
 def stage_setting_rows():
@@ -124,7 +135,9 @@ def challenge_rows():
     for s in range(1, STAGES + 1):
         hard = (s - 1) / (STAGES - 1)
         if s in HUNT_STAGES:
-            ghosts = (30 + s * 3, 50 + s * 4, 80 + s * 5)
+            # A lap pops some 180-240 ghosts: the plain shots of a good player meet the first
+            # two, the lock-on weapons of the accessories the third.
+            ghosts = (30 + s * 3, 52 + s * 3, 75 + s * 9 // 2)
             tasks = [
                 (100 + 10 * s, 0, -1.0, -1, -1.0, float(ghosts[0]), "MENU_LABEL_CHALLENGE_GHOST_HUNT_COUNT"),
                 (150 + 10 * s, 0, -1.0, -1, -1.0, float(ghosts[1]), "MENU_LABEL_CHALLENGE_GHOST_HUNT_COUNT"),
@@ -173,9 +186,10 @@ REWARD_HEADER = ["ID", "stageID", "basicOmbrahavenPoint", "firstTimeMagicStone",
 
 # ---------------------------------------------------------------- racers, partners, speech, items
 
-# Levels 1 to 10; the five levels the racers start from are kept at 1, 3, 5, 7 and 9.
-CPU_SPEED = [32.5, 38.0, 43.8, 49.8, 55.8, 62.3, 68.8, 73.4, 78.0, 82.0]
-CPU_ACCEL = [55.5, 57.8, 60.0, 65.3, 70.5, 95.0, 120.0, 135.0, 150.0, 160.0]
+# Levels 1 to 10: even steps of about 7 %, a little wider at the top, where only the hard
+# difficulties go.
+CPU_SPEED = [30.0, 33.0, 36.0, 39.0, 42.0, 45.0, 48.0, 52.0, 56.0, 60.0]
+CPU_ACCEL = [55.0, 58.0, 61.0, 65.0, 70.0, 76.0, 84.0, 95.0, 110.0, 125.0]
 
 
 def cpu_rows():

@@ -16,9 +16,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 #       normal interval min/max, normal count min/max, normal speed,
 #       rare interval min/max, rare count min/max, rare speed)
 SETTINGS = {
-    "04": (50, 40, 120, 1.2, 2.6, 4, 7, 25, 6.0, 10.0, 1, 2, 30),
-    "06": (55, 40, 120, 1.1, 2.4, 4, 7, 28, 5.5, 9.5, 1, 2, 33),
-    "08": (60, 40, 120, 1.0, 2.2, 5, 8, 30, 5.0, 9.0, 1, 3, 36),
+    "04": (50, 80, 120, 1.2, 2.6, 4, 7, 25, 6.0, 10.0, 1, 2, 30),
+    "06": (55, 80, 120, 0.9, 2.0, 5, 8, 28, 5.5, 9.5, 1, 2, 33),
+    "08": (60, 80, 120, 1.0, 2.2, 5, 8, 30, 5.0, 9.0, 1, 3, 36),
 }
 FIELDS = ["coreMoveSpeedMax", "distanceToKeepingPlayer", "distanceToPlayerToBeStopped",
           "ghostTypeFollowPopIntervalMin", "ghostTypeFollowPopIntervalMax",
@@ -58,7 +58,7 @@ def main():
     for m, values in SETTINGS.items():
         doc = dict(zip(FIELDS, values))
         doc["distanceForIncreasesPopInterval"] = 10
-        doc["ghostPopIntervalAddedByDistance"] = 0.5
+        doc["ghostPopIntervalAddedByDistance"] = 0.25
         write(f"battle/SinglePlayBattleGhostSettingData_Map_{m}.json", doc)
     write("templates/battle/PF_SinglePlayBattleGhostTypeBoss.json",
           ghost("PF_SinglePlayBattleGhostTypeBoss", "SinglePlayBattleGhostTypeBoss", "M_HuntGhostBoss", 0, 6.0, False))
@@ -75,11 +75,26 @@ def main():
             "ghostTypeFollowPrefab": "templates/battle/PF_SinglePlayBattleGhostTypeFollow",
             "ghostTypeEscapePrefab": "templates/battle/PF_SinglePlayBattleGhostTypeEscape",
             "ghostTypeBossNum": 1, "ghostTypeFollowNum": 40, "ghostTypeEscapeNum": 12}],
-        "children": [{
-            "name": "PF_SinglePlayBattleGhostCore",
-            "components": [{"type": "SinglePlayBattleGhostCore"}],
-            "children": [{"name": "LandmarkCube",
-                          "components": [{"type": "MeshRenderer", "material": "M_Landmark", "mesh": "SM_Cube"}]}]}]})
+        "children": [
+            {"name": "PF_SinglePlayBattleGhostCore",
+             "components": [{"type": "SinglePlayBattleGhostCore"}],
+             "children": [{"name": "LandmarkCube",
+                           "components": [{"type": "MeshRenderer", "material": "M_Landmark", "mesh": "SM_Cube"}]}]},
+            # The lock-on weapons' markers and bullet pools, chosen by the equipped skills.
+            {"name": "PF_SinglePlayBattleLockOnMarkerManager",
+             "components": [{"type": "SinglePlayBattleLockOnMarkerManager",
+                             "lockOnMarkerPrefab": "templates/battle/PF_SinglePlayBattleLockOnMarker",
+                             "lockOnMarkerSize": 0.3, "lockOnMarkerNum": 20}]},
+            {"name": "PF_SinglePlayBattleAutoAimBulletManager",
+             "components": [{"type": "SinglePlayBattleAutoAimBulletManager",
+                             "autoAimBulletPrefab": "templates/battle/PF_SinglePlayBattleAutoAimBullet",
+                             "autoAimBulletNum": 50, "moveSpeedDeceleration": 0.1}]},
+            {"name": "PF_SinglePlayBattleHomingBulletManager",
+             "components": [{"type": "SinglePlayBattleHomingBulletManager",
+                             "homingBulletPrefab": "templates/battle/PF_SinglePlayBattleHomingBullet",
+                             "homingBulletNum": 50, "homingBulletInitialSpeed": 150,
+                             "moveSpeedAcceleration": 10, "moveSpeedDeceleration": 5}]},
+        ]})
 
 
 def digits(board, name, position, sprite_prefix):

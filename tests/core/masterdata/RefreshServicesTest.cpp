@@ -166,7 +166,7 @@ TEST_F(RefreshTest, FolderSourceRefreshesEveryRequestedTable) {
   ReplaceInFile(folder_ / "Brooms.csv", "1,Broom_01_Bronze,36.0", "1,Broom_01_Bronze,44.5");
   ReplaceInFile(folder_ / "StageSetting.csv", "1,1,2,30", "1,1,5,30");
   ReplaceInFile(folder_ / "ItemLot.csv", "1st,40,20,40", "1st,50,30,20");
-  ReplaceInFile(folder_ / "CPU_Status.csv", "1,32.5,", "1,33.5,");
+  ReplaceInFile(folder_ / "CPU_Status.csv", "1,30.0,", "1,33.5,");
   SpreadsheetReader::SetSettings(SpreadsheetSettings{folder_.string()});
 
   auto* s = MakeService(false);

@@ -61,7 +61,7 @@ TEST_P(RaceOnMapTest, EveryRacerFinishesAndThePlacesChange) {
   scene->npcLevelAddedByRank1 = -1;
   scene->npcLevelAddedByRank2 = 0;
   scene->npcLevelAddedByRank3 = 1;
-  scene->npcLevelAddedByRank4 = 2;
+  scene->npcLevelAddedByRank4 = 1;
 
   const Vector3 start = GameObject::Find("PF_PlayerStartPosition")->transform()->position();
   const Vector3 offsets[3] = {{-3, 1, 2}, {3, 2, 3}, {2, -1, -1}};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/masterdata/MasterData.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -243,8 +244,9 @@ TEST_F(SingleRaceCPUTest, ItsLevelsComeFromTheCPUStatusRows) {
   PassPointManager* course = MakeStraightCourse(3, 40);
   SingleRaceCPU* cpu = MakeRacer(course, 4);
   ASSERT_EQ(cpu->moveSpeedMaxListEveryGameLevelArray.size(), 10u);
-  EXPECT_FLOAT_EQ(cpu->moveSpeedMax, 49.8f);
-  EXPECT_FLOAT_EQ(cpu->moveSpeedAcceleration, 65.3f);
+  const CPURaceStatus& rows = MasterData::Instance().cpuRaceStatus;
+  EXPECT_FLOAT_EQ(cpu->moveSpeedMax, rows.moveSpeedMaxListEveryGameLevelArray[3]);
+  EXPECT_FLOAT_EQ(cpu->moveSpeedAcceleration, rows.moveSpeedAccelerationListEveryGameLevelArray[3]);
 }
 
 TEST_F(SingleRaceCPUTest, ItsModelAndBroomSitOnItWithTheLineTerminal) {
