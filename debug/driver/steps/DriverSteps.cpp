@@ -72,7 +72,9 @@ DRIVER_STEP("play", "play", [](StepArgs& args) -> std::unique_ptr<Step> {
 // The dialogs' OK button, whenever one is up.
 DRIVER_RESPONDER("dialog", 50, [](PlanContext&) -> std::unique_ptr<Step> {
   if (!PlanContext::FindActive("DialogOKButton")) return nullptr;
-  return std::make_unique<PressStep>(Target::Named("DialogOKButton"), "dialog ok", 5.0f);
+  auto step = std::make_unique<PressStep>(Target::Named("DialogOKButton"), "dialog ok", 5.0f);
+  step->UntilGone(5.0f);
+  return step;
 })
 
 DRIVER_STEP("press", "press TEXT | press name NAME | press path A/B/C",
