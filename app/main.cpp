@@ -142,14 +142,12 @@ int main(int argc, char** argv) {
 
   // The driver's plan is read whole now: a malformed one is refused before anything runs.
   std::optional<driver::Plan> drive;
-  bool endless = false;  // "play what comes" lasts as long as the run
   if (!options->planFile.empty()) {
     drive = driver::Plan::ReadFile(options->planFile, error);
   } else if (options->campaign) {
     drive = driver::Plan::Parse(driver::CampaignPlanText(), driver::kCampaignPlanName, error);
   } else if (options->autopilot) {
     drive = driver::Plan::Parse(driver::PlayWhatComesPlanText(), driver::kPlayWhatComesPlanName, error);
-    endless = true;
   }
   if (app::Driven(*options) && !drive) Refuse(options->planFile.empty() ? "the built-in plan: " + error : error);
 
@@ -220,9 +218,8 @@ int main(int argc, char** argv) {
   if (plan->timeline) plan->timeline->Play();
 
   const double frame = engine::Engine::kDefaultFrameTime;
-  // A plan runs until it ends; --seconds, when given, still caps it (and is what ends the
-  // endless "play what comes").
-  const double seconds = runner && !options->secondsGiven && !endless ? 86400.0 : options->seconds;
+  // A plan runs until it ends; --seconds, when given, still caps it.
+  const double seconds = runner && !options->secondsGiven ? 86400.0 : options->seconds;
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);

@@ -119,16 +119,16 @@ TEST_F(DriverBoardTest, APointerWhoseRayIsOffCannotPress) {
 }
 
 // Playing what comes presses OK on the game's own dialog, which then closes as it would for
-// a person.
+// a person, and ends once nothing more comes.
 TEST_F(DriverBoardTest, PlayingWhatComesPressesOKOnADialog) {
   StartBoard();
   bool closed = false;
   GameInstance::SystemDialogManager()->ShowText("Saved.", false, nullptr, [&closed] { closed = true; });
-  const auto run = Play("play\n", 20);
-  EXPECT_TRUE(run.failures.empty()) << run;
+  const auto run = Play("play\n", 60);
+  ASSERT_TRUE(run.ok()) << run;
   EXPECT_TRUE(closed) << run;
   EXPECT_EQ(run.CountLogged("driver: dialog ok"), 1) << run;
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(run.Logged("driver: played 1 screens; nothing more came for 30 s")) << run;
 }
 
 TEST(DriverPlanTest, AMalformedPlanIsRefusedWithItsLineBeforeTheRun) {
