@@ -97,6 +97,8 @@ void PrintUsage(std::FILE* to) {
                "  --campaign            the driver plays the built-in campaign plan from a new save\n"
                "  --choices 1,0         talk choices in order for the driver (0 is the first choice)\n"
                "  --seed N              seed of the driver's small variations (default: 1)\n"
+               "  --jobs N              worker threads of the job system, 0 to run jobs inline\n"
+               "                        (default: the cores this process may use, minus one)\n"
                "  --help                this text\n");
 }
 
@@ -190,6 +192,16 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.seed = seed;
+    } else if (a == "--jobs") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      int jobs = 0;
+      auto r = std::from_chars(v->data(), v->data() + v->size(), jobs);
+      if (r.ec != std::errc() || r.ptr != v->data() + v->size() || jobs < 0 || jobs > 256) {
+        error = "bad --jobs value " + Shown(*v) + " (0 to 256)";
+        return std::nullopt;
+      }
+      o.jobs = jobs;
     } else {
       error = "unknown option " + Shown(a);
       return std::nullopt;

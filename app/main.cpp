@@ -31,6 +31,7 @@
 #include "engine/LogConsole.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace {
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   engine::Application::SetPersistentDataPath(plan->dataDir);
   engine::Application::SetSystemLanguage(options->language.value_or(LanguageFromLocale()));
   if (options->headsetCode) engine::VRRuntime::SetSystemHeadsetCode(*options->headsetCode);
+  if (options->jobs) engine::JobSystem::SetWorkerCount(*options->jobs);
 
   ShowLogOnConsole();
 
