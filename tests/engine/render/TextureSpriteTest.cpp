@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/render/SpriteMask.h"
