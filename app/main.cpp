@@ -68,19 +68,21 @@ struct StageOutcome {
   double seconds = 0;
 };
 
-StageOutcome ReadStageOutcome() {
-  StageOutcome o;
+// Updates `o` from the stage now loaded, if any; a stage left afterwards (the driver goes on
+// to the next screen) keeps what was last read.
+void ReadStageOutcome(StageOutcome& o) {
   auto* race = engine::FindObjectOfType<SingleRaceSceneManager>();
-  if (!race || race->stageIDNum <= 0) return o;
+  if (!race || race->stageIDNum <= 0) return;
   o.played = true;
   o.stage = race->stageIDNum;
   o.finished = race->isRaceEnd;
   o.hunt = race->currentSingleRaceType == SingleRaceSceneManager::SingleRaceType::HUNT;
   // As the result board shows it: each lap cut to hundredths, then summed.
+  o.place = 0;
+  o.seconds = 0;
   for (float lap : race->playerLapTimeArray) o.seconds += std::floor(static_cast<double>(lap) * 100.0) / 100.0;
   for (std::size_t i = 0; i < race->rankList.size(); ++i)
     if (race->rankList[i] == "player") o.place = static_cast<int>(i) + 1;
-  return o;
 }
 
 std::string Ordinal(int n) {
@@ -224,7 +226,11 @@ int main(int argc, char** argv) {
   const double seconds = runner && !options->secondsGiven ? 86400.0 : options->seconds;
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
-  for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);
+  StageOutcome outcome;
+  for (; ran < frames && !engine::Application::QuitRequested(); ++ran) {
+    engine::Engine::Tick(frame);
+    if (ran % 36 == 0) ReadStageOutcome(outcome);
+  }
 
   // The last save, whose result decides the exit status: a player must not believe progress
   // was kept when it was not.
@@ -238,7 +244,7 @@ int main(int argc, char** argv) {
     savePath = save->SaveFilePath();
     if (save->CurrentGameData()) currencyAtEnd = {save->CurrentGameData()->ombrahavenPoint, save->CurrentGameData()->magicStone};
   }
-  const StageOutcome outcome = ReadStageOutcome();
+  ReadStageOutcome(outcome);
   std::printf("broom: ran %ld frames (%.2f s of game time)\n", ran, ran * frame);
   int driven = 0;
   if (runner) {
