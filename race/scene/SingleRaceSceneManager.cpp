@@ -2207,6 +2207,9 @@ void SingleRaceSceneManager::ShowResult() {
   const int ringRate = (race && HasRingManager()) ? RingPassedRate() : 0;
   const int normal = battleManager ? battleManager->NumOfKillForNormalGhost() : 0;
   const int rare = battleManager ? battleManager->NumOfKillForSeekerGhost() : 0;
+  // The clear, the challenge flags, the currencies and the records of this result reach the
+  // save together or not at all.
+  SaveDataManager::ResultScope applied(GameInstance::SaveDataManager(), "stage " + std::to_string(stageIDNum));
   // 5. Clear and first-clear stones; 6. rank points; 7. ring and combo points.
   const GetRewardByStageClearStruct clear = CheckStageClear(totalTime, rank);
   const int rankPoint = calcOmbrahavenPointByRank(rank);
@@ -2238,6 +2241,7 @@ void SingleRaceSceneManager::ShowResult() {
         lumethCupADVPlayed = true;
       else save->SetPartnersJoinedInLumethCup(playerPartnerID, true);
     }
+    applied.Finish();
     save->Save();
   }
   // The record stays in memory, so the next save (every scene change saves) still writes it.

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -7,6 +10,8 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureSprite.h"
+
+#include <nlohmann/json.hpp>
 #include "support/EngineFixture.h"
 
 using namespace engine;
