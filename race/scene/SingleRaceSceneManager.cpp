@@ -1942,6 +1942,20 @@ void SingleRaceSceneManager::RaceEnd() {
   if (isRaceEnd) return;
   isRaceEnd = true;
   Debug::Log(std::string(kLog) + "the race ends");
+  // How far the field is behind at the player's finish, for tuning the racers.
+  const float lap = passPointManager ? passPointManager->GetTotalDistanceOfThisCourse() : 0.0f;
+  for (auto& ref : CurrentRaceNPCList) {
+    SingleRaceCPU* cpu = ref.get();
+    if (!cpu) continue;
+    if (cpu->isGoal) {
+      Debug::Log(engine::Format("{0}racer {1} had finished", kLog, cpu->npcID));
+      continue;
+    }
+    PassPoint* target = cpu->targetPassPoint.get();
+    const float left = static_cast<float>(std::max(0, totalLapNum - cpu->laps - 1)) * lap + DistanceToGoal(target) +
+                       (target ? Vector3::Distance(cpu->transform()->position(), target->transform()->position()) : 0.0f);
+    Debug::Log(engine::Format("{0}racer {1} has {2} m to fly", kLog, cpu->npcID, static_cast<int>(std::lround(left))));
+  }
   if (stageIDNum == 14) StopNPC();
   BroadcastEndOfRaceToNPC();
   if (magicBroomMove) magicBroomMove->isRaceFinish = true;
