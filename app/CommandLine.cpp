@@ -56,7 +56,8 @@ void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: broom [options]\n"
                "  --data-dir DIR        folder for the save file (default: ~/.local/share/broom)\n"
-               "  --seconds S           game seconds to run headless (default: 12)\n"
+               "  --seconds S           game seconds to run headless (default: 12; a driven run lasts\n"
+               "                        until its plan ends)\n"
                "  --language ja|en      system language (default: from the locale)\n"
                "  --headset-code N      system-headset code the VR runtime reports (default: 9)\n"
                "  --master-scene NAME   first master scene (a master scene id or a test scene document)\n"
@@ -66,13 +67,16 @@ void PrintUsage(std::FILE* to) {
                "                        driver holds the head and the controllers)\n"
                "  --autopilot           a driver plays what comes through the controllers: it flies\n"
                "                        stages, presses Next on result boards, reads talks with the\n"
-               "                        first choice and presses OK on dialogs, until --seconds\n"
+               "                        first choice and presses OK on dialogs, until nothing more\n"
+               "                        comes for 30 s or --seconds is up\n"
                "  --plan FILE           the driver follows a plan, one step a line (see\n"
                "                        debug/driver/README.md); the run lasts until the plan ends\n"
                "                        and exits 3 if a step fails (2 for a malformed plan)\n"
                "  --campaign            the driver plays the built-in campaign plan from a new save\n"
                "  --choices 1,0         talk choices in order for the driver (0 is the first choice)\n"
                "  --seed N              seed of the driver's small variations (default: 1)\n"
+               "  --jobs N              worker threads of the job system, 0 to run jobs inline\n"
+               "                        (default: the cores this process may use, minus one)\n"
                "  --help                this text\n");
 }
 
@@ -167,6 +171,16 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.seed = seed;
+    } else if (a == "--jobs") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      int jobs = 0;
+      auto r = std::from_chars(v->data(), v->data() + v->size(), jobs);
+      if (r.ec != std::errc() || r.ptr != v->data() + v->size() || jobs < 0 || jobs > 256) {
+        error = "bad --jobs value " + Shown(*v) + " (0 to 256)";
+        return std::nullopt;
+      }
+      o.jobs = jobs;
     } else {
       error = "unknown option " + Shown(a);
       return std::nullopt;

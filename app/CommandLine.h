@@ -21,6 +21,7 @@ struct Options {
   std::string inputFile;
   bool autopilot = false;
   unsigned seed = 1;
+  std::optional<int> jobs;  // worker threads; unset: the job system's default
   // The driver's plan: a file (--plan) or the built-in campaign (--campaign); either replaces
   // --autopilot's built-in plan. Talk choices in order (--choices 1,0).
   std::string planFile;

@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace {
@@ -59,14 +60,12 @@ int main(int argc, char** argv) {
 
   // The driver's plan is read whole now: a malformed one is refused before anything runs.
   std::optional<driver::Plan> drive;
-  bool endless = false;  // "play what comes" lasts as long as the run
   if (!options->planFile.empty()) {
     drive = driver::Plan::ReadFile(options->planFile, error);
   } else if (options->campaign) {
     drive = driver::Plan::Parse(driver::CampaignPlanText(), driver::kCampaignPlanName, error);
   } else if (options->autopilot) {
     drive = driver::Plan::Parse(driver::PlayWhatComesPlanText(), driver::kPlayWhatComesPlanName, error);
-    endless = true;
   }
   if (app::Driven(*options) && !drive) Refuse(options->planFile.empty() ? "the built-in plan: " + error : error);
 
@@ -91,6 +90,7 @@ int main(int argc, char** argv) {
   engine::Application::SetPersistentDataPath(plan->dataDir);
   engine::Application::SetSystemLanguage(options->language.value_or(LanguageFromLocale()));
   if (options->headsetCode) engine::VRRuntime::SetSystemHeadsetCode(*options->headsetCode);
+  if (options->jobs) engine::JobSystem::SetWorkerCount(*options->jobs);
 
   engine::Debug::AddSink([](const engine::LogLine& line) {
     const char* level = line.level == engine::LogLevel::Info ? "info" : line.level == engine::LogLevel::Warning ? "warn" : "error";
@@ -125,9 +125,8 @@ int main(int argc, char** argv) {
   if (plan->timeline) plan->timeline->Play();
 
   const double frame = engine::Engine::kDefaultFrameTime;
-  // A plan runs until it ends; --seconds, when given, still caps it (and is what ends the
-  // endless "play what comes").
-  const double seconds = runner && !options->secondsGiven && !endless ? 86400.0 : options->seconds;
+  // A plan runs until it ends; --seconds, when given, still caps it.
+  const double seconds = runner && !options->secondsGiven ? 86400.0 : options->seconds;
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);

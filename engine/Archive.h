@@ -11,10 +11,14 @@
 // components when an object is instantiated. Missing keys keep the code's default; a value
 // of the wrong type keeps the default and logs an error naming the component and field.
 // Object references are paths of object names from the document's top ("Rig/Head").
+//
+// The header names the document type only by its forward declaration, so the JSON library's
+// full header stays in the few files that read or write documents themselves; what the
+// archive needs of a document goes through the small functions below (Archive.cpp).
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -88,11 +92,56 @@ struct IsElementVector : std::false_type {};
 template <class T, class A>
 struct IsElementVector<std::vector<T, A>> : std::bool_constant<!std::is_same_v<T, bool>> {};
 
+// Maps keyed by strings are stored as objects.
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V, class C, class A>
+struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+
 GameObject* ArchiveRefObject(Component* c);
 GameObject* ArchiveRefObject(GameObject* g);
 GameObject* ArchiveRefObject(class Transform* t);
 template <class T>
 T* ArchiveTargetOf(GameObject* go);
+
+// The document operations the archive's templates use. Reads throw on a value of the wrong
+// type; the archive turns that into an error line naming the field.
+namespace archive {
+// The member `key` of an object, or nullptr when it is missing or null.
+const Json* Find(const Json& object, const char* key);
+// The member `key` of an object, made if missing (the value becomes an object if it is null).
+Json& Member(Json& object, const char* key);
+void Write(Json& out, bool v);
+void Write(Json& out, long long v);
+void Write(Json& out, unsigned long long v);
+void Write(Json& out, double v);
+void Write(Json& out, const std::string& v);
+void Write(Json& out, const std::vector<bool>& v);
+void WriteNull(Json& out);
+void Read(const Json& in, bool& v);
+void Read(const Json& in, long long& v);
+void Read(const Json& in, unsigned long long& v);
+void Read(const Json& in, double& v);
+void Read(const Json& in, std::string& v);
+void Read(const Json& in, std::vector<bool>& v);
+// The string a value holds, or nullptr when it holds something else.
+const std::string* StringOrNull(const Json& in);
+// The length of an array; throws when the value is not one.
+size_t ArraySize(const Json& in);
+const Json& ArrayAt(const Json& in, size_t i);
+void MakeArray(Json& out);
+Json& Append(Json& array);
+// The keys of an object in their stored order; throws when the value is not one.
+std::vector<std::string> Keys(const Json& in);
+const Json& MemberAt(const Json& in, const std::string& key);
+void MakeObject(Json& out);
+// Writes the reference to `target` (null for none or without a context).
+void WriteRef(Json& out, ArchiveContext* context, GameObject* target);
+// Resolves `reference` once the document's objects exist and hands the object to `assign`,
+// which says whether it had the component wanted; `where` names the field in error lines.
+void DeferRef(ArchiveContext* context, const Json& reference, std::string where,
+              std::function<bool(GameObject*)> assign);
+}  // namespace archive
 
 class Archive {
  public:
@@ -107,12 +156,12 @@ class Archive {
   template <class T>
   void operator()(const char* key, T& value) {
     if (mode_ == Mode::Write) {
-      data_[key] = Save(value);
+      Save(archive::Member(data_, key), value);
     } else {
-      auto it = data_.find(key);
-      if (it == data_.end() || it->is_null()) return;
+      const Json* found = archive::Find(data_, key);
+      if (!found) return;
       try {
-        Load(*it, value, key);
+        Load(*found, value, key);
       } catch (const std::exception& e) {
         Debug::LogError(owner_ + "." + key + ": " + e.what());
       }
@@ -121,23 +170,34 @@ class Archive {
 
  private:
   template <class T>
-  Json Save(const T& value) {
+  void Save(Json& out, const T& value) {
     if constexpr (requires { typename T::archive_value_type; }) {
-      return Save(value.get());
+      Save(out, value.get());
     } else if constexpr (IsRef<T>::value) {
-      GameObject* go = value ? ArchiveRefObject(value.get()) : nullptr;
-      return go && context_ ? context_->Reference(go) : Json(nullptr);
+      archive::WriteRef(out, context_, value ? ArchiveRefObject(value.get()) : nullptr);
     } else if constexpr (std::is_same_v<T, PrefabRef>) {
-      return value.path;
+      archive::Write(out, value.path);
     } else if constexpr (IsElementVector<T>::value) {
-      Json arr = Json::array();
-      for (const auto& e : value) arr.push_back(Save(e));
-      return arr;
+      archive::MakeArray(out);
+      for (const auto& e : value) Save(archive::Append(out), e);
+    } else if constexpr (IsStringMap<T>::value) {
+      archive::MakeObject(out);
+      for (const auto& [k, v] : value) Save(archive::Member(out, k.c_str()), v);
     } else if constexpr (std::is_enum_v<T>) {
-      if constexpr (HasEnumTable<T>::value) return EnumName(value);
-      else return static_cast<long long>(value);
+      if constexpr (HasEnumTable<T>::value) archive::Write(out, std::string(EnumName(value)));
+      else archive::Write(out, static_cast<long long>(value));
+    } else if constexpr (std::is_same_v<T, bool>) {
+      archive::Write(out, value);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+      archive::Write(out, static_cast<long long>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+      archive::Write(out, static_cast<unsigned long long>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      archive::Write(out, static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<bool>>) {
+      archive::Write(out, value);
     } else {
-      return Json(value);
+      to_json(out, value);
     }
   }
 
@@ -150,41 +210,55 @@ class Archive {
     } else if constexpr (IsRef<T>::value) {
       using Target = typename IsRef<T>::Target;
       if (!context_) return;
-      Json refCopy = j;
       T* slot = &value;
-      ArchiveContext* ctx = context_;
-      std::string where = owner_ + "." + key;
-      context_->Defer([slot, refCopy, ctx, where] {
-        GameObject* go = ctx->Resolve(refCopy);
-        if (!go) {
-          Debug::LogError(where + ": no object at " + refCopy.dump());
-          return;
-        }
+      archive::DeferRef(context_, j, owner_ + "." + key, [slot](GameObject* go) {
         Target* t = ArchiveTargetOf<Target>(go);
-        if (!t) Debug::LogError(where + ": the object at " + refCopy.dump() + " has no such component");
         *slot = T(t);
+        return t != nullptr;
       });
     } else if constexpr (std::is_same_v<T, PrefabRef>) {
-      value.path = j.get<std::string>();
+      archive::Read(j, value.path);
     } else if constexpr (IsElementVector<T>::value) {
-      if (!j.is_array()) throw std::runtime_error("expected an array");
+      const size_t n = archive::ArraySize(j);
       value.clear();
-      value.resize(j.size());
-      for (size_t i = 0; i < j.size(); ++i) Load(j[i], value[i], key);
+      value.resize(n);
+      for (size_t i = 0; i < n; ++i) Load(archive::ArrayAt(j, i), value[i], key);
+    } else if constexpr (IsStringMap<T>::value) {
+      T read;
+      for (const std::string& k : archive::Keys(j)) Load(archive::MemberAt(j, k), read[k], key);
+      value = std::move(read);
     } else if constexpr (std::is_enum_v<T>) {
-      if (j.is_string()) {
+      if (const std::string* name = archive::StringOrNull(j)) {
         if constexpr (HasEnumTable<T>::value) {
-          auto parsed = EnumParse<T>(j.get<std::string>());
-          if (!parsed) throw std::runtime_error("unknown member " + j.get<std::string>());
+          auto parsed = EnumParse<T>(*name);
+          if (!parsed) throw std::runtime_error("unknown member " + *name);
           value = *parsed;
         } else {
           throw std::runtime_error("expected a number");
         }
       } else {
-        value = static_cast<T>(j.get<long long>());
+        long long v = 0;
+        archive::Read(j, v);
+        value = static_cast<T>(v);
       }
+    } else if constexpr (std::is_same_v<T, bool>) {
+      archive::Read(j, value);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+      long long v = 0;
+      archive::Read(j, v);
+      value = static_cast<T>(v);
+    } else if constexpr (std::is_integral_v<T>) {
+      unsigned long long v = 0;
+      archive::Read(j, v);
+      value = static_cast<T>(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      double v = 0;
+      archive::Read(j, v);
+      value = static_cast<T>(v);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<bool>>) {
+      archive::Read(j, value);
     } else {
-      value = j.get<T>();
+      from_json(j, value);
     }
   }
 

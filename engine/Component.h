@@ -27,7 +27,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  // defined below, with GameObject
 
   // Execution order within each per-frame phase: lower runs first (default 0).
   virtual int ExecutionOrder() const { return 0; }
@@ -69,6 +69,11 @@ class Component : public Object {
     bool onEnableCalled = false;
     bool destroyed = false;
     long long sequence = 0;
+    // The frame loop's bookkeeping: the execution order taken at Start, the per-frame
+    // callbacks the type overrides, and the dispatch lists the component is in.
+    int order = 0;
+    unsigned char callbacks = 0;
+    unsigned char dispatched = 0;
   };
   LifeState& lifeState() { return state_; }
   const LifeState& lifeState() const { return state_; }
@@ -88,6 +93,10 @@ class Component : public Object {
 #include "engine/GameObject.h"
 
 namespace engine {
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && IsAlive();
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->template GetComponent<T>() : nullptr;

@@ -26,6 +26,7 @@ struct System {
   std::string name;
   std::function<void()> step;
   std::function<void()> reset;
+  bool removed = false;  // its functions go once no step of its phase runs
 };
 
 // The steps are the process's: every world runs the same ones.
@@ -64,13 +65,18 @@ void RunSystems(Phase phase) {
   auto& systems = TheSystems();
   const int p = static_cast<int>(phase);
   auto& list = systems.byPhase[p];
+  for (auto& s : list)
+    if (s->removed && s->step) {
+      s->step = nullptr;
+      s->reset = nullptr;
+    }
   for (size_t i = 0; i < list.size(); ++i) {
     System* system = list[i].get();
-    if (!system->step) continue;
+    if (!system->step || system->removed) continue;
     const unsigned version = systems.version[p];
-    auto step = system->step;  // a step may remove itself
     try {
-      step();
+      // Called in place: a step that removes itself is only marked (see RemoveSystem).
+      system->step();
     } catch (const std::exception& e) {
       Debug::LogError(system->name + ": " + e.what());
     }
@@ -89,70 +95,129 @@ ResetHooks& TheResetHooks() {
   return h;
 }
 
-void SortRunning() {
-  auto& w = detail::TheWorld();
-  if (!w.runningNeedsSort) return;
-  std::stable_sort(w.running.begin(), w.running.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* x = a.get();
-    Component* y = b.get();
-    if (!x || !y) return x != nullptr && y == nullptr;
-    int ox = x->ExecutionOrder(), oy = y->ExecutionOrder();
-    if (ox != oy) return ox < oy;
-    return x->lifeState().sequence < y->lifeState().sequence;
-  });
-  w.runningNeedsSort = false;
+// The per-frame callbacks the component's type overrides, one bit per dispatch list. A
+// component without one is never walked over for it.
+unsigned char OverriddenCallbacks(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Callback = void (*)(Component*);
+  unsigned char mask = 0;
+  if ((Callback)(c->*(&Component::FixedUpdate)) != (Callback)(&Component::FixedUpdate)) mask |= 1u << detail::kDispatchFixedUpdate;
+  if ((Callback)(c->*(&Component::Update)) != (Callback)(&Component::Update)) mask |= 1u << detail::kDispatchUpdate;
+  if ((Callback)(c->*(&Component::LateUpdate)) != (Callback)(&Component::LateUpdate)) mask |= 1u << detail::kDispatchLateUpdate;
+#pragma GCC diagnostic pop
+  return mask;
+#else
+  // Without a way to tell, every component is called (the base callbacks do nothing).
+  (void)c;
+  return (1u << detail::kDispatchPhases) - 1;
+#endif
+}
+
+auto Place(detail::DispatchList& list, int order, long long sequence) {
+  return std::lower_bound(list.entries.begin(), list.entries.end(), std::make_pair(order, sequence),
+                          [](const detail::DispatchList::Entry& e, const std::pair<int, long long>& key) {
+                            return e.order != key.first ? e.order < key.first : e.sequence < key.second;
+                          });
+}
+
+void Join(detail::DispatchList& list, Component* c) {
+  const auto& st = c->lifeState();
+  auto at = Place(list, st.order, st.sequence);
+  if (at != list.entries.end() && at->sequence == st.sequence) {
+    // Back into the place it left.
+    if (!at->component) --list.holes;
+    at->component = c;
+    return;
+  }
+  const size_t index = static_cast<size_t>(at - list.entries.begin());
+  list.entries.insert(at, {st.order, st.sequence, c});
+  if (list.walking && index <= list.cursor) ++list.cursor;
+}
+
+void Leave(detail::DispatchList& list, Component* c) {
+  const auto& st = c->lifeState();
+  auto at = Place(list, st.order, st.sequence);
+  if (at != list.entries.end() && at->component == c) {
+    at->component = nullptr;
+    ++list.holes;
+  }
+}
+
+void Tidy(detail::DispatchList& list) {
+  if (list.walking || list.holes == 0) return;
+  std::erase_if(list.entries, [](const detail::DispatchList::Entry& e) { return e.component == nullptr; });
+  list.holes = 0;
+}
+
+bool StartOrder(const Ref<Component>& a, const Ref<Component>& b) {
+  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  if (oa != ob) return oa < ob;
+  return a->lifeState().sequence < b->lifeState().sequence;
 }
 
 void RunStartPhase() {
   auto& w = detail::TheWorld();
   Loop().phase = Phase::Start;
+  // Nothing became ready since the last look: the waiting ones (on inactive objects, or
+  // disabled) are not gone through again.
+  if (!w.startPending) return;
+  w.startPending = false;
   // Components ready to start, by execution order then creation order. A Start() may add
   // components; those that are ready start in this same phase.
+  auto& batch = w.startBatch;
   for (int pass = 0; pass < 16 && !w.pendingStart.empty(); ++pass) {
-    std::vector<Ref<Component>> batch;
-    std::vector<Ref<Component>> waiting;
-    for (auto& r : w.pendingStart) {
-      Component* c = r.get();
+    batch.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < w.pendingStart.size(); ++i) {
+      Component* c = w.pendingStart[i].get();
       if (!c || c->lifeState().destroyed) continue;
-      if (c->isActiveAndEnabled() && c->lifeState().awoken) batch.push_back(r);
-      else waiting.push_back(r);
+      if (c->isActiveAndEnabled() && c->lifeState().awoken) batch.push_back(std::move(w.pendingStart[i]));
+      else if (kept++ != i) w.pendingStart[kept - 1] = std::move(w.pendingStart[i]);
     }
-    w.pendingStart = std::move(waiting);
+    w.pendingStart.resize(kept);
     if (batch.empty()) break;
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-      int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-      if (oa != ob) return oa < ob;
-      return a->lifeState().sequence < b->lifeState().sequence;
-    });
-    for (auto& r : batch) {
-      Component* c = r.get();
-      if (!c || !c->isActiveAndEnabled() || c->lifeState().started) continue;
-      c->lifeState().started = true;
+    // Creation order makes the order total, so an unstable sort gives the one answer.
+    std::sort(batch.begin(), batch.end(), StartOrder);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      Component* c = batch[i].get();
+      if (!c || c->lifeState().started) continue;
+      if (!c->isActiveAndEnabled()) {
+        // Turned off by an earlier Start of this batch: it starts once it is on again.
+        if (!c->lifeState().destroyed) w.pendingStart.push_back(std::move(batch[i]));
+        continue;
+      }
+      auto& st = c->lifeState();
+      st.started = true;
+      st.order = c->ExecutionOrder();
+      st.callbacks = OverriddenCallbacks(c);
       detail::SafeCall(c, "Start", [&] { c->Start(); });
-      w.running.push_back(r);
-      w.runningNeedsSort = true;
+      detail::UpdateDispatch(c);
     }
   }
-  SortRunning();
+  batch.clear();
 }
 
 template <class F>
-void CallRunning(const char* what, F&& call) {
-  auto& w = detail::TheWorld();
-  // The list does not change during the phase (see detail::World).
-  const size_t n = w.running.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = w.running[i].get();
+void CallDispatched(detail::DispatchPhase phase, const char* what, F&& call) {
+  auto& list = detail::TheWorld().dispatch[phase];
+  if (list.walking) return;  // a frame run from inside a callback does not walk it again
+  list.walking = true;
+  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+    Component* c = list.entries[list.cursor].component;
     if (!c || c->IsDestroyRequested() || !c->isActiveAndEnabled()) continue;
     detail::SafeCall(c, what, [&] { call(c); });
   }
+  list.walking = false;
+  Tidy(list);
 }
 
 void Cleanup() {
   Loop().phase = Phase::Cleanup;
-  detail::ProcessPendingDestroy();
   auto& w = detail::TheWorld();
-  std::erase_if(w.running, [](const Ref<Component>& r) { return !r; });
+  if (w.pendingDestroy.empty()) return;
+  detail::ProcessPendingDestroy();
   std::erase_if(w.pendingStart, [](const Ref<Component>& r) { return !r; });
 }
 
@@ -180,7 +245,7 @@ void Engine::Tick(double frameSeconds) {
     ++steps;
     t.inFixed = true;
     t.delta = fixed;
-    CallRunning("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    CallDispatched(detail::kDispatchFixedUpdate, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     RunSystems(Phase::FixedStep);
     t.inFixed = false;
     t.delta = t.frameDelta;
@@ -188,7 +253,7 @@ void Engine::Tick(double frameSeconds) {
   if (steps == 8) loop.fixedAccumulator = 0;  // do not spiral after a long stall
 
   loop.phase = Phase::Update;
-  CallRunning("Update", [](Component* c) { c->Update(); });
+  CallDispatched(detail::kDispatchUpdate, "Update", [](Component* c) { c->Update(); });
   RunSystems(Phase::Update);
   RunSystems(Phase::Tweens);
   RunSystems(Phase::Timers);
@@ -199,7 +264,7 @@ void Engine::Tick(double frameSeconds) {
   RunSystems(Phase::Routines);
 
   loop.phase = Phase::LateUpdate;
-  CallRunning("LateUpdate", [](Component* c) { c->LateUpdate(); });
+  CallDispatched(detail::kDispatchLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   RunSystems(Phase::LateUpdate);
 
   loop.phase = Phase::EndOfFrame;
@@ -234,10 +299,7 @@ int Engine::InsertStepFirst(Phase phase, std::string name, std::function<void()>
 void Engine::RemoveSystem(int id) {
   for (auto& list : TheSystems().byPhase)
     for (auto& s : list)
-      if (s->id == id) {
-        s->step = nullptr;
-        s->reset = nullptr;
-      }
+      if (s->id == id) s->removed = true;
 }
 
 ResetHook::ResetHook(std::string name, std::function<void()> reset) {
@@ -245,10 +307,39 @@ ResetHook::ResetHook(std::string name, std::function<void()> reset) {
 }
 
 namespace detail {
+
+void UpdateDispatch(Component* c) {
+  auto& st = c->lifeState();
+  const bool on = !st.destroyed && c->isActiveAndEnabled();
+  auto& w = TheWorld();
+  if (!st.started) {
+    if (on) w.startPending = true;
+    return;
+  }
+  const unsigned char want = on ? st.callbacks : 0;
+  const unsigned char change = want ^ st.dispatched;
+  if (!change) return;
+  for (int phase = 0; phase < kDispatchPhases; ++phase) {
+    if (!(change & (1u << phase))) continue;
+    if (want & (1u << phase)) Join(w.dispatch[phase], c);
+    else Leave(w.dispatch[phase], c);
+  }
+  st.dispatched = want;
+}
+
+void LeaveDispatch(Component* c) {
+  auto& st = c->lifeState();
+  if (!st.dispatched) return;
+  auto& w = TheWorld();
+  for (int phase = 0; phase < kDispatchPhases; ++phase)
+    if (st.dispatched & (1u << phase)) Leave(w.dispatch[phase], c);
+  st.dispatched = 0;
+}
+
 void RunProcessResets() {
   for (auto& list : TheSystems().byPhase)
     for (size_t i = 0; i < list.size(); ++i)
-      if (auto reset = list[i]->reset) reset();
+      if (!list[i]->removed && list[i]->reset) list[i]->reset();
   for (auto& [name, reset] : TheResetHooks().hooks) {
     try {
       reset();
@@ -260,6 +351,13 @@ void RunProcessResets() {
 }  // namespace detail
 
 Phase Engine::CurrentPhase() { return Loop().phase; }
+
+std::vector<std::string> Engine::StepNames(Phase phase) {
+  std::vector<std::string> names;
+  for (auto& s : TheSystems().byPhase[static_cast<int>(phase)])
+    if (s->step && !s->removed) names.push_back(s->name);
+  return names;
+}
 
 void Engine::SetApplicationPaused(bool paused) {
   // Handles: a handler may destroy other components at once.

@@ -24,6 +24,7 @@
 // (only if Awake() ran). Deactivating an object ends the routines of its components.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -88,6 +89,8 @@ class Engine {
   static int InsertStepFirst(Phase phase, std::string name, std::function<void()> step);
 
   static Phase CurrentPhase();
+  // The steps of a phase by name, in the order they run.
+  static std::vector<std::string> StepNames(Phase phase);
 
   // Application pause and focus, forwarded to every component.
   static void SetApplicationPaused(bool paused);

@@ -56,17 +56,22 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+void GameObject::RecomputeActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  // Unchanged here means unchanged below.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (auto& c : components_) detail::UpdateDispatch(c.get());
+  for (Transform* t : transform_.children()) t->gameObject()->RecomputeActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool before = activeInHierarchy();
+  bool before = activeInHierarchy_;
   activeSelf_ = active;
-  if (before != activeInHierarchy()) RefreshActiveState();
+  RecomputeActiveInHierarchy();
+  if (before != activeInHierarchy_) RefreshActiveState();
 }
 
 static void ApplyActive(Component* c, bool active) {
@@ -113,6 +118,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   c->Attached();
   TheWorld().pendingStart.emplace_back(c);
+  TheWorld().startPending = true;
   if (TheWorld().buildingDocument == 0 && activeInHierarchy()) ApplyActive(c, true);
 }
 
@@ -159,7 +165,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 // ---- Component -----------------------------------------------------------------------
 
-Component::~Component() { routines_.clear(); }
+Component::~Component() {
+  routines_.clear();
+  if (state_.dispatched) detail::LeaveDispatch(this);
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::name() const { return gameObject_->name(); }
@@ -169,6 +178,7 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_ && g
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  detail::UpdateDispatch(this);
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !state_.awoken || state_.destroyed) return;
   if (enabled && !state_.onEnableCalled) {
     state_.onEnableCalled = true;
@@ -179,9 +189,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && IsAlive();
-}
 
 std::string Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
 
@@ -289,7 +296,10 @@ void DestroyGameObjectNow(GameObject* go) {
   for (auto& d : subtree) {
     if (!d.life->alive) continue;
     d.life->alive = false;
-    for (auto& c : d.object->components()) c->life()->alive = false;
+    for (auto& c : d.object->components()) {
+      c->life()->alive = false;
+      LeaveDispatch(c.get());
+    }
     dying.push_back(d.object);
   }
   if (Transform* p = go->transform()->parent()) p->DetachChild(go->transform());
@@ -314,6 +324,7 @@ void DestroyComponentNow(Component* c) {
   }
   c->lifeState().destroyed = true;
   life->alive = false;
+  LeaveDispatch(c);
   if (GameObject* go = c->gameObject()) go->RemoveComponentInternal(c);
 }
 
@@ -344,8 +355,9 @@ void DestroyAllObjects() {
     objects.erase(go);
   }
   TheWorld().pendingDestroy.clear();
-  TheWorld().running.clear();
+  for (auto& list : TheWorld().dispatch) list = detail::DispatchList{};
   TheWorld().pendingStart.clear();
+  TheWorld().startPending = false;
 }
 
 }  // namespace detail

@@ -34,7 +34,9 @@ class GameObject : public Object {
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // This object's flag and those of all its parents are on (kept up to date on every change
+  // of a flag or a parent, so asking is a load).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   template <class T, class... Args>
@@ -107,7 +109,12 @@ class GameObject : public Object {
   static bool IsLiveComponent(const Component* c);
   explicit GameObject(std::string name);
   void SetSceneRaw(Scene* scene) { scene_ = scene; }
-  void SetActiveRaw(bool active) { activeSelf_ = active; }
+  void SetActiveRaw(bool active) {
+    activeSelf_ = active;
+    RecomputeActiveInHierarchy();
+  }
+  // The parent or the own flag changed: activeInHierarchy of this hierarchy again.
+  void RecomputeActiveInHierarchy();
   void AddComponentInternal(std::unique_ptr<Component> component);
   void RemoveComponentInternal(Component* component);
   // Brings every component of this hierarchy in line with its active state (Awake, OnEnable,
@@ -129,6 +136,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   Transform transform_;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

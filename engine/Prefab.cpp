@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
@@ -45,6 +46,10 @@ std::string ComponentRegistry::NameOf(std::type_index type) {
   auto it = Reg().names.find(type);
   return it == Reg().names.end() ? std::string() : it->second;
 }
+
+Prefab::Prefab(nlohmann::json doc, std::string path)
+    : doc_(std::make_unique<const nlohmann::json>(std::move(doc))), path_(std::move(path)) {}
+Prefab::~Prefab() = default;
 
 // ---- Json conversions -----------------------------------------------------------------
 

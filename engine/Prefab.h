@@ -10,7 +10,7 @@
 // A scene document is { "objects": [ ...object documents... ] }.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -24,8 +24,9 @@ class Scene;
 
 class Prefab {
  public:
-  explicit Prefab(nlohmann::json doc, std::string path) : doc_(std::move(doc)), path_(std::move(path)) {}
-  const nlohmann::json& document() const { return doc_; }
+  Prefab(nlohmann::json doc, std::string path);
+  ~Prefab();
+  const nlohmann::json& document() const { return *doc_; }
   const std::string& path() const { return path_; }
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
@@ -37,7 +38,7 @@ class Prefab {
   static void AddSearchFolder(std::filesystem::path folder);
 
  private:
-  nlohmann::json doc_;
+  std::unique_ptr<const nlohmann::json> doc_;
   std::string path_;
   std::string name_;
 };

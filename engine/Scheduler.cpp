@@ -19,6 +19,55 @@ struct Conditional {
   std::function<bool()> predicate;
 };
 
+// Waits are made and dropped every frame by every routine that yields: their blocks (the
+// waiter with its shared count) are kept for the next ones instead of going back to the heap.
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct WaiterBlocks {
+  FreeBlock* free = nullptr;
+  size_t blockSize = 0;
+};
+thread_local WaiterBlocks t_waiterBlocks;
+
+template <class T>
+struct WaiterAllocator {
+  using value_type = T;
+  WaiterAllocator() = default;
+  template <class U>
+  WaiterAllocator(const WaiterAllocator<U>&) {}
+  T* allocate(size_t n) {
+    auto& blocks = t_waiterBlocks;
+    const size_t size = std::max(sizeof(T) * n, sizeof(FreeBlock));
+    if (blocks.free && blocks.blockSize == size) {
+      FreeBlock* b = blocks.free;
+      blocks.free = b->next;
+      return reinterpret_cast<T*>(b);
+    }
+    return static_cast<T*>(::operator new(size));
+  }
+  void deallocate(T* p, size_t n) {
+    auto& blocks = t_waiterBlocks;
+    const size_t size = std::max(sizeof(T) * n, sizeof(FreeBlock));
+    if (blocks.blockSize == 0) blocks.blockSize = size;
+    if (size != blocks.blockSize) {
+      ::operator delete(p);
+      return;
+    }
+    auto* b = reinterpret_cast<FreeBlock*>(p);
+    b->next = blocks.free;
+    blocks.free = b;
+  }
+  template <class U>
+  bool operator==(const WaiterAllocator<U>&) const {
+    return true;
+  }
+};
+
+std::shared_ptr<Waiter> NewWaiter(std::coroutine_handle<> h) {
+  return std::allocate_shared<Waiter>(WaiterAllocator<Waiter>(), Waiter{h, false});
+}
+
 struct SchedulerState {
   std::vector<std::shared_ptr<Waiter>> nextFrame;
   std::vector<std::shared_ptr<Waiter>> endOfFrame;
@@ -27,6 +76,9 @@ struct SchedulerState {
   int depth = 0;
   std::vector<std::coroutine_handle<>> graveyard;
   std::set<void*> retired;
+  // Scratch of the phases, kept for its capacity.
+  std::vector<std::shared_ptr<Waiter>> firing;
+  std::vector<Conditional> checking;
 };
 SchedulerState& S() { return detail::Local<SchedulerState>(); }
 
@@ -62,22 +114,22 @@ void Scheduler::Resume(std::coroutine_handle<> handle) {
 bool Scheduler::Resuming() { return S().depth > 0; }
 
 std::shared_ptr<Waiter> Scheduler::WaitNextFrame(std::coroutine_handle<> h) {
-  auto w = std::make_shared<Waiter>(Waiter{h, false});
+  auto w = NewWaiter(h);
   S().nextFrame.push_back(w);
   return w;
 }
 std::shared_ptr<Waiter> Scheduler::WaitEndOfFrame(std::coroutine_handle<> h) {
-  auto w = std::make_shared<Waiter>(Waiter{h, false});
+  auto w = NewWaiter(h);
   S().endOfFrame.push_back(w);
   return w;
 }
 std::shared_ptr<Waiter> Scheduler::WaitUntilTime(std::coroutine_handle<> h, double due, bool unscaled) {
-  auto w = std::make_shared<Waiter>(Waiter{h, false});
+  auto w = NewWaiter(h);
   S().timed.push_back(Timed{w, due, unscaled});
   return w;
 }
 std::shared_ptr<Waiter> Scheduler::WaitCondition(std::coroutine_handle<> h, std::function<bool()> predicate) {
-  auto w = std::make_shared<Waiter>(Waiter{h, false});
+  auto w = NewWaiter(h);
   S().conditions.push_back(Conditional{w, std::move(predicate)});
   return w;
 }
@@ -94,26 +146,30 @@ void Scheduler::Retire(std::coroutine_handle<> frame) {
 
 void Scheduler::RunRoutinesPhase() {
   auto& s = S();
-  auto next = std::move(s.nextFrame);
-  s.nextFrame.clear();
-  for (auto& w : next) Fire(w);
+  // The waits of this frame are taken out first: those added while resuming wait for the next.
+  auto& firing = s.firing;
+  firing.clear();
+  firing.swap(s.nextFrame);
+  for (auto& w : firing) Fire(w);
+  firing.clear();
 
   // Delays due by now; waits added while resuming are looked at next frame.
   const double now = Time::timeAsDouble(), unow = Time::unscaledTimeAsDouble();
-  std::vector<std::shared_ptr<Waiter>> due;
   std::erase_if(s.timed, [&](const Timed& t) {
     if (t.waiter->cancelled) return true;
     if (t.due <= (t.unscaled ? unow : now) + 1e-9) {
-      due.push_back(t.waiter);
+      firing.push_back(t.waiter);
       return true;
     }
     return false;
   });
-  for (auto& w : due) Fire(w);
+  for (auto& w : firing) Fire(w);
+  firing.clear();
 
-  std::vector<std::shared_ptr<Waiter>> ready;
-  auto conditions = std::move(s.conditions);
-  s.conditions.clear();
+  auto& ready = firing;
+  auto& conditions = s.checking;
+  conditions.clear();
+  conditions.swap(s.conditions);
   for (auto& c : conditions) {
     if (c.waiter->cancelled) continue;
     bool ok = false;
@@ -126,14 +182,18 @@ void Scheduler::RunRoutinesPhase() {
     if (ok) ready.push_back(c.waiter);
     else s.conditions.push_back(std::move(c));
   }
+  conditions.clear();
   for (auto& w : ready) Fire(w);
+  ready.clear();
 }
 
 void Scheduler::RunEndOfFramePhase() {
   auto& s = S();
-  auto list = std::move(s.endOfFrame);
-  s.endOfFrame.clear();
-  for (auto& w : list) Fire(w);
+  auto& firing = s.firing;
+  firing.clear();
+  firing.swap(s.endOfFrame);
+  for (auto& w : firing) Fire(w);
+  firing.clear();
 }
 
 void Scheduler::Reset() {
@@ -176,7 +236,7 @@ void Completion::Complete() {
 
 bool Completion::Awaiter::await_ready() const noexcept { return state->done; }
 void Completion::Awaiter::await_suspend(std::coroutine_handle<> h) {
-  waiter = std::make_shared<Waiter>(Waiter{h, false});
+  waiter = NewWaiter(h);
   state->waiters.push_back(waiter);
 }
 

@@ -76,6 +76,7 @@ void Transform::AttachChildRaw(Transform* child, int index) {
 
 void Transform::SetParentRaw(Transform* p) {
   parent_ = p;
+  gameObject_->RecomputeActiveInHierarchy();
   MarkDirty();
   NotifyHierarchyChanged();
 }
@@ -145,6 +146,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   else if (Scene* s = gameObject_->scene()) s->RemoveRoot(gameObject_);
 
   parent_ = parent;
+  gameObject_->RecomputeActiveInHierarchy();
   if (parent_) {
     parent_->children_.push_back(this);
     SetSceneRecursive(this, parent_->gameObject()->scene());

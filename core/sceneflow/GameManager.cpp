@@ -1,6 +1,7 @@
 #include "core/sceneflow/GameManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/audio/AudioManager.h"
 #include "core/dialog/SystemDialogManager.h"

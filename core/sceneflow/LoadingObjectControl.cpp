@@ -1,5 +1,7 @@
 #include "core/sceneflow/LoadingObjectControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Archive.h"
 #include "engine/Find.h"
 #include "engine/Log.h"

@@ -20,7 +20,13 @@ Status PressStep::Tick(PlanContext& context) {
     }
     shown_ = true;
   }
-  return context.Run(press_);
+  const Status s = context.Run(press_);
+  if (s != Status::Done || goneSeconds_ < 0.0f) return s;
+  engine::GameObject* pressed = press_.pressed();
+  if (!pressed || !pressed->activeInHierarchy()) return Status::Done;
+  goneWaited_ += engine::Time::unscaledDeltaTime();
+  if (goneWaited_ < goneSeconds_) return Status::Running;
+  return context.Fail(target_.Describe() + " stayed after it was pressed");
 }
 
 }  // namespace driver

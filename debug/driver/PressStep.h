@@ -20,6 +20,13 @@ class PressStep : public Step {
   explicit PressStep(Target target, std::string report = {}, float screenSeconds = kScreenSeconds)
       : target_(target), report_(std::move(report)), screenSeconds_(screenSeconds), press_(std::move(target)) {}
 
+  // After the press, waits up to `seconds` for the pressed object to go (a dialog closing);
+  // fails if it stays.
+  PressStep& UntilGone(float seconds) {
+    goneSeconds_ = seconds;
+    return *this;
+  }
+
   Status Tick(PlanContext& context) override;
   std::string Report() const override { return report_.empty() ? "pressed " + target_.Describe() : report_; }
 
@@ -29,6 +36,8 @@ class PressStep : public Step {
   float screenSeconds_;
   float waited_ = 0.0f;
   bool shown_ = false;
+  float goneSeconds_ = -1.0f;
+  float goneWaited_ = 0.0f;
   Press press_;
 };
 

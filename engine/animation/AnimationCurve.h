@@ -2,7 +2,7 @@
 // Curves of keys with tangents, evaluated as cubic Hermite segments between keys and held
 // at the first and last key's value outside them. A key given without tangents has flat
 // (zero) tangents, as a key made from a time and a value always does.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Registry.h"

@@ -11,14 +11,33 @@
 
 namespace engine::detail {
 
+// The per-frame callbacks the frame loop calls from a list of its own.
+enum DispatchPhase { kDispatchFixedUpdate, kDispatchUpdate, kDispatchLateUpdate, kDispatchPhases };
+
+// The started components that have a callback and are active and enabled, by execution
+// order then creation order. A component that leaves keeps its place as an empty entry until
+// the list is next tidied, so that a walk in progress is not disturbed; one that joins during
+// a walk is called in it when its place is still ahead.
+struct DispatchList {
+  struct Entry {
+    int order;
+    long long sequence;
+    Component* component;  // nullptr: left the list
+  };
+  std::vector<Entry> entries;
+  size_t holes = 0;
+  size_t cursor = 0;  // the entry being called during a walk
+  bool walking = false;
+};
+
 // The objects of one world and the lists the frame loop calls them from.
 struct WorldObjects {
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects;
-  // Started components, by execution order then creation order. Not changed while a phase
-  // iterates it: new components wait in pendingStart, dead ones are dropped at cleanup.
-  std::vector<Ref<Component>> running;
+  DispatchList dispatch[kDispatchPhases];
+  // Components not started yet; startPending says one of them may be ready to start.
   std::vector<Ref<Component>> pendingStart;
-  bool runningNeedsSort = false;
+  std::vector<Ref<Component>> startBatch;  // scratch of the start phase, kept for its capacity
+  bool startPending = false;
   long long nextSequence = 1;
   std::vector<std::pair<std::shared_ptr<ObjectLife>, Object*>> pendingDestroy;
   int buildingDocument = 0;  // > 0: lifecycle callbacks wait until the document is built
@@ -37,6 +56,12 @@ void SafeCall(Component* c, const char* what, F&& f) {
     Debug::LogError(c->TypeName() + "." + what + ": unknown failure");
   }
 }
+
+// Brings the component's entries in the dispatch lists in line with its state (started,
+// enabled, active in the hierarchy, alive); called on every change of one of them.
+void UpdateDispatch(Component* c);
+// The component is going: out of every list.
+void LeaveDispatch(Component* c);
 
 void DestroyGameObjectNow(GameObject* go);
 void DestroyComponentNow(Component* c);

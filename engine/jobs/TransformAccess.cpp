@@ -1,6 +1,7 @@
 #include "engine/jobs/TransformAccess.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <mutex>
 
 namespace engine {
 
@@ -59,27 +60,77 @@ void TransformAccessArray::Dispose() {
 
 namespace detail {
 
+namespace {
+struct DataPool {
+  std::mutex mutex;
+  std::vector<TransformJobData*> free;
+};
+// Never destroyed: a job may be let go of at exit.
+DataPool& ThePool() {
+  static DataPool* pool = new DataPool;
+  return *pool;
+}
+}  // namespace
+
+TransformJobData* TransformJobData::Acquire() {
+  auto& pool = ThePool();
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (!pool.free.empty()) {
+      TransformJobData* data = pool.free.back();
+      pool.free.pop_back();
+      return data;
+    }
+  }
+  return new TransformJobData;
+}
+
+void TransformJobData::Release(void* context) {
+  auto* data = static_cast<TransformJobData*>(context);
+  if (data->destroyJob) data->destroyJob(data->job);
+  data->job = nullptr;
+  data->destroyJob = nullptr;
+  // The handles let go of their objects now, not when the record is next used.
+  for (auto& t : data->targets) t.reset();
+  auto& pool = ThePool();
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  pool.free.push_back(data);
+}
+
 void TransformJobData::Capture(const TransformAccessArray& array) {
   const auto& src = array.transforms();
-  targets = src;
-  poses.assign(src.size(), TransformPose{});
-  chainOf.assign(src.size(), -1);
-  present.assign(src.size(), false);
-  std::unordered_map<const Transform*, int> chainIndex;
-  for (size_t i = 0; i < src.size(); ++i) {
+  const size_t n = src.size();
+  targets.resize(n);
+  for (size_t i = 0; i < n; ++i) targets[i] = src[i];
+  poses.assign(n, TransformPose{});
+  chainOf.assign(n, -1);
+  present.assign(n, 0);
+  chainIndex.clear();
+  chainCount = 0;
+  const Transform* lastParent = nullptr;
+  int lastChain = -1;
+  for (size_t i = 0; i < n; ++i) {
     Transform* t = src[i].get();
     if (!t) continue;
-    present[i] = true;
+    present[i] = 1;
     poses[i] = {t->localPosition(), t->localRotation(), t->localScale()};
     Transform* parent = t->parent();
     if (!parent) continue;
-    auto [it, added] = chainIndex.emplace(parent, static_cast<int>(chains.size()));
-    if (added) {
-      std::vector<TransformPose> chain;
-      for (Transform* p = parent; p; p = p->parent()) chain.push_back({p->localPosition(), p->localRotation(), p->localScale()});
-      chains.push_back(std::move(chain));
+    // Siblings mostly come one after the other: the last parent is looked at first.
+    if (parent != lastParent) {
+      auto at = std::lower_bound(chainIndex.begin(), chainIndex.end(), parent,
+                                 [](const std::pair<const Transform*, int>& e, const Transform* p) { return e.first < p; });
+      if (at == chainIndex.end() || at->first != parent) {
+        if (chainCount == chains.size()) chains.emplace_back();
+        auto& chain = chains[chainCount];
+        chain.clear();
+        for (Transform* p = parent; p; p = p->parent()) chain.push_back({p->localPosition(), p->localRotation(), p->localScale()});
+        at = chainIndex.insert(at, {parent, static_cast<int>(chainCount++)});
+      }
+      lastParent = parent;
+      lastChain = at->second;
     }
-    chainOf[i] = it->second;
+    chainOf[i] = lastChain;
   }
 }
 

@@ -9,7 +9,10 @@
 // The main thread may therefore go on reading and moving other objects while the job runs,
 // and a transform destroyed in the meantime is simply skipped. The job's own fields are
 // copied too; buffers it points at must stay alive and unchanged until Complete().
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -72,41 +75,77 @@ class TransformAccessArray {
 
 namespace detail {
 
-// The copies a transform job works on.
+// The copies a transform job works on. Kept in a pool and reused with their capacity.
 struct TransformJobData {
   std::vector<Ref<Transform>> targets;
   std::vector<TransformPose> poses;
   std::vector<int> chainOf;  // per transform: index into chains, -1 for a root
-  std::vector<std::vector<TransformPose>> chains;
-  std::vector<bool> present;
+  std::vector<std::vector<TransformPose>> chains;  // the first chainCount are in use
+  size_t chainCount = 0;
+  std::vector<std::pair<const Transform*, int>> chainIndex;  // parent -> chain, by parent
+  std::vector<unsigned char> present;
+
+  // The job's record, copied in (small records in place, larger ones on the heap).
+  static constexpr size_t kJobStorage = 256;
+  alignas(std::max_align_t) unsigned char jobStorage[kJobStorage];
+  void* job = nullptr;
+  void (*destroyJob)(void* job) = nullptr;
 
   void Capture(const TransformAccessArray& array);
   void WriteBack() const;
   TransformAccess Access(int i) {
     static const std::vector<TransformPose> kNoParents;
-    const auto* parents = chainOf[static_cast<size_t>(i)] >= 0 ? &chains[static_cast<size_t>(chainOf[static_cast<size_t>(i)])] : &kNoParents;
+    const int chain = chainOf[static_cast<size_t>(i)];
+    const auto* parents = chain >= 0 ? &chains[static_cast<size_t>(chain)] : &kNoParents;
     return TransformAccess(&poses[static_cast<size_t>(i)], parents);
   }
+
+  template <class Job>
+  void SetJob(const Job& record) {
+    if constexpr (sizeof(Job) <= kJobStorage && alignof(Job) <= alignof(std::max_align_t)) {
+      job = new (jobStorage) Job(record);
+      destroyJob = [](void* j) { static_cast<Job*>(j)->~Job(); };
+    } else {
+      job = new Job(record);
+      destroyJob = [](void* j) { delete static_cast<Job*>(j); };
+    }
+  }
+  template <class Job>
+  static void Run(void* context, int begin, int end) {
+    auto* data = static_cast<TransformJobData*>(context);
+    const Job& record = *static_cast<const Job*>(data->job);
+    for (int i = begin; i < end; ++i) {
+      if (!data->present[static_cast<size_t>(i)]) continue;
+      TransformAccess access = data->Access(i);
+      record.Execute(i, access);
+    }
+  }
+
+  // From the pool (main thread), and back to it (any thread) once the job is finished with.
+  static TransformJobData* Acquire();
+  static void Release(void* context);
+  static void WriteBack(void* context) { static_cast<TransformJobData*>(context)->WriteBack(); }
 };
+
+// Transform jobs of fewer items than this run at once on the calling thread: handing a job
+// to a worker and taking it back costs about what this many items take to run (see the
+// transform job benchmark in bench/bench_engine.cpp).
+inline constexpr int kTransformJobInlineBelow = 256;
 
 }  // namespace detail
 
 // Schedules job.Execute over every transform of the array, batchSize transforms per batch.
 template <class Job>
 JobHandle ScheduleTransformJob(const Job& job, const TransformAccessArray& transforms, int batchSize = 32) {
-  auto data = std::make_shared<detail::TransformJobData>();
+  detail::TransformJobData* data = detail::TransformJobData::Acquire();
   data->Capture(transforms);
-  const int n = static_cast<int>(data->poses.size());
-  return JobSystem::ScheduleParallelFor(
-      n, batchSize,
-      [data, job](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-          if (!data->present[static_cast<size_t>(i)]) continue;
-          TransformAccess access = data->Access(i);
-          job.Execute(i, access);
-        }
-      },
-      [data] { data->WriteBack(); });
+  data->SetJob(job);
+  JobSystem::Work work;
+  work.run = &detail::TransformJobData::Run<Job>;
+  work.complete = &detail::TransformJobData::WriteBack;
+  work.release = &detail::TransformJobData::Release;
+  work.context = data;
+  return JobSystem::Schedule(static_cast<int>(data->poses.size()), batchSize, detail::kTransformJobInlineBelow, work);
 }
 
 }  // namespace engine

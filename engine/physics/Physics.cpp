@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -54,6 +55,13 @@ struct PhysicsScene {
   btDbvt tree;
   int insertedSinceBalance = 0;
   std::map<ContactKey, Contact> contacts;
+  // Scratch of the trigger step, kept with its capacity: the nodes of ended contacts wait
+  // here for new ones, so that a steady step allocates nothing.
+  std::multimap<ContactKey, Contact> spareContacts;
+  std::vector<Collider*> near;
+  std::vector<ContactKey> keys;
+  std::deque<std::vector<Ref<Component>>> receivers;  // one list per depth of nested calls
+  int receiverDepth = 0;
   Vector3 gravity = kDefaultGravity;
   bool queriesHitTriggers = true;
 
@@ -302,9 +310,21 @@ void BoxLeaves(const PhysicsScene& s, const Bounds& bounds, F&& visit) {
 
 enum class TriggerCall { Enter, Stay, Exit };
 
-void CallSide(Collider* self, GameObject* bodyObject, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
-              TriggerCall call) {
-  std::vector<Ref<Component>> receivers;
+void CallSide(PhysicsScene& s, Collider* self, GameObject* bodyObject, const Ref<Collider>& selfRef,
+              const Ref<Collider>& otherRef, TriggerCall call) {
+  // A callback may step the physics again: each depth has its own list.
+  if (s.receivers.size() <= static_cast<size_t>(s.receiverDepth)) s.receivers.resize(s.receiverDepth + 1);
+  std::vector<Ref<Component>>& receivers = s.receivers[static_cast<size_t>(s.receiverDepth)];
+  receivers.clear();
+  ++s.receiverDepth;
+  struct Leave {
+    PhysicsScene& s;
+    std::vector<Ref<Component>>& list;
+    ~Leave() {
+      list.clear();
+      --s.receiverDepth;
+    }
+  } leave{s, receivers};
   auto collect = [&](GameObject* go) {
     for (auto& c : go->components())
       if (!Dying(c.get())) receivers.emplace_back(c.get());
@@ -324,14 +344,14 @@ void CallSide(Collider* self, GameObject* bodyObject, const Ref<Collider>& selfR
   }
 }
 
-void Raise(const Contact& contact, TriggerCall call) {
+void Raise(PhysicsScene& s, const Contact& contact, TriggerCall call) {
   // Copies: a callback may end the contact and drop it from the map.
   Ref<Collider> a = contact.a, b = contact.b;
   Ref<GameObject> bodyA = contact.bodyObjectA, bodyB = contact.bodyObjectB;
   if (!a || !b) return;
-  CallSide(a.get(), bodyA.get(), a, b, call);
+  CallSide(s, a.get(), bodyA.get(), a, b, call);
   if (!a || !b) return;
-  CallSide(b.get(), bodyB.get(), b, a, call);
+  CallSide(s, b.get(), bodyB.get(), b, a, call);
 }
 
 void UpdateTriggers(PhysicsScene& s) {
@@ -340,6 +360,7 @@ void UpdateTriggers(PhysicsScene& s) {
   // Only pairs with a body on at least one side can touch: start from those, and meet only
   // the colliders the tree finds near each.
   std::vector<Collider*> near;
+  near.swap(s.near);
   for (Collider* e : s.bodyColliders) {
     if (Dying(e)) continue;
     Rigidbody* eBody = ActiveBody(e->proxy());
@@ -372,29 +393,47 @@ void UpdateTriggers(PhysicsScene& s) {
       ContactKey key{Seq(lo), Seq(hi)};
       auto old = s.contacts.find(key);
       if (old != s.contacts.end()) c.entered = old->second.entered;
-      next.emplace(key, std::move(c));
+      if (next.count(key)) continue;
+      if (s.spareContacts.empty()) {
+        next.emplace(key, std::move(c));
+      } else {
+        auto node = s.spareContacts.extract(s.spareContacts.begin());
+        node.key() = key;
+        node.mapped() = std::move(c);
+        next.insert(std::move(node));
+      }
     }
   }
+  near.clear();
+  s.near.swap(near);
 
   std::map<ContactKey, Contact> previous = std::move(s.contacts);
   s.contacts = std::move(next);
 
   for (auto& [key, contact] : previous)
-    if (contact.entered && !s.contacts.count(key)) Raise(contact, TriggerCall::Exit);
+    if (contact.entered && !s.contacts.count(key)) Raise(s, contact, TriggerCall::Exit);
+  while (!previous.empty()) {
+    auto node = previous.extract(previous.begin());
+    node.mapped() = Contact{};
+    s.spareContacts.insert(std::move(node));
+  }
 
   std::vector<ContactKey> keys;
-  keys.reserve(s.contacts.size());
+  keys.swap(s.keys);
+  keys.clear();
   for (auto& [key, contact] : s.contacts) keys.push_back(key);
   for (const ContactKey& key : keys) {
     auto it = s.contacts.find(key);
     if (it == s.contacts.end()) continue;  // ended by an earlier callback of this step
     if (!it->second.entered) {
       it->second.entered = true;
-      Raise(it->second, TriggerCall::Enter);
+      Raise(s, it->second, TriggerCall::Enter);
     } else {
-      Raise(it->second, TriggerCall::Stay);
+      Raise(s, it->second, TriggerCall::Stay);
     }
   }
+  keys.clear();
+  s.keys.swap(keys);
 }
 
 const int kPhysicsSystem = Engine::AddEngineSystem(
@@ -605,13 +644,15 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   for (auto it = s.contacts.begin(); it != s.contacts.end();) {
     if (it->first.first == seq || it->first.second == seq) {
       if (it->second.entered) ended.push_back(std::move(it->second));
-      it = s.contacts.erase(it);
+      auto node = s.contacts.extract(it++);
+      node.mapped() = Contact{};
+      s.spareContacts.insert(std::move(node));
     } else {
       ++it;
     }
   }
   if (raiseExits)
-    for (const Contact& contact : ended) Raise(contact, TriggerCall::Exit);
+    for (const Contact& contact : ended) Raise(s, contact, TriggerCall::Exit);
 }
 
 void Physics::RegisterBody(Rigidbody* b) {

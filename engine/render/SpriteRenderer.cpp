@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Registry.h"
 
 namespace engine {

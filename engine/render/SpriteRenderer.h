@@ -1,7 +1,7 @@
 #pragma once
 // Sprites (named pictures) and the renderer that shows one with a tint colour.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Archive.h"

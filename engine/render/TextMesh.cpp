@@ -143,6 +143,7 @@ void TextMesh::Fields(Archive& ar) {
   ar("lineSpacing", lineSpacing);
   ar("richText", richText);
   ar("alignment", alignment);
+  ar("color", color);
   ar("readingSpeed", readingSpeed);
   ar("fastReadingSpeed", fastReadingSpeed);
   if (ar.reading()) havePropertiesChanged = true;

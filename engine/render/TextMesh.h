@@ -46,6 +46,8 @@ class TextMesh : public Component {
   float lineSpacing = 1.0f;
   bool richText = true;
   TextAlignment alignment = TextAlignment::Left;
+  // The face colour of every character.
+  Color color = Color::white();
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);

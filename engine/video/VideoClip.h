@@ -3,7 +3,7 @@
 // comes from "video/<name>.json" under the assets folder ({"length": seconds}), or an inline
 // object {"name": ..., "length": seconds}.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {

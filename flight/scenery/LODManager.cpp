@@ -121,9 +121,10 @@ void LODManager::JobSchedule() {
   currentState = LODJobState::Complete;
   if (jobHandle) return;
   lodJob.currentFrameData = frame;
-  // The job keeps its own copy of the planes; later calls change only the member.
-  jobHandle = JobSystem::ScheduleBackground(
-      [this, frustum = planes, player = frame.playerGrid] { CalculateLOD(frustum, player); });
+  // The job reads its own copy of the planes, untouched until it is complete; later calls
+  // change only `planes`.
+  jobPlanes = planes;
+  jobHandle = JobSystem::ScheduleBackground([this] { CalculateLOD(jobPlanes, lodJob.currentFrameData.playerGrid); });
 }
 
 void LODManager::JobComplete() {

@@ -81,6 +81,7 @@ class LODManager : public BaseLODManager {
   engine::Ref<engine::Camera> mainCam;
   engine::Ref<engine::Transform> cameraPosition;
   std::array<engine::Plane, 6> planes{};
+  std::array<engine::Plane, 6> jobPlanes{};  // what the job in flight culls with
   // Raised once per application step with the step number.
   engine::Subject<int> ExecuteLODUpdate;
   bool IsLodChanged = false;

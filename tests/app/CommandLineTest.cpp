@@ -54,6 +54,9 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--input", "/dev/zero"}, "is a device, not a file"},
       {{"--input", (dataDir / "bad.txt").string()}, "bad.txt:1: a position is too large: '1e39'"},
       {{"--master-scene", "\x1b[2J"}, "no scene named \"\\x1b[2J\""},
+      {{"--jobs", "-1"}, "bad --jobs value \"-1\" (0 to 256)"},
+      {{"--jobs", "2x"}, "bad --jobs value \"2x\""},
+      {{"--jobs", "257"}, "bad --jobs value \"257\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -83,6 +86,13 @@ TEST_F(CommandLineTest, AcceptedCommandLinesAreResolvedWhole) {
   ASSERT_EQ(plan->warnings.size(), 1u);
   EXPECT_NE(plan->warnings[0].find("headset code 1234 is not one the game knows"), std::string::npos);
   EXPECT_NE(plan->warnings[0].find("the controllers will not be read"), std::string::npos);
+
+  for (int jobs : {0, 3}) {
+    auto options = app::ParseArguments({"--jobs", std::to_string(jobs)}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->jobs, jobs);
+  }
+  EXPECT_FALSE(app::ParseArguments({}, error)->jobs) << "without --jobs the job system picks its own count";
 
   for (int code : {8, 9, 4098, 4101}) {
     plan = CheckArgs({"--headset-code", std::to_string(code)}, error);

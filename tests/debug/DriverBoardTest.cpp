@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/sceneflow/BaseMasterSceneManager.h"
+#include "core/dialog/SystemDialogManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/ui/ButtonView.h"
 #include "core/ui/UIRaycastManager.h"
@@ -115,6 +116,19 @@ TEST_F(DriverBoardTest, APointerWhoseRayIsOffCannotPress) {
   const auto run = Play("press Start\n", 30);
   ASSERT_EQ(run.failures.size(), 1u) << run;
   EXPECT_EQ(run.failures[0], "line 1 (press Start): cannot press the text \"Start\" (\"StartButton\"): the pointer's ray is off");
+}
+
+// Playing what comes presses OK on the game's own dialog, which then closes as it would for
+// a person, and ends once nothing more comes.
+TEST_F(DriverBoardTest, PlayingWhatComesPressesOKOnADialog) {
+  StartBoard();
+  bool closed = false;
+  GameInstance::SystemDialogManager()->ShowText("Saved.", false, nullptr, [&closed] { closed = true; });
+  const auto run = Play("play\n", 60);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(closed) << run;
+  EXPECT_EQ(run.CountLogged("driver: dialog ok"), 1) << run;
+  EXPECT_TRUE(run.Logged("driver: played 1 screens; nothing more came for 30 s")) << run;
 }
 
 TEST(DriverPlanTest, AMalformedPlanIsRefusedWithItsLineBeforeTheRun) {

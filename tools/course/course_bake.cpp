@@ -9,6 +9,7 @@
 // branches found and weights of 1. The exit status is 1 when a map fails.
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

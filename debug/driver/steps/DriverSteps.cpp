@@ -6,6 +6,7 @@
 #include "debug/driver/Responder.h"
 #include "debug/driver/Step.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 
 namespace driver {
 namespace {
@@ -35,15 +36,22 @@ class WaitActiveStep : public Step {
   float seconds_;
 };
 
-// Plays what comes, for as long as the run lasts: whichever responder's screen is up first.
+// Plays what comes: whichever responder's screen is up first, one after another, until
+// nothing it knows has come for a while (or the run's time is up).
 class PlayStep : public Step {
  public:
+  static constexpr float kIdleSeconds = 30.0f;
+
   bool Endless() const override { return true; }
   Status Tick(PlanContext& context) override {
     if (!current_) {
       for (const ResponderRegistry::Entry* r : ResponderRegistry::Entries())
         if ((current_ = r->offer(context))) break;
-      if (!current_) return Status::Running;
+      if (!current_) {
+        idle_ += engine::Time::unscaledDeltaTime();
+        return idle_ < kIdleSeconds ? Status::Running : Status::Done;
+      }
+      idle_ = 0.0f;
       context.RestartStep();
     }
     const Status s = current_->Tick(context);
@@ -55,11 +63,15 @@ class PlayStep : public Step {
     current_.reset();
     return Status::Running;
   }
-  std::string Report() const override { return "played " + std::to_string(played_) + " screens"; }
+  std::string Report() const override {
+    return "played " + std::to_string(played_) + " screens; nothing more came for " +
+           std::to_string(static_cast<int>(kIdleSeconds)) + " s";
+  }
 
  private:
   std::unique_ptr<Step> current_;
   int played_ = 0;
+  float idle_ = 0.0f;
 };
 
 }  // namespace
@@ -72,7 +84,9 @@ DRIVER_STEP("play", "play", [](StepArgs& args) -> std::unique_ptr<Step> {
 // The dialogs' OK button, whenever one is up.
 DRIVER_RESPONDER("dialog", 50, [](PlanContext&) -> std::unique_ptr<Step> {
   if (!PlanContext::FindActive("DialogOKButton")) return nullptr;
-  return std::make_unique<PressStep>(Target::Named("DialogOKButton"), "dialog ok", 5.0f);
+  auto step = std::make_unique<PressStep>(Target::Named("DialogOKButton"), "dialog ok", 5.0f);
+  step->UntilGone(5.0f);
+  return step;
 })
 
 DRIVER_STEP("press", "press TEXT | press name NAME | press path A/B/C",

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -108,7 +112,81 @@ TEST(JobSystemTest, FailureInABatchIsRethrownByComplete) {
   }
 }
 
+TEST(JobSystemTest, DefaultWorkerCountComesFromTheEnvironmentOrTheAffinity) {
+  const char* saved = std::getenv("BROOM_JOBS");
+  const std::string savedValue = saved ? saved : "";
+  cpu_set_t mask;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+  const int cores = CPU_COUNT(&mask);
+
+  struct Case {
+    const char* env;  // nullptr: unset
+    int expected;     // -1: the affinity's count minus one
+  };
+  for (Case c : {Case{"0", 0}, Case{"3", 3}, Case{"12", 12}, Case{nullptr, -1}, Case{"", -1}, Case{"two", -1},
+                 Case{"-1", -1}, Case{"4x", -1}, Case{"999", -1}}) {
+    if (c.env) setenv("BROOM_JOBS", c.env, 1);
+    else unsetenv("BROOM_JOBS");
+    EXPECT_EQ(JobSystem::DefaultWorkerCount(), c.expected >= 0 ? c.expected : cores - 1) << (c.env ? c.env : "unset");
+  }
+  unsetenv("BROOM_JOBS");
+
+  // On one core there is nobody to hand work to: jobs run inline.
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &mask)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(JobSystem::DefaultWorkerCount(), 0);
+  ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+  if (saved) setenv("BROOM_JOBS", savedValue.c_str(), 1);
+}
+
+TEST(JobSystemTest, HandlesShareOneJobAndAnyOfThemCompletesIt) {
+  WorkerCountScope scope(2);
+  for (int round = 0; round < 50; ++round) {
+    std::atomic<int> ran{0};
+    JobHandle first = JobSystem::ScheduleParallelFor(64, 4, [&](int begin, int end) { ran += end - begin; });
+    JobHandle copy = first;
+    JobHandle moved = std::move(copy);
+    EXPECT_FALSE(copy.IsValid());
+    moved.Complete();
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_EQ(ran, 64);
+    first.Complete();
+    // One let go of without Complete: its batches still run, and its record is reused.
+    std::atomic<int> dropped{0};
+    { JobSystem::ScheduleParallelFor(8, 1, [&](int, int) { ++dropped; }); }
+    JobSystem::ScheduleParallelFor(1, 1, [](int, int) {}).Complete();
+    while (dropped < 8) std::this_thread::yield();
+  }
+}
+
 class TransformJobTest : public testing_support::EngineFixture {};
+
+TEST_F(TransformJobTest, SmallJobsRunAtOnceOnTheCallingThread) {
+  WorkerCountScope scope(4);
+  struct Where {
+    std::vector<std::thread::id>* ids;
+    void Execute(int index, TransformAccess& t) const {
+      (*ids)[static_cast<size_t>(index)] = std::this_thread::get_id();
+      t.SetLocalPosition({1, 2, 3});
+    }
+  };
+  std::vector<Transform*> ts;
+  for (int i = 0; i < 20; ++i) ts.push_back(GameObject::Create("t")->transform());
+  TransformAccessArray array(ts);
+  std::vector<std::thread::id> ids(ts.size());
+  JobHandle h = ScheduleTransformJob(Where{&ids}, array, 1);
+  EXPECT_TRUE(h.IsCompleted()) << "ran while being scheduled";
+  for (auto id : ids) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_EQ(ts[0]->localPosition(), Vector3{}) << "the results still wait for Complete";
+  h.Complete();
+  EXPECT_EQ(ts[0]->localPosition(), (Vector3{1, 2, 3}));
+}
 
 // Moves every transform along a curve that depends on its index and world pose.
 struct DriftJob {

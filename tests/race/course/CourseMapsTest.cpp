@@ -2,6 +2,7 @@
 // baked, come out of the generator and the bake unchanged, and follow the design rules of
 // the stages they serve.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>

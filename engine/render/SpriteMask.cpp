@@ -1,0 +1,7 @@
+#include "engine/render/SpriteMask.h"
+
+#include "engine/Registry.h"
+
+namespace engine {
+ENGINE_REGISTER_COMPONENT(SpriteMask)
+}  // namespace engine

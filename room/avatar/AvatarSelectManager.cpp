@@ -1,0 +1,5 @@
+#include "room/avatar/AvatarSelectManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(AvatarSelectManager)

@@ -1,0 +1,5 @@
+#include "room/avatar/ColorSwatch.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(ColorSwatch)
