@@ -12,7 +12,10 @@
 #include "core/ui/ButtonView.h"
 #include "core/ui/UIRaycastManager.h"
 #include "core/ui/UIRaycaster.h"
+#include "debug/driver/BuiltInPlans.h"
 #include "debug/driver/Plan.h"
+#include "debug/driver/PlanContext.h"
+#include "debug/driver/Step.h"
 #include "debug/driver/PlanRunner.h"
 #include "debug/harness/PlanHarness.h"
 #include "engine/GameObject.h"
@@ -159,6 +162,41 @@ TEST(DriverPlanTest, AMalformedPlanIsRefusedWithItsLineBeforeTheRun) {
   EXPECT_EQ(plan->lines[0].number, 2);
   EXPECT_EQ(plan->lines[0].text, "press \"Start game\"");
   EXPECT_EQ(plan->lines[1].number, 4);
+}
+
+// A test's own step kind: it reports the talk choices it is given.
+class ChoicesStep : public driver::Step {
+ public:
+  driver::Status Tick(driver::PlanContext& context) override {
+    for (int i = 0; i < 3; ++i) taken_ += " " + std::to_string(context.NextChoice());
+    return driver::Status::Done;
+  }
+  std::string Report() const override { return "choices" + taken_; }
+
+ private:
+  std::string taken_;
+};
+DRIVER_STEP("test choices", "test choices", [](driver::StepArgs&) -> std::unique_ptr<driver::Step> {
+  return std::make_unique<ChoicesStep>();
+})
+
+// The choices given beside a plan are taken in order, then the first choice.
+TEST_F(DriverBoardTest, ChoicesBesideThePlanAreTakenInOrder) {
+  StartBoard();
+  const auto run = Play("test choices\ntest choices\n", 10, {2, 1});
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("driver: choices 2 1 0")) << run;
+  EXPECT_TRUE(run.Logged("driver: choices 0 0 0")) << run;
+}
+
+// The plans the game carries name only steps it has.
+TEST(DriverPlanTest, TheBuiltInPlansAreRead) {
+  for (const std::string& text : {driver::CampaignPlanText(), driver::PlayWhatComesPlanText()}) {
+    std::string error;
+    auto plan = driver::Plan::Parse(text, "built in", error);
+    ASSERT_TRUE(plan.has_value()) << error;
+    EXPECT_FALSE(plan->lines.empty());
+  }
 }
 
 TEST(DriverPlanTest, EveryStepKindIsRegisteredOnce) {
