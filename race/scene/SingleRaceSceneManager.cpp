@@ -70,10 +70,18 @@
 #include "race/scene/RunningAfterTheGoal.h"
 #include "race/rings/LeyRIngComboUIManager.h"
 #include "race/rings/LeyRingManager.h"
+#include "race/scene/RaceSceneSupport.h"
+#include "race/scene/RaceEnding.h"
+#include "race/scene/RaceWarps.h"
+#include "race/scene/RaceLeaving.h"
+#include "race/scene/RaceRanking.h"
+#include "race/scene/RaceResults.h"
 #include "race/scene/SingleRaceMapManager.h"
 #include "race/voice/InGameVoiceManager.h"
 
 ENGINE_REGISTER_COMPONENT(SingleRaceSceneManager)
+
+using namespace race_scene;
 
 using engine::Debug;
 using engine::GameObject;
@@ -97,124 +105,13 @@ const std::vector<std::string> SingleRaceSceneManager::alphabetArray = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
 
-namespace {
-
-constexpr const char* kLog = "SingleRaceSceneManager: ";
-
-void Warn(const std::string& text) { Debug::LogWarning(kLog + text); }
-void Error(const std::string& text) { Debug::LogError(kLog + text); }
-
-GameManager* GM() { return GameInstance::GameManager(); }
-AudioManager* Audio() { return GameInstance::AudioManager(); }
-
-SC_SceneType CurrentChild() {
-  GameManager* gm = GM();
-  return gm ? gm->currentChildSceneType : SC_SceneType::None;
-}
-std::string CurrentChildName() { return engine::EnumName(CurrentChild()); }
-
-// Every way out of the stage goes through these two, which say where to in the log.
-void LoadScene(ISMS_SceneType master, SC_SceneType child, bool isWipeTypeFade) {
-  Debug::Log(engine::Format("{0}to {1} with {2}", kLog, engine::EnumName(master), engine::EnumName(child)));
-  if (GameManager* gm = GameInstance::GameManager()) gm->MasterSceneLoad(master, child, isWipeTypeFade);
-}
-void LoadMyRoom(bool isWipeTypeFade) {
-  Debug::Log(std::string(kLog) + "to the private room");
-  if (GameManager* gm = GameInstance::GameManager()) gm->MyRoomSceneLoad(isWipeTypeFade);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> out;
-  std::string piece;
-  std::istringstream in(text);
-  while (std::getline(in, piece, separator)) out.push_back(piece);
-  if (!text.empty() && text.back() == separator) out.emplace_back();
-  return out;
-}
-
-// The component on the active object of that name; a warning when the object or the
-// component is missing.
-template <class T>
-T* FindOn(const std::string& objectName, const char* step) {
-  GameObject* go = GameObject::Find(objectName);
-  if (!go) {
-    Warn(std::string(step) + ": no object \"" + objectName + "\"; the step is skipped");
-    return nullptr;
-  }
-  T* c = go->GetComponent<T>();
-  if (!c) Warn(std::string(step) + ": \"" + objectName + "\" has no " + engine::ComponentRegistry::NameOf(typeid(T)));
-  return c;
-}
-
-// The first active component of that type in the loaded scenes; a warning when there is none.
-template <class T>
-T* FindType(const char* what, const char* step) {
-  T* c = engine::FindObjectOfType<T>();
-  if (!c) Warn(std::string(step) + ": the scene has no " + what + "; the step is skipped");
-  return c;
-}
-
-// An object by a path of names ("PF_Wand/SM_Wand"): the first active object named like the
-// first piece, then its descendants by the rest.
-GameObject* FindByPath(const std::string& path) {
-  const auto slash = path.find('/');
-  if (slash == std::string::npos) return GameObject::Find(path);
-  const std::string first = path.substr(0, slash);
-  const std::string rest = path.substr(slash + 1);
-  GameObject* found = nullptr;
-  engine::ForEachObjectInScenes(false, [&](GameObject* go) {
-    if (go->name() == first && !go->IsDestroyRequested())
-      if (Transform* t = go->transform()->Find(rest)) found = t->gameObject();
-    return found == nullptr;
-  });
-  return found;
-}
-
-GameObject* ParentOf(GameObject* go, int levels) {
-  Transform* t = go ? go->transform() : nullptr;
-  for (int i = 0; i < levels && t; ++i) t = t->parent();
-  return t ? t->gameObject() : nullptr;
-}
-bool AncestorNamed(GameObject* hit, int levels, const char* name) {
-  GameObject* a = ParentOf(hit, levels);
-  return a && a->name() == name;
-}
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-// The template at index key - 1, or entry 0 with an error when the key lies outside.
-engine::PrefabRef TemplateByKey(const std::vector<engine::PrefabRef>& list, int key, const char* what) {
-  if (list.empty()) {
-    Warn(std::string("no ") + what + " templates are set");
-    return {};
-  }
-  if (key < 1 || key > static_cast<int>(list.size())) {
-    Error(engine::Format("{0} {1} lies outside the {2} templates; the first is used", what, key, list.size()));
-    return list[0];
-  }
-  // An empty slot falls back to the first template.
-  return list[key - 1].path.empty() ? list[0] : list[key - 1];
-}
-
-// Cuts to hundredths and writes two decimals (41.237 gives "41.23").
-std::string LapText(float seconds) {
-  const double cut = std::floor(static_cast<double>(seconds) * 100.0) / 100.0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", cut);
-  return buffer;
-}
-// The general float text of seven significant digits.
-std::string GeneralText(float value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  return buffer;
-}
-
-}  // namespace
-
-SingleRaceSceneManager::SingleRaceSceneManager() = default;
+// Each concern of the stage lives in a class of its own; the manager holds the shared state.
+SingleRaceSceneManager::SingleRaceSceneManager()
+    : ending_(std::make_unique<RaceEnding>(*this)),
+      warps_(std::make_unique<RaceWarps>(*this)),
+      leaving_(std::make_unique<RaceLeaving>(*this)),
+      ranking_(std::make_unique<RaceRanking>(*this)),
+      results_(std::make_unique<RaceResults>(*this)) {}
 
 SingleRaceSceneManager::~SingleRaceSceneManager() { RemoveDeviceOperationEvent(); }
 
@@ -620,19 +517,9 @@ void SingleRaceSceneManager::PauseEndByDeviceOperation() {
 
 // ---- Wand pointer ---------------------------------------------------------------------------
 
-bool SingleRaceSceneManager::UsingCupResultBoard() const { return isLumethCup || isDebugResultLumethCup; }
+bool SingleRaceSceneManager::UsingCupResultBoard() const { return results_->UsingCupResultBoard(); }
 
-void SingleRaceSceneManager::SetResultHoverImages(bool next, bool retry) {
-  if (UsingCupResultBoard()) {
-    if (resultAtLumethCup) {
-      SetActive(resultAtLumethCup->btnNextAdventureOnImage, next);
-      SetActive(resultAtLumethCup->btnRetryOnImage, retry);
-    }
-  } else if (result) {
-    SetActive(result->btnNextAdventureOnImage, next);
-    SetActive(result->btnRetryOnImage, retry);
-  }
-}
+void SingleRaceSceneManager::SetResultHoverImages(bool next, bool retry) { results_->SetResultHoverImages(next, retry); }
 
 void SingleRaceSceneManager::StartButtonSelectWithWandMode() {
   SetResultHoverImages(false, false);
@@ -1540,911 +1427,143 @@ float SingleRaceSceneManager::DistanceToGoal(const PassPoint* passPoint) {
 // Ranking
 // ===========================================================================================
 
-void SingleRaceSceneManager::UpdateRank() {
-  if (updateRankElapsedTime >= UPDATE_RANK_INTERVAL) {
-    updateRankElapsedTime = 0.0f;
-    if (CurrentSingleRaceType() == SingleRaceType::HUNT) UpdateRankAtHunt();
-    else UpdateRankAtRace();
-  } else {
-    updateRankElapsedTime += Time::deltaTime();
-  }
-}
+void SingleRaceSceneManager::UpdateRank() { ranking_->UpdateRank(); }
 
-void SingleRaceSceneManager::RefreshRecords(bool racersToo) {
-  PersonStruct me = GetCharacterStructByPersonKey(SingleRacePersonKey::PLAYER);
-  me.name = "player";
-  me.personKey = SingleRacePersonKey::PLAYER;
-  me.distanceToGoal = DistanceToGoal(playerTargetPassPoint.get());
-  me.distanceToTargetPassPoint =
-      (player && playerTargetPassPoint)
-          ? Vector3::Distance(player->transform()->position(), playerTargetPassPoint->transform()->position())
-          : 0.0f;
-  me.laps = playerLaps;
-  me.point = 0;
-  SetCharacterStructByName("player", me);
-  if (!racersToo) return;
-  for (size_t i = 0; i < CurrentRaceNPCList.size() && i < npcNameArray.size(); ++i) {
-    SingleRaceCPU* cpu = CurrentRaceNPCList[i].get();
-    if (!cpu) continue;
-    PersonStruct r;
-    r.name = npcNameArray[i];
-    r.personKey = npcPersonKeyArray[i];
-    r.distanceToGoal = DistanceToGoal(cpu->targetPassPoint.get());
-    r.distanceToTargetPassPoint =
-        cpu->targetPassPoint
-            ? Vector3::Distance(cpu->transform()->position(), cpu->targetPassPoint->transform()->position())
-            : 0.0f;
-    r.laps = cpu->laps;
-    r.point = 0;
-    SetCharacterStructByName(npcNameArray[i], r);
-  }
-}
+void SingleRaceSceneManager::RefreshRecords(bool racersToo) { ranking_->RefreshRecords(racersToo); }
 
-void SingleRaceSceneManager::UpdateRankAtHunt() { RefreshRecords(false); }
+void SingleRaceSceneManager::UpdateRankAtHunt() { ranking_->UpdateRankAtHunt(); }
 
-namespace {
-// A bubble sort from the end of the list to the front that exchanges neighbours only when the
-// later record is strictly better, so equal records keep their order.
-template <class Better>
-void StableBubble(std::vector<SingleRaceSceneManager::PersonStruct>& list, Better better) {
-  const size_t n = list.size();
-  for (size_t pass = 0; pass + 1 < n; ++pass)
-    for (size_t j = n - 1; j > pass; --j)
-      if (better(list[j], list[j - 1])) std::swap(list[j], list[j - 1]);
-}
-// Ranks with ties (equal keys share the rank of the first of them), adding step × (5 - rank)
-// for ranks 1 to 4.
-template <class Key>
-void TiedPoints(std::vector<SingleRaceSceneManager::PersonStruct>& list, Key key, int step) {
-  int rank = 1;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (i > 0 && key(list[i]) != key(list[i - 1])) rank = static_cast<int>(i) + 1;
-    if (rank >= 1 && rank <= 4) list[i].point += step * (5 - rank);
-  }
-}
-}  // namespace
+void SingleRaceSceneManager::PointGetByLaps() { ranking_->PointGetByLaps(); }
 
-void SingleRaceSceneManager::PointGetByLaps() {
-  StableBubble(characterStructList, [](const PersonStruct& a, const PersonStruct& b) { return a.laps > b.laps; });
-  for (auto& r : characterStructList) r.point = 0;
-  TiedPoints(characterStructList, [](const PersonStruct& r) { return r.laps; }, 10000);
-}
+void SingleRaceSceneManager::PointGetByDistanceToGoal() { ranking_->PointGetByDistanceToGoal(); }
 
-void SingleRaceSceneManager::PointGetByDistanceToGoal() {
-  StableBubble(characterStructList,
-               [](const PersonStruct& a, const PersonStruct& b) { return a.distanceToGoal < b.distanceToGoal; });
-  TiedPoints(characterStructList, [](const PersonStruct& r) { return r.distanceToGoal; }, 1000);
-}
+void SingleRaceSceneManager::PointGetByDistanceToTargetPassPoint() { ranking_->PointGetByDistanceToTargetPassPoint(); }
 
-void SingleRaceSceneManager::PointGetByDistanceToTargetPassPoint() {
-  StableBubble(characterStructList, [](const PersonStruct& a, const PersonStruct& b) {
-    return a.distanceToTargetPassPoint < b.distanceToTargetPassPoint;
-  });
-  TiedPoints(characterStructList, [](const PersonStruct& r) { return r.distanceToTargetPassPoint; }, 100);
-}
+void SingleRaceSceneManager::UpdateRankAtRace() { ranking_->UpdateRankAtRace(); }
 
-void SingleRaceSceneManager::UpdateRankAtRace() {
-  RefreshRecords(true);
-  PointGetByLaps();
-  PointGetByDistanceToGoal();
-  PointGetByDistanceToTargetPassPoint();
-  StableBubble(characterStructList, [](const PersonStruct& a, const PersonStruct& b) { return a.point > b.point; });
-  rankList.clear();
-  for (auto& r : characterStructList) rankList.push_back(r.name);
-  for (size_t i = 0; i < rankList.size(); ++i)
-    if (rankList[i] != "player") SetNPCRankByName(rankList[i], static_cast<int>(i) + 1);
-  UpdateRankDictionary();
+void SingleRaceSceneManager::SetCharacterStructByName(const std::string& name, const PersonStruct& record) { ranking_->SetCharacterStructByName(name, record); }
 
-  const auto it = std::find(rankList.begin(), rankList.end(), "player");
-  const int index = it == rankList.end() ? -1 : static_cast<int>(it - rankList.begin());
-  if (index >= 0) {
-    const int newRank = index + 1;
-    if (playerRank == -1) {
-      playerRank = newRank;
-    } else if (newRank < playerRank) {
-      playerRank = newRank;
-      const std::string behind = index + 1 < static_cast<int>(rankList.size()) ? rankList[index + 1] : std::string();
-      Debug::Log(engine::Format("{0}the player moves up to {1}", kLog, newRank));
-      VoiceChangeRank(newRank, true, behind);
-      if (rankDisplaySecondVer) rankDisplaySecondVer->UpdateRank(newRank, true);
-    } else if (newRank > playerRank) {
-      playerRank = newRank;
-      const std::string ahead = index > 0 ? rankList[index - 1] : std::string();
-      Debug::Log(engine::Format("{0}the player falls to {1}", kLog, newRank));
-      VoiceChangeRank(newRank, false, ahead);
-      if (rankDisplaySecondVer && rankDisplaySecondVer->rankNum) rankDisplaySecondVer->rankNum->RankSetting(newRank, false);
-      PlayCpuLookBackAnimation(GetNPCByName(ahead));
-    }
-  }
-  NPCApproachedPlayer();
-  NPCOvertakesPlayer();
-}
+void SingleRaceSceneManager::SetNPCRankByName(const std::string& name, int rank) { ranking_->SetNPCRankByName(name, rank); }
 
-void SingleRaceSceneManager::SetCharacterStructByName(const std::string& name, const PersonStruct& record) {
-  for (auto& r : characterStructList)
-    if (r.name == name) r = record;
-}
+void SingleRaceSceneManager::UpdateRankDictionary() { ranking_->UpdateRankDictionary(); }
 
-void SingleRaceSceneManager::SetNPCRankByName(const std::string& name, int rank) {
-  if (SingleRaceCPU* cpu = GetNPCByName(name)) {
-    cpu->SetRank(rank);
-    cpu->ChangeCPULevelByRank();
-  }
-}
+void SingleRaceSceneManager::PlayCpuLookBackAnimation(SingleRaceCPU* racer) { ranking_->PlayCpuLookBackAnimation(racer); }
 
-void SingleRaceSceneManager::UpdateRankDictionary() {
-  for (size_t k = 1; k <= rankList.size(); ++k) rankDictionary[static_cast<int>(k)] = GetCharacter(rankList[k - 1]);
-}
+void SingleRaceSceneManager::NPCApproachedPlayer() { ranking_->NPCApproachedPlayer(); }
 
-void SingleRaceSceneManager::PlayCpuLookBackAnimation(SingleRaceCPU* racer) {
-  if (!racer || !player || !ingameAM) return;
-  const Vector3 local = racer->transform()->InverseTransformPoint(player->transform()->position());
-  ingameAM->PartnerAnimate(racer->npcID, local.x > 0.0f ? InGameAnimationManager::ANIM_TYPE::LOOK_BACK_R
-                                                        : InGameAnimationManager::ANIM_TYPE::LOOK_BACK_L);
-}
+void SingleRaceSceneManager::NPCOvertakesPlayer() { ranking_->NPCOvertakesPlayer(); }
 
-void SingleRaceSceneManager::NPCApproachedPlayer() {
-  const PersonStruct me = GetCharacterStructByPersonKey(SingleRacePersonKey::PLAYER);
-  const float mine = me.distanceToGoal + me.distanceToTargetPassPoint;
-  for (const PersonStruct& r : characterStructList) {
-    if (r.personKey == SingleRacePersonKey::PLAYER || r.laps != me.laps) continue;
-    SingleRaceCPU* cpu = GetNPCByName(r.name);
-    if (!cpu) continue;
-    const float gap = (r.distanceToGoal + r.distanceToTargetPassPoint) - mine;
-    if (gap < 0.0f) continue;
-    if (!cpu->targetPassPoint || !playerTargetPassPoint ||
-        cpu->targetPassPoint->sectionInfoID != playerTargetPassPoint->sectionInfoID)
-      continue;
-    if (gap >= EXIT_RANGE_OF_APPROACHED_DECISION) cpu->isApproachedPlayer = false;
-    if (gap <= ENTRANCE_RANGE_OF_APPROACHED_DECISION && !cpu->isApproachedPlayer) {
-      cpu->isApproachedPlayer = true;
-      VoiceCPUApproachedPlayer(GetPartnerCharacterIDByNPCID(cpu->npcID), cpu->npcID);
-      if (partnerOfPlayer) partnerOfPlayer->SetAnimation(SingleRacePartner::AnimationState::LOOK_BACK_LEFT);
-    }
-  }
-}
+SingleRaceSceneManager::PersonStruct SingleRaceSceneManager::GetCharacterStructByPersonKey(SingleRacePersonKey key) const { return ranking_->GetCharacterStructByPersonKey(key); }
 
-void SingleRaceSceneManager::NPCOvertakesPlayer() {
-  const PersonStruct me = GetCharacterStructByPersonKey(SingleRacePersonKey::PLAYER);
-  const float mine = me.distanceToGoal + me.distanceToTargetPassPoint;
-  for (const PersonStruct& r : characterStructList) {
-    if (r.personKey == SingleRacePersonKey::PLAYER || r.laps != me.laps) continue;
-    SingleRaceCPU* cpu = GetNPCByName(r.name);
-    if (!cpu) continue;
-    if (!cpu->targetPassPoint || !playerTargetPassPoint ||
-        cpu->targetPassPoint->sectionInfoID != playerTargetPassPoint->sectionInfoID)
-      continue;
-    const float gap = (r.distanceToGoal + r.distanceToTargetPassPoint) - mine;
-    if (gap >= EXIT_RANGE_OF_APPROACHED_DECISION) cpu->isOvertakesPlayer = false;
-    if (gap < 0.0f && !cpu->isOvertakesPlayer) {
-      cpu->isOvertakesPlayer = true;
-      VoiceCPUOverTakePlayer(cpu->npcID);
-    }
-  }
-}
+float SingleRaceSceneManager::GetDistanceToGoalByPersonKey(SingleRacePersonKey key) const { return ranking_->GetDistanceToGoalByPersonKey(key); }
 
-SingleRaceSceneManager::PersonStruct SingleRaceSceneManager::GetCharacterStructByPersonKey(SingleRacePersonKey key) const {
-  for (const auto& r : characterStructList)
-    if (r.personKey == key) return r;
-  return PersonStruct{};
-}
+GameObject* SingleRaceSceneManager::GetCharacter(const std::string& name) const { return ranking_->GetCharacter(name); }
 
-float SingleRaceSceneManager::GetDistanceToGoalByPersonKey(SingleRacePersonKey key) const {
-  for (const auto& r : characterStructList)
-    if (r.personKey == key) return r.distanceToGoal + r.distanceToTargetPassPoint;
-  return 9999.0f;
-}
+SingleRaceCPU* SingleRaceSceneManager::GetNPCByName(const std::string& name) const { return ranking_->GetNPCByName(name); }
 
-GameObject* SingleRaceSceneManager::GetCharacter(const std::string& name) const {
-  if (name == "player") return player.get();
-  SingleRaceCPU* cpu = GetNPCByName(name);
-  return cpu ? cpu->gameObject() : nullptr;
-}
-
-SingleRaceCPU* SingleRaceSceneManager::GetNPCByName(const std::string& name) const {
-  for (size_t i = 0; i < CurrentRaceNPCList.size() && i < npcNameArray.size(); ++i)
-    if (npcNameArray[i] == name) return CurrentRaceNPCList[i].get();
-  return nullptr;
-}
-
-int SingleRaceSceneManager::GetPartnerCharacterIDByNPCID(int npcID) const {
-  switch (npcID) {
-    case 1: return cpu1PartnerID;
-    case 2: return cpu2PartnerID;
-    case 3: return cpu3PartnerID;
-    default: return 1;
-  }
-}
+int SingleRaceSceneManager::GetPartnerCharacterIDByNPCID(int npcID) const { return ranking_->GetPartnerCharacterIDByNPCID(npcID); }
 
 // ===========================================================================================
 // Warps, fields and the tutorial's free flight
 // ===========================================================================================
 
-void SingleRaceSceneManager::InitWarpEffect() {
-  warpCamera = GameObject::Find("PT_WarpRenderCamera");
-  warpTexture = GameObject::Find("PT_WarpRenderTexture");
-  isWarpExistsInThisCourse = static_cast<bool>(warpCamera);
-  if (!isWarpExistsInThisCourse) return;
-  const std::string first = playerTargetPassPoint ? playerTargetPassPoint->sectionInfoID : std::string();
-  if (IsWarpExistsInSection(first)) {
-    MoveWarpCameraAndWarpTexture(first);
-  } else {
-    const Vector3 parked(9999.0f, 9999.0f, 9999.0f);
-    warpCamera->transform()->SetPosition(parked);
-    if (warpTexture) warpTexture->transform()->SetPosition(parked);
-  }
-}
+void SingleRaceSceneManager::InitWarpEffect() { warps_->InitWarpEffect(); }
 
-bool SingleRaceSceneManager::IsWarpExistsInSection(const std::string& sectionID) const {
-  for (auto& p : allPassPointList)
-    if (p && p->sectionInfoID == sectionID && p->isWarpEntrance) return true;
-  return false;
-}
+bool SingleRaceSceneManager::IsWarpExistsInSection(const std::string& sectionID) const { return warps_->IsWarpExistsInSection(sectionID); }
 
-void SingleRaceSceneManager::MoveWarpCameraAndWarpTexture(const std::string& sectionID) {
-  if (warpCamera)
-    if (GameObject* exit = GetWarpExitPassPoint(GetNextSectionIDInWarpEntrance(sectionID))) {
-      warpCamera->transform()->SetPosition(exit->transform()->position());
-      warpCamera->transform()->SetRotation(exit->transform()->rotation());
-    }
-  if (warpTexture)
-    if (GameObject* entrance = GetWarpEntrancePassPoint(sectionID)) {
-      warpTexture->transform()->SetPosition(entrance->transform()->position());
-      warpTexture->transform()->SetRotation(entrance->transform()->rotation());
-    }
-}
+void SingleRaceSceneManager::MoveWarpCameraAndWarpTexture(const std::string& sectionID) { warps_->MoveWarpCameraAndWarpTexture(sectionID); }
 
-std::string SingleRaceSceneManager::GetNextSectionIDInWarpEntrance(const std::string& sectionID) const {
-  if (!passPointManager) return {};
-  for (auto& p : allPassPointList) {
-    if (!p || p->sectionInfoID != sectionID || p->sectionInfoType != "end") continue;
-    auto links = passPointManager->GetLinkPassPointListInSectionEnd(p.get());
-    if (!links.empty() && links[0]) return links[0]->sectionInfoID;
-    return {};
-  }
-  return {};
-}
+std::string SingleRaceSceneManager::GetNextSectionIDInWarpEntrance(const std::string& sectionID) const { return warps_->GetNextSectionIDInWarpEntrance(sectionID); }
 
-GameObject* SingleRaceSceneManager::GetWarpExitPassPoint(const std::string& sectionID) const {
-  for (auto& p : allPassPointList)
-    if (p && p->sectionInfoID == sectionID && p->isWarpExit) return p->gameObject();
-  return nullptr;
-}
+GameObject* SingleRaceSceneManager::GetWarpExitPassPoint(const std::string& sectionID) const { return warps_->GetWarpExitPassPoint(sectionID); }
 
-GameObject* SingleRaceSceneManager::GetWarpEntrancePassPoint(const std::string& sectionID) const {
-  for (auto& p : allPassPointList)
-    if (p && p->sectionInfoID == sectionID && p->isWarpEntrance) return p->gameObject();
-  return nullptr;
-}
+GameObject* SingleRaceSceneManager::GetWarpEntrancePassPoint(const std::string& sectionID) const { return warps_->GetWarpEntrancePassPoint(sectionID); }
 
-void SingleRaceSceneManager::InitSwitchField() {
-  for (auto& p : allPassPointList) {
-    if (!p) continue;
-    // A course without fields leaves every field name empty.
-    if (p->fieldName.empty()) return;
-    if (isCheckExistFieldNameInDictionary(p->fieldName)) continue;
-    GameObject* field = GameObject::Find(p->fieldName);
-    if (!field) {
-      Error("the field \"" + p->fieldName + "\" has no object; it is skipped");
-      continue;
-    }
-    allFieldDictionary[p->fieldName] = field;
-  }
-  if (playerTargetPassPoint) SwitchField(playerTargetPassPoint->fieldName);
-}
+void SingleRaceSceneManager::InitSwitchField() { warps_->InitSwitchField(); }
 
-void SingleRaceSceneManager::SwitchField(const std::string& fieldName) {
-  for (auto& [name, field] : allFieldDictionary)
-    if (field) field->SetActive(name == fieldName);
-}
+void SingleRaceSceneManager::SwitchField(const std::string& fieldName) { warps_->SwitchField(fieldName); }
 
-bool SingleRaceSceneManager::isCheckExistFieldNameInDictionary(const std::string& fieldName) const {
-  return allFieldDictionary.count(fieldName) > 0;
-}
+bool SingleRaceSceneManager::isCheckExistFieldNameInDictionary(const std::string& fieldName) const { return warps_->isCheckExistFieldNameInDictionary(fieldName); }
 
-void SingleRaceSceneManager::StartWarp() {
-  SetPlayerNextTargetPassPoint();
-  if (magicBroomMove && playerTargetPassPoint) magicBroomMove->WarpInSingleRace_HighSpeed(playerTargetPassPoint->gameObject());
-  if (!isTutorial) {
-    if (player) {
-      Transform* p = player->transform();
-      if (raceUITop) uiRelativePosition = p->InverseTransformPoint(raceUITop->transform()->position());
-      if (partnerOfPlayer) partnerRelativePosition = p->InverseTransformPoint(partnerOfPlayer->transform()->position());
-    }
-    if (battleManager) battleManager->PlayerWarpStart();
-  }
-  isPausePossible = false;
-}
+void SingleRaceSceneManager::StartWarp() { warps_->StartWarp(); }
 
-void SingleRaceSceneManager::EndWarp() {
-  PassPoint* target = playerTargetPassPoint.get();
-  if (target) SwitchField(target->fieldName);
-  if (isTutorial) {
-    if (target && !allPassPointList.empty() && allPassPointList.back() &&
-        target->sectionInfoID == allPassPointList.back()->sectionInfoID) {
-      ToFreeFlight();
-      return;
-    }
-    if (flightStatusManager) flightStatusManager->baseMaxSpeed = kTutorialWarpMaxSpeed;
-  } else {
-    if (player) {
-      Transform* p = player->transform();
-      if (raceUITop) raceUITop->transform()->SetPosition(p->TransformPoint(uiRelativePosition));
-      // The partner comes through the warp with the player, at the same place beside them.
-      if (partnerOfPlayer) partnerOfPlayer->transform()->SetPosition(p->TransformPoint(partnerRelativePosition));
-    }
-    if (battleManager) battleManager->PlayerWarpEnd();
-  }
-  isPausePossible = true;
-}
+void SingleRaceSceneManager::EndWarp() { warps_->EndWarp(); }
 
-void SingleRaceSceneManager::InitTittleLogo() {
-  LocalizeManager* texts = GameInstance::LocalizeManager();
-  const bool japanese = !texts || texts->IsJapaneseText();
-  GameObject* logo = GameObject::Find(japanese ? "TittleLogo_JP" : "TittleLogo_EN");
-  tittleLogo = logo ? logo->GetComponent<engine::SpriteRenderer>() : nullptr;
-  if (!tittleLogo) {
-    Warn("InitTittleLogo: no title logo sprite");
-    return;
-  }
-  tittleLogoAlphaNum = 0.0f;
-  SetTitleLogoAlpha();
-}
+void SingleRaceSceneManager::InitTittleLogo() { warps_->InitTittleLogo(); }
 
-void SingleRaceSceneManager::InitVelmarune() {
-  GameObject* go = GameObject::Find(VelmaruneController::kObjectName);
-  velmarune = go ? go->GetComponent<VelmaruneController>() : nullptr;
-}
+void SingleRaceSceneManager::InitVelmarune() { warps_->InitVelmarune(); }
 
-void SingleRaceSceneManager::ToFreeFlight() {
-  isFreeMode = true;
-  if (flightStatusManager) flightStatusManager->baseMaxSpeed = kFreeFlightMaxSpeed;
-  ToDisableObject("StandardLeyRing");
-  ToDisableObject("InActiveLeyRing");
-  PlayVelmarune();
-  Tweens::DelayedCall(kFreeFlightLogoDelay, [this] { ShowTittleLogo(); }, true)->SetLink(this);
-  Tweens::DelayedCall(
-      kFreeFlightReturnDelay,
-      [] {
-        LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Tutorial_00_ReturnScene, true);
-        if (AudioManager* audio = Audio()) audio->StopAmbient(AudioContainerType::MasterScene, kWindAmbient);
-      },
-      true)
-      ->SetLink(this);
-  if (AudioManager* audio = Audio()) audio->PlayBGM(AudioContainerType::Scene, 1, 0.5f, 1.0f);
-  Debug::Log(std::string(kLog) + "free flight");
-}
+void SingleRaceSceneManager::ToFreeFlight() { warps_->ToFreeFlight(); }
 
-void SingleRaceSceneManager::PlayVelmarune() {
-  if (velmarune) velmarune->DelayedPlay();
-  else Debug::LogError("Velmaruneが見つかりません");
-}
+void SingleRaceSceneManager::PlayVelmarune() { warps_->PlayVelmarune(); }
 
-void SingleRaceSceneManager::ShowTittleLogo() {
-  SendFinishFlag();
-  Tweens::To([this] { return tittleLogoAlphaNum; },
-             [this](float v) {
-               tittleLogoAlphaNum = v;
-               SetTitleLogoAlpha();
-             },
-             1.0f, tittleLogoAlphaAnimationTime)
-      ->SetLink(this);
-}
+void SingleRaceSceneManager::ShowTittleLogo() { warps_->ShowTittleLogo(); }
 
-void SingleRaceSceneManager::SetTitleLogoAlpha() {
-  if (tittleLogo) tittleLogo->SetAlpha(tittleLogoAlphaNum);
-}
+void SingleRaceSceneManager::SetTitleLogoAlpha() { warps_->SetTitleLogoAlpha(); }
 
 // ===========================================================================================
 // Race end and the run after the goal
 // ===========================================================================================
 
-void SingleRaceSceneManager::RaceEnd() {
-  if (isRaceEnd) return;
-  isRaceEnd = true;
-  Debug::Log(std::string(kLog) + "the race ends");
-  // How far the field is behind at the player's finish, for tuning the racers.
-  const float lap = passPointManager ? passPointManager->GetTotalDistanceOfThisCourse() : 0.0f;
-  for (auto& ref : CurrentRaceNPCList) {
-    SingleRaceCPU* cpu = ref.get();
-    if (!cpu) continue;
-    if (cpu->isGoal) {
-      Debug::Log(engine::Format("{0}racer {1} had finished", kLog, cpu->npcID));
-      continue;
-    }
-    PassPoint* target = cpu->targetPassPoint.get();
-    const float left = static_cast<float>(std::max(0, totalLapNum - cpu->laps - 1)) * lap + DistanceToGoal(target) +
-                       (target ? Vector3::Distance(cpu->transform()->position(), target->transform()->position()) : 0.0f);
-    Debug::Log(engine::Format("{0}racer {1} has {2} m to fly", kLog, cpu->npcID, static_cast<int>(std::lround(left))));
-  }
-  if (stageIDNum == 14) StopNPC();
-  BroadcastEndOfRaceToNPC();
-  if (magicBroomMove) magicBroomMove->isRaceFinish = true;
-  RemoveLeyRoad();
-  SendFinishFlag();
-  AudioManager* audio = Audio();
-  if (audio) audio->StopBGM(1.0f);
-  if (finishUI) finishUI->Show();
-  if (audio) audio->PlaySE_2D(AudioContainerType::MasterScene, kFinishSound, 0.5f);
-  engine::Rigidbody* body = player ? player->GetComponent<engine::Rigidbody>() : nullptr;
-  if (IsDebugRaceEnd()) {
-    Tweens::DelayedCall(kDebugRaceEndResultDelay, [this] { EndRunningAfterTheGoal(); }, true)->SetLink(this);
-  } else {
-    RunningAfterTheGoal(body ? body->velocity : Vector3::zero());
-  }
-  if (body) body->velocity = Vector3::zero();
-  if (playerStatus) playerStatus->isForcedStop = true;
-  if (battleManager) battleManager->GameEnd();
-  if (raceUITop) raceUITop->GameEnd();
-  isPausePossible = false;
-  UpdateRankChangeVoice(false);
-}
+void SingleRaceSceneManager::RaceEnd() { ending_->RaceEnd(); }
 
-void SingleRaceSceneManager::StopNPC() {
-  for (auto& cpu : CurrentRaceNPCList)
-    if (cpu) cpu->ChangeState(SingleRaceCPUState::STAND);
-}
+void SingleRaceSceneManager::StopNPC() { ending_->StopNPC(); }
 
-void SingleRaceSceneManager::BroadcastEndOfRaceToNPC() {
-  for (auto& cpu : CurrentRaceNPCList)
-    if (cpu) cpu->isRaceEnd = true;
-}
+void SingleRaceSceneManager::BroadcastEndOfRaceToNPC() { ending_->BroadcastEndOfRaceToNPC(); }
 
-void SingleRaceSceneManager::SendFinishFlag() {
-  RingFinishRace();
-  if (decelerationDetection) decelerationDetection->isRaceFinish = true;
-  else if (player)
-    if (auto* d = player->GetComponent<DecelerationDetection>()) d->isRaceFinish = true;
-  CourseOutRaceFinishAction();
-}
+void SingleRaceSceneManager::SendFinishFlag() { ending_->SendFinishFlag(); }
 
-GameObject* SingleRaceSceneManager::GetLeyRoadObjectParent() const {
-  for (const char* name : {"LeyRoadObject_Low", "LeyRoadObject_HQ", "LeyRoadObject_High",
-                           "LeyRoadObject-TriangleSample_Low", "LeyRoadObject-TriangleSample_HQ",
-                           "LeyRoadObject-TriangleSample_High"})
-    if (GameObject* go = GameObject::Find(name)) return go;
-  return nullptr;
-}
+GameObject* SingleRaceSceneManager::GetLeyRoadObjectParent() const { return ending_->GetLeyRoadObjectParent(); }
 
-void SingleRaceSceneManager::RemoveLeyRoad() {
-  leyRoadObjectParent = GetLeyRoadObjectParent();
-  if (!leyRoadObjectParent) return;
-  removeLeyRoadAlphaBaseNum = 0.6f;
-  removeLeyRoadUVBaseNum = 0.35f;
-  removeLeyRoadTintBaseNum = 5.0f;
-  removeLeyRoadBGColorAlphaBaseNum = 0.75f;
-  Tweens::To([this] { return removeLeyRoadChangeNum; },
-             [this](float v) { removeLeyRoadChangeNum = v; }, 0.0f, removeLeyRoadAnimationTime)
-      ->OnUpdate([this] { RemoveLeyRoadAnimationUpdate(); })
-      .OnComplete([this] { RemoveLeyRoadAnimationComplete(); })
-      .SetLink(this);
-}
+void SingleRaceSceneManager::RemoveLeyRoad() { ending_->RemoveLeyRoad(); }
 
-void SingleRaceSceneManager::RemoveLeyRoadAnimationUpdate() {
-  if (!leyRoadObjectParent) return;
-  const float c = removeLeyRoadChangeNum;
-  for (Transform* child : leyRoadObjectParent->transform()->children()) {
-    auto* renderer = child->gameObject()->GetComponent<engine::Renderer>();
-    if (!renderer) continue;
-    engine::MaterialPtr m = renderer->material();
-    if (!m) continue;
-    const float a = removeLeyRoadAlphaBaseNum;
-    m->SetColorMain(engine::Color(a, a, a, a * c));
-    m->SetFloat("_UV", c * removeLeyRoadUVBaseNum);
-    m->SetFloat("_Tint", c * removeLeyRoadTintBaseNum);
-    m->SetFloat("_BGColor_Alpha", c * removeLeyRoadBGColorAlphaBaseNum);
-  }
-}
+void SingleRaceSceneManager::RemoveLeyRoadAnimationUpdate() { ending_->RemoveLeyRoadAnimationUpdate(); }
 
-void SingleRaceSceneManager::RemoveLeyRoadAnimationComplete() {
-  if (leyRoadObjectParent) leyRoadObjectParent->SetActive(false);
-}
+void SingleRaceSceneManager::RemoveLeyRoadAnimationComplete() { ending_->RemoveLeyRoadAnimationComplete(); }
 
-GameObject* SingleRaceSceneManager::MakeTargetObjectOfRunningAfterTheGoal(float speed) {
-  GameObject* target = GameObject::Create("TargetObjectOfRunningAfterTheGoal");
-  PassPoint* goal = nullptr;
-  for (auto& p : allPassPointList)
-    if (p && p->IsGoalPassPoint) {
-      goal = p.get();
-      break;
-    }
-  const float distance = std::min(distanceOfRunAfterGoalMax, 1.5f * std::max(speed, 10.0f));
-  if (goal) {
-    Transform* g = goal->transform();
-    target->transform()->SetPosition(g->position() + g->forward() * distance);
-  } else if (player) {
-    Error("the course has no goal pass point; the pull goes straight ahead");
-    target->transform()->SetPosition(player->transform()->position() + player->transform()->forward() * distance);
-  }
-  return target;
-}
+GameObject* SingleRaceSceneManager::MakeTargetObjectOfRunningAfterTheGoal(float speed) { return ending_->MakeTargetObjectOfRunningAfterTheGoal(speed); }
 
-void SingleRaceSceneManager::RunningAfterTheGoal(Vector3 velocity) {
-  GameObject* target = MakeTargetObjectOfRunningAfterTheGoal(velocity.magnitude());
-  runningAfterTheGoal_ = std::make_unique<::RunningAfterTheGoal>();
-  runningAfterTheGoal_->Init(player.get(), target, velocity);
-}
+void SingleRaceSceneManager::RunningAfterTheGoal(Vector3 velocity) { ending_->RunningAfterTheGoal(velocity); }
 
-void SingleRaceSceneManager::EndRunningAfterTheGoal() {
-  if (CurrentChild() == SC_SceneType::SC_SinglePlayer_Map_14) {
-    LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_14_ReturnScene, false);
-    return;
-  }
-  ShowResult();
-  StartButtonSelectWithWandMode();
-}
+void SingleRaceSceneManager::EndRunningAfterTheGoal() { ending_->EndRunningAfterTheGoal(); }
 
-void SingleRaceSceneManager::StopPlayer() {
-  if (magicBroomMove) magicBroomMove->isRaceFinish = true;
-}
+void SingleRaceSceneManager::StopPlayer() { ending_->StopPlayer(); }
 
-void SingleRaceSceneManager::PartnerActionAtResult() {
-  ShowResult();
-  StartButtonSelectWithWandMode();
-}
+void SingleRaceSceneManager::PartnerActionAtResult() { ending_->PartnerActionAtResult(); }
 
 // ===========================================================================================
 // Results and rewards
 // ===========================================================================================
 
-namespace {
-int RewardInt(const std::vector<std::int32_t>& column, int stage) {
-  const int i = stage - 1;
-  return (i >= 0 && i < static_cast<int>(column.size())) ? column[i] : 0;
-}
-float RewardFloat(const std::vector<float>& column, int stage, float fallback) {
-  const int i = stage - 1;
-  return (i >= 0 && i < static_cast<int>(column.size())) ? column[i] : fallback;
-}
-}  // namespace
+SingleRaceSceneManager::GetRewardByStageClearStruct SingleRaceSceneManager::CheckStageClear(float totalTime, int rank) { return results_->CheckStageClear(totalTime, rank); }
 
-SingleRaceSceneManager::GetRewardByStageClearStruct SingleRaceSceneManager::CheckStageClear(float totalTime, int rank) {
-  const auto& judge = MasterData::Instance().stageClearJudge;
-  const int i = stageIDNum - 1;
-  if (i < 0 || i >= static_cast<int>(judge.clear_rankArray.size()) || i >= static_cast<int>(judge.clear_timeArray.size())) {
-    Error(engine::Format("stage {0} has no StageClearJudge row; the stage is not cleared", stageIDNum));
-    return {false, 0};
-  }
-  const bool clear = rank <= judge.clear_rankArray[i] || totalTime <= judge.clear_timeArray[i];
-  if (!clear) return {false, 0};
-  SaveDataManager* save = GameInstance::SaveDataManager();
-  const bool first = save && save->AddStageClearCount_checkThatIsFirstTime(stageIDNum);
-  return {true, first ? calcOmbraFirstTimeTicket(rank) : 0};
-}
+int SingleRaceSceneManager::calcOmbrahavenPointByRank(int rank) const { return results_->calcOmbrahavenPointByRank(rank); }
 
-int SingleRaceSceneManager::calcOmbrahavenPointByRank(int rank) const {
-  const auto& r = MasterData::Instance().rewardData;
-  const int basic = RewardInt(r.basicOmbrahavenPoint_Array, stageIDNum);
-  float m = 1.0f;
-  switch (rank) {
-    case 1: m = RewardFloat(r.rank1_Array, stageIDNum, 1.0f); break;
-    case 2: m = RewardFloat(r.rank2_Array, stageIDNum, 1.0f); break;
-    case 3: m = RewardFloat(r.rank3_Array, stageIDNum, 1.0f); break;
-    case 4: m = RewardFloat(r.rank4_Array, stageIDNum, 1.0f); break;
-    default: break;
-  }
-  return static_cast<int>(std::floor(static_cast<double>(basic) * m));
-}
+int SingleRaceSceneManager::calcOmbraFirstTimeTicket(int unused0) const { return results_->calcOmbraFirstTimeTicket(unused0); }
 
-int SingleRaceSceneManager::calcOmbraFirstTimeTicket(int) const {
-  return RewardInt(MasterData::Instance().rewardData.firstTimeMagicStone_Array, stageIDNum);
-}
+SingleRaceSceneManager::GetRewardByChallengeClearStruct SingleRaceSceneManager::CheckChallengeClear(float totalTime, int rank, float ringPassedRate, float ghostKills) { return results_->CheckChallengeClear(totalTime, rank, ringPassedRate, ghostKills); }
 
-SingleRaceSceneManager::GetRewardByChallengeClearStruct SingleRaceSceneManager::CheckChallengeClear(
-    float totalTime, int rank, float ringPassedRate, float ghostKills) {
-  const auto& c = MasterData::Instance().stageChallenge;
-  int base = 0;
-  for (size_t i = 0; i < c.stageIDArray.size(); ++i)
-    if (c.stageIDArray[i] == stageIDNum) {
-      base = static_cast<int>(i);
-      break;
-    }
-  SaveDataManager* save = GameInstance::SaveDataManager();
-  std::array<bool, 3> previous{false, false, false};
-  if (save) previous = save->CheckStageChallengeClearFlag(stageIDNum);
-  std::vector<bool> previousVector(previous.begin(), previous.end());
-  if (UsingCupResultBoard()) {
-    if (resultAtLumethCup) resultAtLumethCup->challengeClearInPreviousRaceArray = previousVector;
-  } else if (result) {
-    result->challengeClearInPreviousRaceArray = previousVector;
-  }
-  int point = 0, ticket = 0;
-  for (int n = 0; n < 3; ++n) {
-    if (previous[n]) continue;
-    const size_t row = static_cast<size_t>(base + n);
-    if (row >= c.stageIDArray.size()) {
-      Error(engine::Format("stage {0} has no challenge row {1}", stageIDNum, n + 1));
-      continue;
-    }
-    const auto at = [&](const auto& column, auto fallback) { return row < column.size() ? column[row] : fallback; };
-    const float time = at(c.object_TimeArray, -1.0f);
-    const int rankLimit = at(c.object_RankArray, -1);
-    const float ring = at(c.object_RingSecureRatioArray, -1.0f);
-    const float ghosts = at(c.object_ghostCountArray, -1.0f);
-    const bool met = (time == -1.0f || totalTime <= time) && (rankLimit == -1 || rank <= rankLimit) &&
-                     (ring == -1.0f || ringPassedRate >= ring) && (ghosts == -1.0f || ghostKills >= ghosts);
-    if (met) {
-      challengeClearInThisRaceArray[n] = true;
-      point += at(c.ombrapointArray, 0);
-      ticket += at(c.magicStoneArray, 0);
-      if (save) save->AddStageChallengeClearFlag(stageIDNum, n);
-      Debug::Log("*****ステージ" + std::to_string(stageIDNum) + " のチャレンジ項目" + std::to_string(n + 1) +
-                 "番 をクリアしました。*****");
-    } else {
-      Debug::Log("*****ステージ" + std::to_string(stageIDNum) + " のチャレンジ項目" + std::to_string(n + 1) +
-                 "番 はクリアできませんでした。*****");
-    }
-  }
-  Debug::Log("報酬: OP + " + std::to_string(point) + " チケット + " + std::to_string(ticket));
-  return {point, ticket};
-}
+void SingleRaceSceneManager::CheckStageRecords(float totalTime, int rank, int unused2, float ringPassedRate, int normalGhostKills, int rareGhostKills) { results_->CheckStageRecords(totalTime, rank, unused2, ringPassedRate, normalGhostKills, rareGhostKills); }
 
-void SingleRaceSceneManager::CheckStageRecords(float totalTime, int rank, int, float ringPassedRate,
-                                               int normalGhostKills, int rareGhostKills) {
-  SaveDataManager* save = GameInstance::SaveDataManager();
-  if (!save) return;
-  const bool bestTime = save->CheckBestRecord(stageIDNum, totalTime);
-  if (bestTime) Debug::Log(engine::Format("**ベストレコードを更新しました. {0}秒**", totalTime));
-  if (save->CheckBestRank(stageIDNum, rank)) Debug::Log(engine::Format("**ベスト順位を更新しました. {0}位**", rank));
-  bool bestRing = false;
-  if (HasRingManager()) {
-    bestRing = save->CheckBestRingPassageRate(stageIDNum, static_cast<int>(ringPassedRate));
-    if (bestRing)
-      Debug::Log(engine::Format("**リング通過率の最大数を更新しました. {0}%**", static_cast<int>(ringPassedRate)));
-  }
-  if (save->CheckBestNormalGhostKillsCount(stageIDNum, normalGhostKills))
-    Debug::Log(engine::Format("**ベストノーマルゴースト浄化数を更新しました. {0}**", normalGhostKills));
-  if (save->CheckBestRareGhostKillsCount(stageIDNum, rareGhostKills))
-    Debug::Log(engine::Format("**ベストレアゴースト浄化数を更新しました. {0}**", rareGhostKills));
-  if (UsingCupResultBoard()) {
-    if (resultAtLumethCup) resultAtLumethCup->SetStageScoreViewNewRecord(bestTime, bestRing);
-  } else if (result) {
-    result->SetStageScoreViewNewRecord(bestTime, bestRing);
-  }
-}
+void SingleRaceSceneManager::ShowResult() { results_->ShowResult(); }
 
-void SingleRaceSceneManager::ShowResult() {
-  // 1. Lap times cut to hundredths; the total is the sum of what the texts say.
-  std::vector<std::string> lapTexts;
-  float sum = 0.0f;
-  for (float t : playerLapTimeArray) {
-    lapTexts.push_back(LapText(t));
-    sum += std::stof(lapTexts.back());
-  }
-  const std::string totalText = GeneralText(sum);
-  const float totalTime = std::stof(totalText);
-  // 2. Rank.
-  const auto it = std::find(rankList.begin(), rankList.end(), "player");
-  const int rank = it == rankList.end() ? 0 : static_cast<int>(it - rankList.begin()) + 1;
-  const bool race = CurrentSingleRaceType() == SingleRaceType::RACE;
-  // 3. Ring pass rate; 4. kills.
-  const int ringRate = (race && HasRingManager()) ? RingPassedRate() : 0;
-  const int normal = battleManager ? battleManager->NumOfKillForNormalGhost() : 0;
-  const int rare = battleManager ? battleManager->NumOfKillForSeekerGhost() : 0;
-  // 5. Clear and first-clear stones; 6. rank points; 7. ring and combo points.
-  const GetRewardByStageClearStruct clear = CheckStageClear(totalTime, rank);
-  const int rankPoint = calcOmbrahavenPointByRank(rank);
-  const auto& reward = MasterData::Instance().rewardData;
-  const int rings = RingsPassed();
-  const int combo = RingMaxCombo();
-  const int ringPoint = RewardInt(reward.ringBaseOmbrapoint_Array, stageIDNum) * rings;
-  const int comboPoint = RewardInt(reward.ringBonusOmbrapoint_Array, stageIDNum) * combo;
-  // 8. Challenges.
-  challengeClearInThisRaceArray = {false, false, false};
-  const GetRewardByChallengeClearStruct challenge =
-      CheckChallengeClear(totalTime, rank, static_cast<float>(ringRate), static_cast<float>(normal + rare));
-  // 9. Ghost points; 10. the shown total.
-  const int normalPoint = race ? 0 : normal * RewardInt(reward.normalGhostBonus_Array, stageIDNum);
-  const int rarePoint = race ? 0 : rare * RewardInt(reward.rareGhostBonus_Array, stageIDNum);
-  const int shownTotal = race ? rankPoint + ringPoint + comboPoint : normalPoint + rarePoint;
-  // 11. Pay: a hunt pays the rank, ring and combo points too, though its shown total leaves them out.
-  if (GameManager* gm = GM()) {
-    gm->SaveOmbrahavenPoint(rankPoint + ringPoint + comboPoint + normalPoint + rarePoint + challenge.getOmbraPoint);
-    gm->SaveMagicStone(clear.getOmbraTicket + challenge.getOmbraTicket);
-  }
-  // 12. Records; 13. partnership; 14. cup flags; 15. save.
-  CheckStageRecords(totalTime, rank, 0, static_cast<float>(ringRate), normal, rare);
-  SaveDataManager* save = GameInstance::SaveDataManager();
-  if (save) {
-    save->AddPartnershipLevel(playerPartnerID);
-    if (isLumethCup) {
-      if (save->IsPartnersJoinedInLumethCup(playerPartnerID) && save->GetLumethCupADVPlayFlag(playerPartnerID))
-        lumethCupADVPlayed = true;
-      else save->SetPartnersJoinedInLumethCup(playerPartnerID, true);
-    }
-    save->Save();
-  }
-  // The record stays in memory, so the next save (every scene change saves) still writes it.
-  const bool saved = save && save->LastSaveSucceeded();
-  if (!saved) Error("ShowResult: the result could not be saved");
-  Debug::Log(engine::Format("{0}result: time {1}, rank {2}, rings {3}%, kills {4} + {5}, points {6}, stones {7}",
-                            kLog, totalText, rank, ringRate, normal, rare, shownTotal,
-                            clear.getOmbraTicket + challenge.getOmbraTicket));
-  // 16. The board.
-  ResultSinglePlayerUIController::Params params;
-  params.lapTimes = lapTexts;
-  params.totalTime = totalText;
-  params.rankDictionary = rankDictionary;
-  params.missionClear = true;
-  RewardInThisTimePanel::Params panel;
-  panel.isRace = race;
-  panel.rankNum = rank;
-  panel.rankGetOmbraPointNum = rankPoint;
-  panel.getRingNum = rings;
-  panel.getRingGetOmbraPointNum = ringPoint;
-  panel.ringMaxComboNum = combo;
-  panel.ringMaxComboGetOmbraPointNum = comboPoint;
-  panel.normalGhostKillNum = normal;
-  panel.normalGhostKillGetOmbraPointNum = normalPoint;
-  panel.rareGhostKillNum = rare;
-  panel.rareGhostKillGetOmbraPointNum = rarePoint;
-  for (int i = 0; i < 3; ++i) panel.challengeClearInThisRaceArray[i] = challengeClearInThisRaceArray[i] ? i + 1 : 0;
-  panel.challengeClearInThisRaceGetOmbraPointNum = challenge.getOmbraPoint;
-  panel.challengeClearInThisRaceGetOmbraTicketNum = challenge.getOmbraTicket;
-  panel.totalOmbraPointNum = shownTotal;
-  RewardInFirstTime::Params first;
-  first.firstTimeGetOmbraTicketNum = clear.getOmbraTicket;
-  if (UsingCupResultBoard()) {
-    if (resultAtLumethCup) {
-      resultAtLumethCup->challengeClearInThisRaceArray = challengeClearInThisRaceArray;
-      resultAtLumethCup->SetParams(params);
-      resultAtLumethCup->InitRewardInThisTimePanel(panel);
-      resultAtLumethCup->InitRewardInFirstTimePanel(first);
-      resultAtLumethCup->Show();
-      if (!saved) resultAtLumethCup->ShowSaveFailedNotice();
-    } else {
-      Warn("ShowResult: the cup result board is not set");
-    }
-  } else if (result) {
-    result->challengeClearInThisRaceArray = challengeClearInThisRaceArray;
-    if (race) {
-      result->SetParams(params);
-    } else {
-      result->SetGhostKills(normal, rare);
-      result->SetTotalTime(totalTime);
-    }
-    result->InitRewardInThisTimePanel(panel);
-    result->InitRewardInFirstTimePanel(first);
-    result->Show();
-    if (!saved) result->ShowSaveFailedNotice();
-  } else {
-    Warn("ShowResult: the result board is not set");
-  }
-  SetResultUIPositionAndAngle();
-}
-
-void SingleRaceSceneManager::SetResultUIPositionAndAngle() {
-  engine::Component* board = UsingCupResultBoard() ? static_cast<engine::Component*>(resultAtLumethCup.get())
-                                                   : static_cast<engine::Component*>(result.get());
-  engine::Camera* camera = engine::Camera::main();
-  if (!board || !camera || allPassPointList.size() < 2) return;
-  PassPoint* a = nullptr;
-  PassPoint* b = nullptr;
-  const size_t n = allPassPointList.size();
-  if (playerLaps == totalLapNum) {
-    a = allPassPointList[n - 2].get();
-    b = allPassPointList[n - 1].get();
-  } else if (playerPassPointListCurrentIndex > 0 && playerPassPointListCurrentIndex < static_cast<int>(n)) {
-    a = allPassPointList[playerPassPointListCurrentIndex - 1].get();
-    b = allPassPointList[playerPassPointListCurrentIndex].get();
-  } else {
-    a = allPassPointList[0].get();
-    b = allPassPointList[1].get();
-  }
-  if (!a || !b) return;
-  const Vector3 d = (b->transform()->position() - a->transform()->position()).normalized();
-  const float speed = magicBroomMove ? magicBroomMove->nowSpeed : 0.0f;
-  const Vector3 c = camera->transform()->position();
-  Vector3 p = c + d * (speed * Time::deltaTime() + 2.0f);
-  p.y = c.y;
-  board->transform()->SetPosition(p);
-  board->transform()->SetRotation(Quaternion::LookRotation(d));
-}
+void SingleRaceSceneManager::SetResultUIPositionAndAngle() { results_->SetResultUIPositionAndAngle(); }
 
 // ===========================================================================================
 // Leaving the stage
 // ===========================================================================================
 
-void SingleRaceSceneManager::OnWandRaycastEnter(GameObject* hit) {
-  GameObject* parent = ParentOf(hit, 1);
-  if (!parent) return;
-  const std::string& name = parent->name();
-  if (name == "NextAdventureButton") SetResultHoverImages(true, false);
-  else if (name == "RetryButton") SetResultHoverImages(false, true);
-  else if (!pauseUI) return;
-  else if (name == "RetryButtonInPause") SetActive(pauseUI->retryButtonOnImage, true);
-  else if (name == "ToMyRoomButtonInPause") SetActive(pauseUI->toMyRoomButtonOnImage, true);
-  else if (name == "PF_UI_ToManualButton") {
-    SetActive(pauseUI->toManualButtonOnImage, true);
-    pauseUI->ToManualButtonTextOn();
-  }
-}
+void SingleRaceSceneManager::OnWandRaycastEnter(GameObject* hit) { leaving_->OnWandRaycastEnter(hit); }
 
-void SingleRaceSceneManager::OnWandRaycastExit(GameObject* hit) {
-  GameObject* parent = ParentOf(hit, 1);
-  if (!parent) return;
-  const std::string& name = parent->name();
-  if (name == "NextAdventureButton" || name == "RetryButton") SetResultHoverImages(false, false);
-  else if (!pauseUI) return;
-  else if (name == "RetryButtonInPause") SetActive(pauseUI->retryButtonOnImage, false);
-  else if (name == "ToMyRoomButtonInPause") SetActive(pauseUI->toMyRoomButtonOnImage, false);
-  else if (name == "PF_UI_ToManualButton") {
-    SetActive(pauseUI->toManualButtonOnImage, false);
-    pauseUI->ToManualButtonTextOff();
-  }
-}
+void SingleRaceSceneManager::OnWandRaycastExit(GameObject* hit) { leaving_->OnWandRaycastExit(hit); }
 
-void SingleRaceSceneManager::OnWandTriggerDown(GameObject* hit) {
-  if (!hit) return;
-  if (AncestorNamed(hit, 1, "NextAdventureButton")) {
-    if (isLumethCup) NextSceneLoadAtLumethCup();
-    else NextSceneLoad();
-  } else if (AncestorNamed(hit, 1, "RetryButton")) {
-    RaceRetry();
-  } else if (AncestorNamed(hit, 1, "RetryButtonInPause")) {
-    Time::SetTimeScale(1.0f);
-    RaceRetry();
-  } else if (AncestorNamed(hit, 1, "ToMyRoomButtonInPause")) {
-    Time::SetTimeScale(1.0f);
-    LoadMyRoom(false);
-  } else if (AncestorNamed(hit, 3, "PF_RewardInThisTimePanel")) {
-    if (UsingCupResultBoard()) {
-      if (resultAtLumethCup) resultAtLumethCup->OnClickBtnOKInRewardInThisTimePanel();
-    } else if (result) {
-      result->OnClickBtnOKInRewardInThisTimePanel();
-    }
-  } else if (AncestorNamed(hit, 3, "PF_RewardInFirstTime")) {
-    if (UsingCupResultBoard()) {
-      if (resultAtLumethCup) resultAtLumethCup->OnClickBtnOKInRewardInFirstTimePanel();
-    } else if (result) {
-      result->OnClickBtnOKInRewardInFirstTimePanel();
-    }
-  } else if (AncestorNamed(hit, 1, "BoxColliderScoreAndTaskList")) {
-    if (UsingCupResultBoard()) {
-      if (resultAtLumethCup) resultAtLumethCup->SwapScoreAndTaskList();
-    } else if (result) {
-      result->SwapScoreAndTaskList();
-    }
-  } else if (AncestorNamed(hit, 1, "PF_UI_ToManualButton")) {
-    if (pauseUI) pauseUI->ShowManual();
-  } else if (AncestorNamed(hit, 2, "CancelButtonInManual")) {
-    if (pauseUI) pauseUI->HideManual();
-  }
-}
+void SingleRaceSceneManager::OnWandTriggerDown(GameObject* hit) { leaving_->OnWandTriggerDown(hit); }
 
-void SingleRaceSceneManager::NextSceneLoad() {
-  SC_SceneType next = SC_SceneType::None;
-  if (stageIDNum >= 1 && stageIDNum <= 12)
-    next = static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_01_ReturnScene) + 2 * (stageIDNum - 1));
-  else if (stageIDNum == 14)
-    next = SC_SceneType::SC_Episode_14_ReturnScene;
-  // No story scene follows this stage: back to the private room rather than a dead button.
-  if (next == SC_SceneType::None) LoadMyRoom(false);
-  else LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, next, false);
-}
+void SingleRaceSceneManager::NextSceneLoad() { leaving_->NextSceneLoad(); }
 
-void SingleRaceSceneManager::NextSceneLoadAtLumethCup() {
-  SaveDataManager* save = GameInstance::SaveDataManager();
-  if (!lumethCupADVPlayed) {
-    if (playerPartnerID < 1 || playerPartnerID > 7) {
-      Error(engine::Format("the cup partner {0} has no story scene", playerPartnerID));
-      return;
-    }
-    if (save) save->SetLumethCupADVPlayFlag(playerPartnerID);
-    LoadScene(ISMS_SceneType::MS_Adventure_ja_JP,
-              static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_14_ReturnScene) + playerPartnerID),
-              false);
-  } else if (save && save->IsAllPartnersJoinedInLumethCup()) {
-    LoadScene(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_14_GoScene, true);
-  } else {
-    LoadMyRoom(false);
-  }
-}
+void SingleRaceSceneManager::NextSceneLoadAtLumethCup() { leaving_->NextSceneLoadAtLumethCup(); }
 
-void SingleRaceSceneManager::RaceRetry() {
-  isRetry = true;
-  LoadScene(ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP, CurrentChild(), false);
-}
+void SingleRaceSceneManager::RaceRetry() { leaving_->RaceRetry(); }
 
 // ===========================================================================================
 // Rings, course-out and voices
