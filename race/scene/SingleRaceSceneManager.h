@@ -87,6 +87,9 @@ class SingleRaceUITop;
 class VelmaruneController;
 class RunningAfterTheGoal;
 class RaceBattleLayer;
+class RaceFrame;
+class RaceSetUp;
+class RaceProgress;
 class RaceEnding;
 class RaceWarps;
 class RaceLeaving;
@@ -530,6 +533,9 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   void OnDestroy() override;
 
  private:
+  friend class RaceFrame;
+  friend class RaceSetUp;
+  friend class RaceProgress;
   friend class RaceEnding;
   friend class RaceWarps;
   friend class RaceLeaving;
@@ -572,6 +578,9 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   engine::TweenPtr pauseStartTween;
 
   std::unique_ptr<::RunningAfterTheGoal> runningAfterTheGoal_;
+  std::unique_ptr<RaceFrame> frame_;
+  std::unique_ptr<RaceSetUp> setUp_;
+  std::unique_ptr<RaceProgress> progress_;
   std::unique_ptr<RaceEnding> ending_;
   std::unique_ptr<RaceWarps> warps_;
   std::unique_ptr<RaceLeaving> leaving_;
