@@ -1,13 +1,22 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <nlohmann/json.hpp>
 #include <system_error>
+#include <unistd.h>
 
+#include "core/save/SaveFileIO.h"
 #include "engine/Application.h"
 #include "engine/Enum.h"
+#include "engine/Files.h"
 #include "engine/SceneManager.h"
 
 namespace app {
@@ -28,6 +37,19 @@ std::string Shown(const std::string& value) {
   }
   if (value.size() > 80) out += "...";
   return "\"" + out + "\"";
+}
+
+// Game seconds as a plain decimal number ("12", "0.5", "200."): no sign, exponent, hex, inf
+// or nan, which strtod would all take.
+std::optional<double> ParseSeconds(const std::string& text) {
+  std::size_t digits = 0, dots = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++dots;
+    else return std::nullopt;
+  }
+  if (digits == 0 || dots > 1) return std::nullopt;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 // "1,0,2": choice numbers from 0, at most 1000 of them.
@@ -105,13 +127,12 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     } else if (a == "--seconds") {
       auto v = value();
       if (!v) return std::nullopt;
-      char* end = nullptr;
-      double s = std::strtod(v->c_str(), &end);
-      if (end == v->c_str() || *end != '\0' || !(s >= 0) || s > 86400) {
-        error = "bad --seconds value " + Shown(*v) + " (0 to 86400)";
+      auto s = ParseSeconds(*v);
+      if (!s || *s > 86400) {
+        error = "bad --seconds value " + Shown(*v) + " (a decimal number of seconds, 0 to 86400)";
         return std::nullopt;
       }
-      o.seconds = s;
+      o.seconds = *s;
       o.secondsGiven = true;
     } else if (a == "--language") {
       auto v = value();
@@ -198,7 +219,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 }
 
 std::optional<std::filesystem::path> DefaultDataDir(std::string& error) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "broom";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "broom";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "broom";
   error = "no data folder: neither XDG_DATA_HOME nor HOME is set; give one with --data-dir";
@@ -217,6 +238,7 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
     auto fallback = DefaultDataDir(error);
     if (!fallback) return std::nullopt;
     dir = *fallback;
+    plan.defaultDataDir = true;
   }
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
@@ -292,7 +314,137 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
     }
     plan.child = *id;
   }
+  if (!options.masterScene.empty() && !CheckScenePair(options.masterScene, options.childScene, error))
+    return std::nullopt;
   return plan;
+}
+
+namespace {
+
+bool Accepts(const std::string& pattern, const std::string& child) {
+  if (!pattern.empty() && pattern.back() == '*') return child.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+  return pattern == child;
+}
+
+}  // namespace
+
+bool CheckScenePair(const std::string& masterScene, const std::string& childScene, std::string& error) {
+  const std::filesystem::path document = engine::SceneManager::FindSceneDocument(masterScene);
+  std::string why;
+  auto text = engine::Files::ReadAll(document, &why);
+  if (!text) {
+    error = "the master scene " + Shown(masterScene) + " cannot be read: " + why;
+    return false;
+  }
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  std::vector<std::string> accepts;
+  bool required = false;
+  if (json.is_object() && json.contains("childScenes")) {
+    const auto& d = json["childScenes"];
+    bool ok = d.is_object() && (!d.contains("required") || d["required"].is_boolean()) &&
+              (!d.contains("accepts") || d["accepts"].is_array());
+    if (ok) {
+      required = d.contains("required") && d["required"].get<bool>();
+      if (d.contains("accepts"))
+        for (const auto& a : d["accepts"]) {
+          if (!a.is_string()) ok = false;
+          else accepts.push_back(a.get<std::string>());
+        }
+    }
+    if (!ok) {
+      error = "the master scene " + Shown(masterScene) + " declares its child scenes in a form the game does not know "
+              "(\"childScenes\": {\"required\": true or false, \"accepts\": [names]})";
+      return false;
+    }
+  }
+  std::string listed;
+  for (const std::string& a : accepts) listed += (listed.empty() ? "" : ", ") + a;
+  if (childScene.empty()) {
+    if (!required) return true;
+    error = "the master scene " + Shown(masterScene) + " needs a --child-scene (" + listed + ")";
+    return false;
+  }
+  for (const std::string& a : accepts)
+    if (Accepts(a, childScene)) return true;
+  error = accepts.empty() ? "the master scene " + Shown(masterScene) + " takes no child scene"
+                          : "the master scene " + Shown(masterScene) + " does not take " + Shown(childScene) +
+                                " (it takes " + listed + ")";
+  return false;
+}
+
+namespace {
+
+std::string ErrnoText(int e) { return std::strerror(e); }
+
+// Removes the folders made for a refused data folder, deepest first.
+void RemoveMade(const std::vector<std::filesystem::path>& made) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+}
+
+}  // namespace
+
+bool PrepareDataFolder(const Plan& plan, std::string& error) {
+  const std::filesystem::path& dir = plan.dataDir;
+  const std::string shown = Shown(dir.string());
+  if (dir.string().size() >= PATH_MAX) {
+    error = "the data folder " + shown + " is a path too long for this system";
+    return false;
+  }
+  for (const auto& part : dir)
+    if (part.string().size() > NAME_MAX) {
+      error = "the data folder " + shown + " has a name too long for this system";
+      return false;
+    }
+  // The nearest folder that exists; everything below it is made here.
+  std::vector<std::filesystem::path> missing;
+  std::filesystem::path existing = dir;
+  std::error_code ec;
+  while (!std::filesystem::exists(std::filesystem::symlink_status(existing, ec)) && existing.has_relative_path()) {
+    missing.insert(missing.begin(), existing);
+    existing = existing.parent_path();
+  }
+  if (!std::filesystem::is_directory(existing, ec)) {
+    error = "the data folder " + shown + " cannot be made: " + Shown(existing.string()) +
+            (std::filesystem::exists(existing, ec) ? " is not a folder" : " cannot be reached");
+    return false;
+  }
+  if (missing.size() > 1 && !plan.defaultDataDir) {
+    error = "the data folder " + shown + " cannot be made: its parent " + Shown(dir.parent_path().string()) +
+            " does not exist";
+    return false;
+  }
+  std::vector<std::filesystem::path> made;
+  for (const auto& folder : missing) {
+    if (::mkdir(folder.c_str(), 0755) != 0) {
+      error = "the data folder " + shown + " cannot be made: " + Shown(folder.string()) + ": " + ErrnoText(errno);
+      RemoveMade(made);
+      return false;
+    }
+    made.push_back(folder);
+  }
+  // A real write, as the save will make: creating, writing, flushing and removing a file.
+  const std::filesystem::path probe = dir / (".broom-write-test-" + std::to_string(::getpid()));
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int failure = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    const char byte = 0;
+    if (::write(fd, &byte, 1) != 1 || ::fsync(fd) != 0) failure = errno ? errno : EIO;
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  if (failure != 0) {
+    error = "the data folder " + shown + " cannot hold a save: " + ErrnoText(failure);
+    RemoveMade(made);
+    return false;
+  }
+  std::string what;
+  const std::filesystem::path save = dir / "data.bin";
+  if (save_io::KindOf(save, &what) == save_io::Kind::Other) {
+    error = Shown(save.string()) + " is " + what + ", not a save; move it away or give another --data-dir";
+    RemoveMade(made);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

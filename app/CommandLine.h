@@ -41,7 +41,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 void PrintUsage(std::FILE* to);
 
 // The data folder the game would use without --data-dir: $XDG_DATA_HOME/broom, else
-// ~/.local/share/broom. nullopt (with the reason) when neither variable is set.
+// ~/.local/share/broom. A relative XDG_DATA_HOME is ignored, as the XDG rules ask. nullopt
+// (with the reason) when neither gives a folder.
 std::optional<std::filesystem::path> DefaultDataDir(std::string& error);
 
 // The headset codes the game recognises; any other leaves the controllers unread.
@@ -50,6 +51,7 @@ bool IsKnownHeadsetCode(int code);
 // What a checked command line starts.
 struct Plan {
   std::filesystem::path dataDir;  // absolute
+  bool defaultDataDir = false;    // no --data-dir: missing parent folders may be made
   std::vector<std::string> buildList;
   std::optional<ISMS_SceneType> master;
   std::optional<SC_SceneType> child;
@@ -63,5 +65,18 @@ struct Plan {
 // document (it joins the build list after the game's own scenes); a child scene needs a
 // master scene and a document. nullopt with the reason in `error` for a run to refuse.
 std::optional<Plan> Check(const Options& options, std::string& error);
+
+// Which child scenes a master scene takes, as its scene document declares them:
+//   "childScenes": { "required": true, "accepts": ["SC_SinglePlayer_Map_*", "SC_Tutorial_00"] }
+// A name ending in "*" takes every child scene that starts with the rest. A document without
+// the key takes no child scene. False with the reason for a pair the master refuses (or a
+// declaration that cannot be read).
+bool CheckScenePair(const std::string& masterScene, const std::string& childScene, std::string& error);
+
+// Makes the data folder and proves it can hold a save with a real temporary write, before
+// anything else is read or written there. Refused (false with the reason, and nothing left
+// created): a path that is a file or a device, a folder that cannot be written, a missing
+// parent of a --data-dir, a path too long, or a save name taken by something that is not a file.
+bool PrepareDataFolder(const Plan& plan, std::string& error);
 
 }  // namespace app

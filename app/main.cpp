@@ -1,15 +1,19 @@
 // The game executable. Without a display it runs headless: start-up, the first scene
 // change, then a bounded number of game seconds, writing the developer log to stdout.
 //
-// Exit status: 0 after a run whose progress was saved; 2 for a refused command line or plan
-// (nothing touched); 1 when the game could not run or its save could not be written; 3 when
-// the driver's plan failed a step or did not finish in the run's time.
+// Exit status: 0 after a run whose progress was saved; 2 for a refused command line, plan or
+// data folder (nothing touched, nothing made); 1 when the game could not run, its save could
+// not be read, or its save could not be written; 3 when the driver's plan failed a step or did
+// not finish in the run's time.
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "core/save/SaveDataManager.h"
@@ -19,9 +23,12 @@
 #include "core/types/SceneTypes.h"
 #include "debug/driver/BuiltInPlans.h"
 #include "debug/driver/PlanRunner.h"
+#include "race/scene/SingleRaceSceneManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Find.h"
 #include "engine/Log.h"
+#include "engine/LogConsole.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/jobs/JobSystem.h"
@@ -33,6 +40,84 @@ namespace {
   std::fprintf(stderr, "broom: %s\n", message.c_str());
   app::PrintUsage(stderr);
   std::exit(2);
+}
+
+[[noreturn]] void RefuseDataFolder(const std::string& message) {
+  std::fprintf(stderr, "broom: %s\n", message.c_str());
+  std::exit(2);
+}
+
+// The developer log on stdout; its colour tags as colours on a terminal, stripped elsewhere.
+void ShowLogOnConsole() {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  engine::Debug::AddSink([terminal](const engine::LogLine& line) {
+    const char* level = line.level == engine::LogLevel::Info ? "info" : line.level == engine::LogLevel::Warning ? "warn" : "error";
+    std::printf("[%7.3f] %-5s %s\n", engine::Time::unscaledTime(), level,
+                engine::ConsoleText(line.text, terminal).c_str());
+    std::fflush(stdout);
+  });
+}
+
+// What a stage played in this run came to, read from the race before the game is torn down.
+struct StageOutcome {
+  bool played = false;
+  bool finished = false;
+  bool hunt = false;
+  int stage = 0;
+  int place = 0;
+  double seconds = 0;
+};
+
+// Updates `o` from the stage now loaded, if any; a stage left afterwards (the driver goes on
+// to the next screen) keeps what was last read.
+void ReadStageOutcome(StageOutcome& o) {
+  auto* race = engine::FindObjectOfType<SingleRaceSceneManager>();
+  if (!race || race->stageIDNum <= 0) return;
+  o.played = true;
+  o.stage = race->stageIDNum;
+  o.finished = race->isRaceEnd;
+  o.hunt = race->currentSingleRaceType == SingleRaceSceneManager::SingleRaceType::HUNT;
+  // As the result board shows it: each lap cut to hundredths, then summed.
+  o.place = 0;
+  o.seconds = 0;
+  for (float lap : race->playerLapTimeArray) o.seconds += std::floor(static_cast<double>(lap) * 100.0) / 100.0;
+  for (std::size_t i = 0; i < race->rankList.size(); ++i)
+    if (race->rankList[i] == "player") o.place = static_cast<int>(i) + 1;
+}
+
+std::string Ordinal(int n) {
+  const int tens = n % 100;
+  const char* suffix = tens >= 11 && tens <= 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+
+// The run's last lines: the stage's result in plain words in the run's language, then where the
+// save went.
+void PrintSummary(const StageOutcome& o, const std::array<std::int32_t, 2>& before,
+                  const std::array<std::int32_t, 2>& after, bool saved, const std::string& savePath) {
+  const bool ja = engine::Application::SystemLanguage() == engine::Application::kLanguageJapanese;
+  const long points = static_cast<long>(after[0]) - before[0];
+  const long stones = static_cast<long>(after[1]) - before[1];
+  if (o.played && o.finished) {
+    if (ja) {
+      if (o.hunt) std::printf("ステージ%d をクリアしました。タイム %.2f 秒。\n", o.stage, o.seconds);
+      else std::printf("ステージ%d をゴールしました。%d 位、タイム %.2f 秒。\n", o.stage, o.place, o.seconds);
+      std::printf("今回の獲得：オンポ %ld、魔法石 %ld。所持：オンポ %d、魔法石 %d。\n", points, stones, after[0], after[1]);
+    } else {
+      if (o.hunt) std::printf("Stage %d cleared in %.2f s.\n", o.stage, o.seconds);
+      else std::printf("Stage %d finished in %s place, in %.2f s.\n", o.stage, Ordinal(o.place).c_str(), o.seconds);
+      std::printf("Earned this run: %ld points and %ld magic stones; now held: %d points and %d magic stones.\n", points,
+                  stones, after[0], after[1]);
+    }
+  } else if (o.played) {
+    if (ja) std::printf("ステージ%d は時間内に終わりませんでした（--seconds を増やしてください）。\n", o.stage);
+    else std::printf("Stage %d did not end in the time given (raise --seconds).\n", o.stage);
+  }
+  if (saved) {
+    if (ja) std::printf("セーブ先：%s\n", savePath.c_str());
+    else std::printf("The game was saved in %s\n", savePath.c_str());
+  }
+  std::fflush(stdout);
 }
 
 int LanguageFromLocale() {
@@ -69,15 +154,18 @@ int main(int argc, char** argv) {
   }
   if (app::Driven(*options) && !drive) Refuse(options->planFile.empty() ? "the built-in plan: " + error : error);
 
+  // The folder is proven able to hold a save before anything is read there, so that a run never
+  // plays a whole session only to say at its end that progress is lost.
+  if (!app::PrepareDataFolder(*plan, error)) RefuseDataFolder(error);
+
   // One game per data folder, for as long as it runs: a second one would write the same save.
-  // The folder is made if it is missing; one that cannot be made or locked still lets the game
-  // run, and the save's own errors say what went wrong.
-  std::error_code ec;
-  std::filesystem::create_directories(plan->dataDir, ec);
   save_io::FolderLock lock;
   std::string why;
   switch (lock.Acquire(plan->dataDir, &why)) {
-    case save_io::FolderLock::Result::Locked: break;
+    case save_io::FolderLock::Result::Locked:
+      // Only the lock holder may clear what a killed run left: no other write can be running.
+      save_io::RemoveLeftoverTemporaries(plan->dataDir / "data.bin");
+      break;
     case save_io::FolderLock::Result::Busy:
       std::fprintf(stderr, "broom: the data folder %s; close that game first (or give another --data-dir)\n",
                    why.c_str());
@@ -92,11 +180,7 @@ int main(int argc, char** argv) {
   if (options->headsetCode) engine::VRRuntime::SetSystemHeadsetCode(*options->headsetCode);
   if (options->jobs) engine::JobSystem::SetWorkerCount(*options->jobs);
 
-  engine::Debug::AddSink([](const engine::LogLine& line) {
-    const char* level = line.level == engine::LogLevel::Info ? "info" : line.level == engine::LogLevel::Warning ? "warn" : "error";
-    std::printf("[%7.3f] %-5s %s\n", engine::Time::unscaledTime(), level, line.text.c_str());
-    std::fflush(stdout);
-  });
+  ShowLogOnConsole();
 
   engine::SceneManager::SetBuildList(plan->buildList);
   engine::Scene* instance = engine::SceneManager::LoadScene(GameInstance::InstanceSceneName);
@@ -106,6 +190,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::SceneManager::SetActiveScene(instance);
+  std::array<std::int32_t, 2> currencyAtStart{0, 0};
+  if (SaveDataManager* save = GameInstance::SaveDataManager()) {
+    if (save->SaveFileUnreadable()) {
+      std::fprintf(stderr,
+                   "broom: the save %s is there but cannot be read (see the log above); it is left as it is. "
+                   "Give it read permission, or give another --data-dir\n",
+                   save->SaveFilePath().c_str());
+      engine::Engine::Reset();
+      GameInstance::Clear();
+      return 1;
+    }
+    if (save->CurrentGameData()) currencyAtStart = {save->CurrentGameData()->ombrahavenPoint, save->CurrentGameData()->magicStone};
+  }
   if (GameManager* gm = GameInstance::GameManager()) {
     if (plan->master) {
       gm->startMasterScene = *plan->master;
@@ -129,16 +226,25 @@ int main(int argc, char** argv) {
   const double seconds = runner && !options->secondsGiven ? 86400.0 : options->seconds;
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
-  for (; ran < frames && !engine::Application::QuitRequested(); ++ran) engine::Engine::Tick(frame);
+  StageOutcome outcome;
+  for (; ran < frames && !engine::Application::QuitRequested(); ++ran) {
+    engine::Engine::Tick(frame);
+    if (ran % 36 == 0) ReadStageOutcome(outcome);
+  }
 
   // The last save, whose result decides the exit status: a player must not believe progress
   // was kept when it was not.
   bool saved = false;
+  std::array<std::int32_t, 2> currencyAtEnd = currencyAtStart;
+  std::string savePath;
   if (SaveDataManager* save = GameInstance::SaveDataManager()) {
     save->Save();
     saved = save->LastSaveSucceeded();
     save->AutoSave = false;  // just saved; the end of the application need not write again
+    savePath = save->SaveFilePath();
+    if (save->CurrentGameData()) currencyAtEnd = {save->CurrentGameData()->ombrahavenPoint, save->CurrentGameData()->magicStone};
   }
+  ReadStageOutcome(outcome);
   std::printf("broom: ran %ld frames (%.2f s of game time)\n", ran, ran * frame);
   int driven = 0;
   if (runner) {
@@ -146,6 +252,7 @@ int main(int argc, char** argv) {
     if (live) live->Stop("the run's time is up (--seconds)");
     driven = live ? live->exitStatus() : driver::PlanRunner::kFailedExitStatus;
   }
+  PrintSummary(outcome, currencyAtStart, currencyAtEnd, saved, savePath);
   engine::Engine::Reset();
   GameInstance::Clear();
   if (!saved) {

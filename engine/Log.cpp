@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "engine/LogConsole.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,6 +39,65 @@ std::string FormatPositional(std::string_view pattern, std::initializer_list<std
     }
     out += pattern[i];
   }
+  return out;
+}
+
+namespace {
+
+// The terminal's select-graphic-rendition code for a colour tag's value; "" for one it has not.
+std::string ColourCode(std::string_view value) {
+  static const std::map<std::string_view, std::string_view> kNamed = {
+      {"black", "30"}, {"red", "31"},     {"green", "32"},   {"yellow", "33"}, {"blue", "34"},
+      {"magenta", "35"}, {"cyan", "36"},  {"white", "37"},   {"grey", "90"},   {"gray", "90"},
+      {"lime", "92"},  {"orange", "38;5;208"}, {"purple", "35"}, {"brown", "38;5;130"},
+  };
+  if (auto it = kNamed.find(value); it != kNamed.end()) return std::string(it->second);
+  if (value.size() >= 7 && value[0] == '#') {
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+      auto r = std::from_chars(value.data() + 1 + 2 * i, value.data() + 3 + 2 * i, rgb[i], 16);
+      if (r.ec != std::errc() || r.ptr != value.data() + 3 + 2 * i) return "";
+    }
+    return "38;2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ConsoleText(std::string_view text, bool terminal) {
+  std::string out;
+  out.reserve(text.size());
+  std::vector<std::string> open;  // the colours in force, innermost last
+  auto apply = [&] {
+    out += "\x1b[0m";
+    if (!open.empty() && !open.back().empty()) out += "\x1b[" + open.back() + "m";
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 7, "<color=") == 0) {
+      const std::size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view value = text.substr(i + 7, close - i - 7);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (terminal) {
+          open.push_back(ColourCode(value));
+          apply();
+        }
+        i = close + 1;
+        continue;
+      }
+    }
+    if (text.compare(i, 8, "</color>") == 0) {
+      if (terminal && !open.empty()) {
+        open.pop_back();
+        apply();
+      }
+      i += 8;
+      continue;
+    }
+    out += text[i++];
+  }
+  if (terminal && !open.empty()) out += "\x1b[0m";
   return out;
 }
 

@@ -48,6 +48,21 @@ def load_texts():
 TEXTS = load_texts()
 
 
+def load_story_lines():
+    """The talk scenes' lines by id (= the number of the clip that speaks them), as
+    tools/story_script.py writes them."""
+    path = os.path.join(ROOT, "assets", "data", "story", "TalkImportDataText.csv")
+    lines = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8", newline="") as f:
+            for row in csv.DictReader(f):
+                lines[int(row["id"])] = (row["jp_text"], row["en_text"])
+    return lines
+
+
+STORY_LINES = load_story_lines()
+
+
 def spoken_length(ja_text, en_text, locale):
     """Seconds a voice actor needs for a line: about 7 kana a second, 14 letters a second."""
     if locale == "ja_JP":
@@ -83,6 +98,9 @@ def clip_length(name, locale):
     if name.startswith("VOD_LumethCup_Start_Zumbeli"):
         return between(name, 4.0, 7.5, salt)
     if name.startswith("VOD_ADV_"):
+        line = STORY_LINES.get(int(name[len("VOD_ADV_"):]))
+        if line:
+            return spoken_length(line[0], line[1], locale)
         return between(name, 2.0, 7.0, salt)
     if name.startswith("VOD_OmbraNet_"):
         return between(name, 2.0, 5.5, salt)

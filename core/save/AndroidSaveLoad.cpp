@@ -30,19 +30,26 @@ constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 void AndroidSaveLoad::LoadSaveData(const std::function<void(const std::vector<std::uint8_t>&)>& callback) {
   Debug::Log("LoadSaveData");
   using Status = engine::Files::ReadResult::Status;
-  engine::Files::ReadResult r = engine::Files::Read(filePath, kMaxFileSize);
+  engine::Files::ReadResult r = save_io::ReadFile(filePath, kMaxFileSize);
+  lastLoadFailure_ = LoadFailure::None;
   switch (r.status) {
     case Status::Read: break;
     case Status::TooLarge:
       Debug::LogError("LoadSaveData: " + filePath + " is too large to be a save (over " + std::to_string(kMaxFileSize) +
                       " bytes)");
+      lastLoadFailure_ = LoadFailure::TooLarge;
       return;
     case Status::NotAFile:
       Debug::LogWarning("LoadSaveData: " + r.error + "; it is not a save and is left alone");
+      lastLoadFailure_ = LoadFailure::NotAFile;
       return;
     case Status::Missing:
+      Debug::LogError("LoadSaveData: " + r.error);
+      lastLoadFailure_ = LoadFailure::Missing;
+      return;
     case Status::Failed:
       Debug::LogError("LoadSaveData: " + r.error);
+      lastLoadFailure_ = LoadFailure::CannotRead;
       return;
   }
   const std::vector<std::uint8_t> bytes(r.data.begin(), r.data.end());

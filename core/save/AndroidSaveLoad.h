@@ -16,6 +16,7 @@ class AndroidSaveLoad : public ISaveLoad {
   void LoadSaveData(const std::function<void(const std::vector<std::uint8_t>&)>& callback) override;
   void DeleteSaveData() override;
   std::string SetAsideSaveData() override;
+  LoadFailure LastLoadFailure() const override { return lastLoadFailure_; }
 
   // Tests stop a write part-way with this, as a crash would.
   void SetWriteProbeForTesting(save_io::WriteProbe probe) { writeProbe_ = std::move(probe); }
@@ -26,4 +27,5 @@ class AndroidSaveLoad : public ISaveLoad {
 
  private:
   save_io::WriteProbe writeProbe_;
+  LoadFailure lastLoadFailure_ = LoadFailure::None;
 };

@@ -20,6 +20,15 @@ class ISaveLoad {
   // Reads the whole save and hands it to the callback before returning. The callback is not
   // called when there is nothing to read or the read fails (after an error log).
   virtual void LoadSaveData(const std::function<void(const std::vector<std::uint8_t>&)>& callback) = 0;
+  // Why the latest LoadSaveData did not call its callback.
+  enum class LoadFailure {
+    None,        // it did, or nothing was asked yet
+    Missing,     // no save by then
+    NotAFile,    // a folder, a FIFO, a device... under the save's name
+    TooLarge,    // far larger than any save
+    CannotRead,  // present but not readable (no permission, an I/O error): not known to be broken
+  };
+  virtual LoadFailure LastLoadFailure() const { return LoadFailure::None; }
   // Removes the save.
   virtual void DeleteSaveData() = 0;
   // Moves a save that could not be read out of the way, under a name that no earlier kept

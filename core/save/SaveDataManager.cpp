@@ -1,11 +1,14 @@
 #include "core/save/SaveDataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
 
 #include "core/save/AndroidSaveLoad.h"
+#include "core/save/SaveDataJson.h"
+#include "core/save/SaveDataRepair.h"
 #include "core/save/SaveDataStream.h"
 #include "engine/Application.h"
 #include "engine/Archive.h"
@@ -79,6 +82,10 @@ void SaveDataManager::Save() {
     Debug::LogError(Op("Save") + ": there is no save data to write");
     return;
   }
+  if (saveFileUnreadable_) {
+    Debug::LogError(Op("Save") + ": the save file could not be read, so it is not written over");
+    return;
+  }
   std::vector<std::uint8_t> buffer;
   buffer.reserve(SaveDataMaxSize);
   try {
@@ -102,11 +109,34 @@ void SaveDataManager::Load() {
   }
   Debug::Log("Save Dataを見つけたのでロード");
   bool delivered = false;
+  saveFileUnreadable_ = false;
   saveload->LoadSaveData([&](const std::vector<std::uint8_t>& bytes) {
     delivered = true;
     LoadBytes(bytes);
   });
-  if (!delivered) RecoverFromUnreadableSave();
+  if (delivered) return;
+  switch (saveload->LastLoadFailure()) {
+    case ISaveLoad::LoadFailure::CannotRead:
+      // Not known to be broken: it may be whole and only out of reach. Setting it aside or
+      // saving over it could lose a good save, so it stays exactly as it is.
+      Debug::LogError("The save data could not be read and is left as it is; nothing will be saved over it");
+      saveFileUnreadable_ = true;
+      currentGameData = GetNewSaveData();
+      return;
+    case ISaveLoad::LoadFailure::NotAFile:
+    case ISaveLoad::LoadFailure::Missing:
+      currentGameData = GetNewSaveData();
+      return;
+    case ISaveLoad::LoadFailure::None:
+    case ISaveLoad::LoadFailure::TooLarge:
+      RecoverFromUnreadableSave();
+      return;
+  }
+}
+
+std::string SaveDataManager::SaveFilePath() const {
+  auto* file = dynamic_cast<AndroidSaveLoad*>(saveload.get());
+  return file ? file->filePath : "";
 }
 
 void SaveDataManager::LoadBytes(std::span<const std::uint8_t> bytes) {
@@ -120,17 +150,10 @@ void SaveDataManager::LoadBytes(std::span<const std::uint8_t> bytes) {
       return;
     }
   }
-  // A record saved without its nested parts gets new-game ones, as older records do when
-  // converted, so that the game can record progress again.
-  if (!currentGameData->stageRecord) {
-    Debug::LogWarning(Op("Load") + ": the save has no stage records; starting them afresh");
-    currentGameData->stageRecord = std::make_shared<StageRecord>();
-  }
-  if (!currentGameData->addMagicStoneData) {
-    Debug::LogWarning(Op("Load") + ": the save has no partner-gift notice; starting it afresh");
-    currentGameData->addMagicStoneData = std::make_shared<GameData_v1_2_0::AddMagicStoneData>();
-    currentGameData->addMagicStoneData->partnerId = -1;
-  }
+  // Whatever the file holds, the game goes on from values it can play and record with.
+  const auto newGame = GetNewSaveData();
+  for (const std::string& repaired : save_repair::Repair(*currentGameData, *newGame))
+    Debug::LogWarning(Op("Load") + ": " + repaired);
 }
 
 // The save cannot be read by any version. The game goes on with a new game; the file is
@@ -211,6 +234,38 @@ std::shared_ptr<SaveDataTypes::GameData_v1_2_0> SaveDataManager::GetNewSaveData(
   return r;
 }
 
+// ---- one result, whole or not at all ----
+
+SaveDataManager::ResultScope::ResultScope(SaveDataManager* save, std::string what) : save_(save), what_(std::move(what)) {
+  if (!save_ || !save_->currentGameData) {
+    finished_ = true;
+    return;
+  }
+  if (save_->openScope_) {
+    Debug::LogError(Op("ResultScope") + ": a result is already being applied; " + what_ + " is applied on its own");
+    finished_ = true;
+    return;
+  }
+  save_->openScope_ = this;
+  save_->scopeRefusals_.clear();
+  snapshot_ = std::make_shared<nlohmann::ordered_json>(save_json::ToJson(*save_->currentGameData));
+}
+
+bool SaveDataManager::ResultScope::Finish() {
+  if (finished_) return true;
+  finished_ = true;
+  save_->openScope_ = nullptr;
+  if (save_->scopeRefusals_.empty()) return true;
+  std::string refused;
+  for (const std::string& r : save_->scopeRefusals_) refused += (refused.empty() ? "" : ", ") + r;
+  save_->scopeRefusals_.clear();
+  // Back in place, so that whoever holds the record's arrays sees the values of before.
+  save_json::Assign(*save_->currentGameData, *std::static_pointer_cast<nlohmann::ordered_json>(snapshot_));
+  Debug::LogError(Op("ResultScope") + ": the result of " + what_ + " is not applied, since " + refused +
+                  " was refused; its currencies, challenge flags and records stay as they were");
+  return false;
+}
+
 // ---- checks shared by the accessors ----
 
 SaveDataTypes::GameData_v1_2_0* SaveDataManager::Data(std::string_view op) const {
@@ -268,6 +323,9 @@ bool SaveDataManager::AddCurrency(std::string_view op, std::int32_t& currency, i
   const std::int64_t sum = static_cast<std::int64_t>(currency) + amount;
   if (sum < 0) {
     Debug::LogError(refusal);
+    if (openScope_)
+      scopeRefusals_.push_back(Format("adding {0} to {1} ({2} held)", amount,
+                                      op == "AddOmbrahavenPoint" ? "ombrahavenPoint" : "magicStone", currency));
     return false;
   }
   // A sum past the 32-bit range stops at its top rather than wrapping round to a debt.
@@ -529,8 +587,14 @@ bool SaveDataManager::CheckBestRecord(int stage, float seconds) {
   if (!s) return false;
   int i = Index("CheckBestRecord", "stage", stage, 1, kStages, s->bestRecordArray.get());
   if (i < 0) return false;
+  if (!std::isfinite(seconds) || seconds < 0) {
+    Debug::LogError(Format("{0}: {1} seconds cannot be a record", Op("CheckBestRecord"), seconds));
+    return false;
+  }
   float& best = (*s->bestRecordArray)[i];
-  if (best != 0 && !(seconds < best)) return false;
+  // A stored time that cannot be a record (from a damaged file) counts as none.
+  const bool none = best == 0 || !std::isfinite(best) || best < 0;
+  if (!none && !(seconds < best)) return false;
   best = seconds;
   return true;
 }

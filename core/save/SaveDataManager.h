@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,31 @@ class SaveDataManager : public engine::Component, public SaveDataTypes {
   virtual void Save();
   // Whether the latest Save reached the file (false before the first one).
   bool LastSaveSucceeded() const { return lastSaveSucceeded_; }
+  // The save file is there but could not be read (no permission, an I/O error). It is left
+  // exactly as it is: the game runs on a new record but never writes over the file.
+  bool SaveFileUnreadable() const { return saveFileUnreadable_; }
+  // Where the save is written ("" before Init or with a back end that has no file).
+  std::string SaveFilePath() const;
+
+  // The changes one stage result makes to the save, applied together or not at all. While a
+  // scope is open, a refused currency change is noted; when the scope finishes with one, every
+  // change made within it (currencies, challenge flags, records, levels) is taken back and an
+  // error line names what was refused. Scopes do not nest.
+  class ResultScope {
+   public:
+    ResultScope(SaveDataManager* save, std::string what);
+    ~ResultScope() { Finish(); }
+    ResultScope(const ResultScope&) = delete;
+    ResultScope& operator=(const ResultScope&) = delete;
+    // Ends the scope now; true when its changes are kept.
+    bool Finish();
+
+   private:
+    SaveDataManager* save_;
+    std::string what_;
+    std::shared_ptr<void> snapshot_;
+    bool finished_ = false;
+  };
   // Reads the save, or starts a new game when there is none or it cannot be read.
   void Load();
 
@@ -189,4 +215,7 @@ class SaveDataManager : public engine::Component, public SaveDataTypes {
   std::unique_ptr<ISaveLoad> saveload;
   std::shared_ptr<GameData_v1_2_0> currentGameData;
   bool lastSaveSucceeded_ = false;
+  bool saveFileUnreadable_ = false;
+  ResultScope* openScope_ = nullptr;
+  std::vector<std::string> scopeRefusals_;
 };

@@ -34,6 +34,59 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::string TemporaryPrefixFor(const std::filesystem::path& target) { return target.string() + ".tmp-"; }
 
+int RemoveLeftoverTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::error_code kindError;
+    if (!it->is_regular_file(kindError) || it->is_symlink(kindError)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+    else LogFailure("removing", it->path());
+  }
+  if (removed > 0) SyncFolder(folder);
+  return removed;
+}
+
+namespace {
+int readFailure = 0;
+}  // namespace
+
+void SetReadFailureForTesting(int error) { readFailure = error; }
+
+engine::Files::ReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  if (readFailure != 0 && std::filesystem::exists(path)) {
+    engine::Files::ReadResult r;
+    r.status = engine::Files::ReadResult::Status::Failed;
+    r.error = path.string() + ": " + std::strerror(readFailure);
+    return r;
+  }
+  return engine::Files::Read(path, maxBytes);
+}
+
+Kind KindOf(const std::filesystem::path& path, std::string* what) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) return Kind::Missing;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (what) *what = "a link to nothing";
+    return Kind::Other;
+  }
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  if (what) {
+    const char* kind = S_ISDIR(st.st_mode)                         ? "a folder"
+                       : S_ISFIFO(st.st_mode)                      ? "a FIFO"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                      ? "a socket"
+                                                                   : "not a file";
+    *what = std::string(S_ISLNK(link.st_mode) ? "a link to " : "") + kind;
+  }
+  return Kind::Other;
+}
+
 namespace {
 
 // Creates a new temporary file for `target` under a name nobody else uses. O_EXCL refuses
@@ -54,8 +107,25 @@ int CreateTemporary(const std::filesystem::path& target, std::string& path) {
 
 }  // namespace
 
-bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, const WriteProbe& probe) {
+bool WriteAtomically(const std::filesystem::path& linkOrTarget, std::span<const std::uint8_t> bytes,
+                     const WriteProbe& probe) {
   std::error_code ec;
+  std::string what;
+  std::filesystem::path target = linkOrTarget;
+  switch (KindOf(linkOrTarget, &what)) {
+    case Kind::Missing: break;
+    case Kind::Other:
+      engine::Debug::LogError("Save file: " + linkOrTarget.string() + " is " + what + ", not a file; it is not replaced");
+      return false;
+    case Kind::File:
+      // Through a link: the file it names is the save, and its folder takes the temporary file.
+      if (std::filesystem::is_symlink(linkOrTarget, ec)) target = std::filesystem::canonical(linkOrTarget, ec);
+      if (ec) {
+        LogFailure("resolving", linkOrTarget);
+        return false;
+      }
+      break;
+  }
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
 
   std::string tmpName;

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "engine/Files.h"
+
 namespace save_io {
 
 enum class WriteStep {
@@ -30,6 +32,23 @@ bool WriteAtomically(const std::filesystem::path& target, std::span<const std::u
 
 // What the temporary files of WriteAtomically for `target` start with.
 std::string TemporaryPrefixFor(const std::filesystem::path& target);
+
+// Removes the temporary files a write for `target` left when its process was killed: only
+// regular files under TemporaryPrefixFor(target), never links. Call it only while holding
+// the folder's lock, so that no running write loses its file. Returns how many it removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& target);
+
+// Reads a whole save file, as engine::Files::Read does.
+engine::Files::ReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Makes every ReadFile fail as an open refused with `error` (an errno value; 0 ends it),
+// whoever the process runs as. For tests: a root process reads a file whatever its mode.
+void SetReadFailureForTesting(int error);
+
+// What is at `path`, as the save sees it: nothing, a file (or a link to one), or something
+// else that must be left alone; `what` then says what it is.
+enum class Kind { Missing, File, Other };
+Kind KindOf(const std::filesystem::path& path, std::string* what = nullptr);
 
 // An exclusive advisory lock on a folder, held for as long as the object lives: one running
 // game per data folder.

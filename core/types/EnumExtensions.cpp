@@ -1,6 +1,8 @@
 #include "core/types/EnumExtensions.h"
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Enum.h"
 
@@ -24,12 +26,26 @@ bool HasLocalePattern(const std::string& name) {
   return false;
 }
 
+// Per value: whether its name carries a locale, and its ja_JP form. Names never change, so
+// each value is worked out once (the comparison runs every frame and must not build strings).
+template <class E>
+std::pair<bool, E> LocaleForm(E type) {
+  static std::mutex mutex;
+  static std::unordered_map<int, std::pair<bool, E>> known;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = known.find(engine::ToInt(type));
+  if (it == known.end())
+    it = known.emplace(engine::ToInt(type), std::make_pair(HasLocalePattern(engine::EnumName(type)), ConvertToJaJP(type))).first;
+  return it->second;
+}
+
 template <class E>
 bool EqualsImpl(E src, E dest, bool ignoreLocale) {
-  if (!ignoreLocale) return src == dest;
-  if (HasLocalePattern(engine::EnumName(src)) && HasLocalePattern(engine::EnumName(dest)))
-    return ConvertToJaJP(src) == ConvertToJaJP(dest);
-  return src == dest;
+  if (!ignoreLocale || src == dest) return src == dest;
+  const auto [srcLocale, srcJa] = LocaleForm(src);
+  const auto [destLocale, destJa] = LocaleForm(dest);
+  if (srcLocale && destLocale) return srcJa == destJa;
+  return false;
 }
 
 }  // namespace

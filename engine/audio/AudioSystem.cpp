@@ -15,8 +15,13 @@ namespace {
 
 struct State {
   std::vector<AudioSource*> sources;
-  std::map<int, std::function<void()>> hooks;
+  // Held by pointer: a hook that removes itself is kept alive until it returns.
+  std::map<int, std::shared_ptr<std::function<void()>>> hooks;
   int nextHook = 1;
+  // Scratch of the step, kept for its capacity.
+  std::vector<AudioSource*> stepSources;
+  std::vector<int> stepHooks;
+  std::vector<AudioVoice> stepVoices;
   std::unique_ptr<AudioOutput> output = std::make_unique<SilentAudioOutput>();
 };
 
@@ -42,7 +47,7 @@ const std::vector<AudioSource*>& AudioSystem::Sources() { return S().sources; }
 int AudioSystem::AddDrainHook(std::function<void()> hook) {
   EnsureInstalled();
   int id = S().nextHook++;
-  S().hooks.emplace(id, std::move(hook));
+  S().hooks.emplace(id, std::make_shared<std::function<void()>>(std::move(hook)));
   return id;
 }
 
@@ -54,8 +59,9 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
 
 AudioOutput& AudioSystem::Output() { return *S().output; }
 
-std::vector<AudioVoice> AudioSystem::CollectVoices() {
-  std::vector<AudioVoice> voices;
+namespace {
+void CollectVoicesInto(std::vector<AudioVoice>& voices) {
+  voices.clear();
   for (AudioSource* src : S().sources) {
     if (!src->isPlaying()) continue;
     float groupGain = src->outputAudioMixerGroup() ? src->outputAudioMixerGroup()->EffectiveGain() : 1.0f;
@@ -70,20 +76,34 @@ std::vector<AudioVoice> AudioSystem::CollectVoices() {
                                   where, false, src->outputAudioMixerGroup()});
     }
   }
+}
+}  // namespace
+
+std::vector<AudioVoice> AudioSystem::CollectVoices() {
+  std::vector<AudioVoice> voices;
+  CollectVoicesInto(voices);
   return voices;
 }
 
 void AudioSystem::Step() {
   const double dt = Time::unscaledDeltaTime();
   const int frame = Time::frameCount();
-  auto sources = S().sources;  // hooks may create or destroy sources
+  auto& state = S();
+  // Copies: a clock or a hook may create or destroy sources and hooks.
+  auto& sources = state.stepSources;
+  sources.assign(state.sources.begin(), state.sources.end());
   for (AudioSource* src : sources)
-    if (std::find(S().sources.begin(), S().sources.end(), src) != S().sources.end()) src->AdvanceClock(dt, frame);
-  auto hooks = S().hooks;
-  for (auto& [id, hook] : hooks)
-    if (S().hooks.count(id)) hook();
-  auto voices = CollectVoices();
-  S().output->Render(voices, dt);
+    if (std::find(state.sources.begin(), state.sources.end(), src) != state.sources.end()) src->AdvanceClock(dt, frame);
+  auto& ids = state.stepHooks;
+  ids.clear();
+  for (auto& [id, hook] : state.hooks) ids.push_back(id);
+  for (int id : ids)
+    if (auto it = state.hooks.find(id); it != state.hooks.end()) {
+      std::shared_ptr<std::function<void()>> hook = it->second;
+      (*hook)();
+    }
+  CollectVoicesInto(state.stepVoices);
+  state.output->Render(state.stepVoices, dt);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "core/audio/AudioManager.h"
+#include "core/localize/LocalizeManager.h"
 #include "core/masterdata/MasterData.h"
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
@@ -61,6 +62,16 @@ void SlideIn(engine::GameObject* object, float shift) {
   engine::Tweens::To([t] { return t->localPosition(); }, [t](engine::Vector3 v) { t->SetLocalPosition(v); }, home, 0.5f)
       ->SetEase(engine::Ease::OutCubic)
       .SetLink(object);
+}
+
+void ShowSaveFailedNotice(engine::GameObject* notice) {
+  if (!notice) return;
+  // One text per language below the notice ("ja_JP", "en_US"); the text language picks one.
+  LocalizeManager* texts = GameInstance::LocalizeManager();
+  const bool japanese = !texts || texts->CurrentTextLanguage() == LocalizeManager::kJapanese;
+  for (engine::Transform* t : notice->transform()->children())
+    t->gameObject()->SetActive(t->gameObject()->name() == (japanese ? "ja_JP" : "en_US"));
+  notice->SetActive(true);
 }
 
 void ShowButtons(engine::GameObject* retry, engine::GameObject* nextAdventure) {

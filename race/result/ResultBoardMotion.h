@@ -51,6 +51,8 @@ void PopIn(engine::GameObject* object, float f, std::function<void()> onComplete
 // Activates the object, shifts it by `shift` x its up vector and moves it back in 0.5 s,
 // ease-out cubic.
 void SlideIn(engine::GameObject* object, float shift);
+// Shows the notice that the result could not be saved, in the text language.
+void ShowSaveFailedNotice(engine::GameObject* notice);
 // Retry first, then next adventure.
 void ShowButtons(engine::GameObject* retry, engine::GameObject* nextAdventure);
 

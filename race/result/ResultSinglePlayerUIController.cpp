@@ -159,7 +159,7 @@ void ResultSinglePlayerUIController::ShowLapTime(SingleRaceTimeDisplayInSprite* 
   t->SetLocalPosition(p);
 }
 
-void ResultSinglePlayerUIController::ShowSaveFailedNotice() { Active(saveFailedNotice, true); }
+void ResultSinglePlayerUIController::ShowSaveFailedNotice() { result_board::ShowSaveFailedNotice(saveFailedNotice.get()); }
 
 void ResultSinglePlayerUIController::SetGhostKills(int normal, int rare) {
   normalGhostKills = normal;

@@ -209,7 +209,7 @@ void ResultSinglePlayerUIControllerAtLumethCup::Show() {
 
 void ResultSinglePlayerUIControllerAtLumethCup::Hide() { gameObject()->SetActive(false); }
 
-void ResultSinglePlayerUIControllerAtLumethCup::ShowSaveFailedNotice() { Active(saveFailedNotice, true); }
+void ResultSinglePlayerUIControllerAtLumethCup::ShowSaveFailedNotice() { result_board::ShowSaveFailedNotice(saveFailedNotice.get()); }
 
 void ResultSinglePlayerUIControllerAtLumethCup::AdvanceTriggerWaitingEvent() { showViewCurrentStateCompletionTime = 0.0f; }
 

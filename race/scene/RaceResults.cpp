@@ -230,6 +230,9 @@ void RaceResults::ShowResult() {
   const int ringRate = (race && scene_.HasRingManager()) ? scene_.RingPassedRate() : 0;
   const int normal = scene_.battleManager ? scene_.battleManager->NumOfKillForNormalGhost() : 0;
   const int rare = scene_.battleManager ? scene_.battleManager->NumOfKillForSeekerGhost() : 0;
+  // The clear, the challenge flags, the currencies and the records of this result reach the
+  // save together or not at all.
+  SaveDataManager::ResultScope applied(GameInstance::SaveDataManager(), "stage " + std::to_string(scene_.stageIDNum));
   // 5. Clear and first-clear stones; 6. rank points; 7. ring and combo points.
   const SingleRaceSceneManager::GetRewardByStageClearStruct clear = CheckStageClear(totalTime, rank);
   const int rankPoint = calcOmbrahavenPointByRank(rank);
@@ -261,6 +264,7 @@ void RaceResults::ShowResult() {
         scene_.lumethCupADVPlayed = true;
       else save->SetPartnersJoinedInLumethCup(scene_.playerPartnerID, true);
     }
+    applied.Finish();
     save->Save();
   }
   // The record stays in memory, so the next save (every scene change saves) still writes it.

@@ -418,6 +418,13 @@ void TalkManager::RunEvent() {
     if (row.union_id > 0) {
       engine::Debug::Log("TalkManager:Run Choices Setup");
       const TalkScriptData& data = TalkScriptData::Instance();
+      if (ChoiceText(data, row.choice1_text_id, japanese_).empty()) {
+        // Nothing to show: waiting for a choice would hold the talk for ever.
+        engine::Debug::LogError("TalkManager: choice row " + std::to_string(row.id) +
+                                " has no first choice; going on at its union row");
+        IndexJump(row.union_id);
+        return;
+      }
       currentChoice1 = row.choice1_go_to_id;
       currentChoice2 = row.choice2_go_to_id;
       currentChoice3 = row.choice3_go_to_id;

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/SceneManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -32,6 +35,15 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--frobnicate"}, "unknown option \"--frobnicate\""},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--seconds", "-1"}, "bad --seconds value \"-1\""},
+      {{"--seconds", "inf"}, "bad --seconds value \"inf\" (a decimal number of seconds"},
+      {{"--seconds", "nan"}, "bad --seconds value \"nan\""},
+      {{"--seconds", "0x10"}, "bad --seconds value \"0x10\""},
+      {{"--seconds", "1e3"}, "bad --seconds value \"1e3\""},
+      {{"--seconds", "+5"}, "bad --seconds value \"+5\""},
+      {{"--seconds", " 5"}, "bad --seconds value \" 5\""},
+      {{"--seconds", "1.2.3"}, "bad --seconds value \"1.2.3\""},
+      {{"--seconds", "."}, "bad --seconds value \".\""},
+      {{"--seconds", "86401"}, "bad --seconds value \"86401\""},
       {{"--language", "fr"}, "bad --language value \"fr\" (ja or en)"},
       {{"--headset-code", "9x"}, "bad --headset-code value \"9x\""},
       {{"--master-scene", ""}, "--master-scene needs a value, not an empty one"},
@@ -46,6 +58,14 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--master-scene", "../scenes/FlightTest"}, "no scene named \"../scenes/FlightTest\""},
       {{"--child-scene", "SC_SinglePlayer_Map_01"}, "--child-scene needs a --master-scene"},
       {{"--master-scene", "MS_TitleScreen_ja_JP", "--child-scene", "None"}, "no child scene named \"None\""},
+      {{"--master-scene", "MS_TitleScreen_en_US", "--child-scene", "SC_SinglePlayer_Map_01"},
+       "the master scene \"MS_TitleScreen_en_US\" takes no child scene"},
+      {{"--master-scene", "MS_SinglePlayer_Gameplay_en_US"},
+       "the master scene \"MS_SinglePlayer_Gameplay_en_US\" needs a --child-scene (SC_SinglePlayer_Map_*)"},
+      {{"--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_Tutorial_00_GamePlay"},
+       "does not take \"SC_Tutorial_00_GamePlay\" (it takes SC_SinglePlayer_Map_*)"},
+      {{"--master-scene", "FlightTest", "--child-scene", "SC_SinglePlayer_Map_02"},
+       "the master scene \"FlightTest\" takes no child scene"},
       {{"--master-scene", "MS_TitleScreen_ja_JP", "--child-scene", "SC_Nothing"}, "no child scene named \"SC_Nothing\""},
       {{"--master-scene", "MS_TitleScreen_ja_JP", "--child-scene", "SC_FreeFlight_02_OrvyWorld"},
        "the child scene \"SC_FreeFlight_02_OrvyWorld\" has no scene document"},
@@ -63,6 +83,84 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
     EXPECT_FALSE(CheckArgs(c.args, error)) << testing::PrintToString(c.args);
     EXPECT_NE(error.find(c.reason), std::string::npos) << testing::PrintToString(c.args) << " gives: " << error;
   }
+}
+
+TEST_F(CommandLineTest, SecondsAreDecimalNumbers) {
+  for (const auto& [text, value] : std::vector<std::pair<std::string, double>>{
+           {"12", 12}, {"0", 0}, {"0.5", 0.5}, {".25", 0.25}, {"200.", 200}, {"86400", 86400}}) {
+    std::string error;
+    auto options = app::ParseArguments({"--seconds", text}, error);
+    ASSERT_TRUE(options) << text << ": " << error;
+    EXPECT_DOUBLE_EQ(options->seconds, value) << text;
+  }
+}
+
+TEST_F(CommandLineTest, AStagePairIsCheckedAgainstWhatTheMasterSceneDeclares) {
+  std::string error;
+  auto plan = CheckArgs({"--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_04_Hunt"}, error);
+  ASSERT_TRUE(plan) << error;
+  EXPECT_EQ(plan->child, SC_SceneType::SC_SinglePlayer_Map_04_Hunt);
+  EXPECT_TRUE(CheckArgs({"--master-scene", "MS_TitleScreen_ja_JP"}, error)) << error;
+
+  // A test scene document declares its own children, exact or by prefix.
+  const std::filesystem::path scenes = dataDir / "scenes";
+  ASSERT_TRUE(engine::Files::WriteAll(scenes / "PairMaster.json",
+                                      R"({"childScenes": {"accepts": ["SC_Tutorial_00_GamePlay", "SC_SinglePlayer_Map_1*"]},
+                                          "objects": []})"));
+  ASSERT_TRUE(engine::Files::WriteAll(scenes / "BrokenPairs.json", R"({"childScenes": {"required": "yes"}, "objects": []})"));
+  engine::SceneManager::AddSceneFolder(scenes);
+  EXPECT_TRUE(app::CheckScenePair("PairMaster", "", error)) << "no child is needed: " << error;
+  EXPECT_TRUE(app::CheckScenePair("PairMaster", "SC_Tutorial_00_GamePlay", error)) << error;
+  EXPECT_TRUE(app::CheckScenePair("PairMaster", "SC_SinglePlayer_Map_13", error)) << error;
+  EXPECT_FALSE(app::CheckScenePair("PairMaster", "SC_SinglePlayer_Map_03", error));
+  EXPECT_NE(error.find("(it takes SC_Tutorial_00_GamePlay, SC_SinglePlayer_Map_1*)"), std::string::npos) << error;
+  EXPECT_FALSE(app::CheckScenePair("BrokenPairs", "", error));
+  EXPECT_NE(error.find("declares its child scenes in a form the game does not know"), std::string::npos) << error;
+}
+
+TEST_F(CommandLineTest, ADataFolderThatCannotHoldASaveIsRefusedAndNothingIsMade) {
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "plainfile", "x"));
+  ASSERT_EQ(::mkfifo((dataDir / "fifo-save").c_str(), 0644), 0);
+  std::filesystem::create_directories(dataDir / "taken");
+  ASSERT_EQ(::mkfifo((dataDir / "taken" / "data.bin").c_str(), 0644), 0);
+  std::filesystem::create_directories(dataDir / "linked");
+  std::filesystem::create_symlink("/dev/zero", dataDir / "linked" / "data.bin");
+  struct Case {
+    std::filesystem::path dir;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dataDir / "plainfile", "is not a folder"},
+      {dataDir / "plainfile" / "below", "is not a folder"},
+      {"/dev/null", "is not a folder"},
+      {"/proc/broom-data", "cannot be made"},
+      {"/proc", "cannot hold a save"},
+      {dataDir / "no" / "such" / "parent", "its parent"},
+      {dataDir / std::string(300, 'd'), "has a name too long"},
+      {dataDir / "taken", "data.bin\" is a FIFO, not a save"},
+      {dataDir / "linked", "data.bin\" is a link to a device, not a save"},
+  };
+  const auto before = std::distance(std::filesystem::recursive_directory_iterator(dataDir), {});
+  for (const Case& c : cases) {
+    std::string error;
+    auto plan = CheckArgs({"--data-dir", c.dir.string()}, error);
+    ASSERT_TRUE(plan) << c.dir << ": " << error;
+    EXPECT_FALSE(app::PrepareDataFolder(*plan, error)) << c.dir;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.dir << " gives: " << error;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dataDir), {}), before) << "nothing was made";
+
+  // A missing data folder is made; under the default folder its parents are made too.
+  std::string error;
+  auto plan = CheckArgs({"--data-dir", (dataDir / "fresh").string()}, error);
+  ASSERT_TRUE(plan) << error;
+  EXPECT_TRUE(app::PrepareDataFolder(*plan, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(dataDir / "fresh"));
+  EXPECT_TRUE(std::filesystem::is_empty(dataDir / "fresh")) << "the trial write leaves nothing";
+  plan->dataDir = dataDir / "xdg" / "deep" / "broom";
+  plan->defaultDataDir = true;
+  EXPECT_TRUE(app::PrepareDataFolder(*plan, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(plan->dataDir));
 }
 
 TEST_F(CommandLineTest, AcceptedCommandLinesAreResolvedWhole) {
@@ -114,8 +212,10 @@ TEST_F(CommandLineTest, TheDefaultDataFolderComesFromTheEnvironmentOrIsRefused) 
   std::string error;
   ::setenv("XDG_DATA_HOME", "/xdg", 1);
   EXPECT_EQ(app::DefaultDataDir(error), std::filesystem::path("/xdg/broom"));
-  ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", "/home/player", 1);
+  ::setenv("XDG_DATA_HOME", "relative/data", 1);
+  EXPECT_EQ(app::DefaultDataDir(error), std::filesystem::path("/home/player/.local/share/broom")) << "a relative one is ignored";
+  ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(app::DefaultDataDir(error), std::filesystem::path("/home/player/.local/share/broom"));
   ::unsetenv("HOME");
   EXPECT_FALSE(app::DefaultDataDir(error));

@@ -9,6 +9,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,26 +163,43 @@ TEST_F(GameRunTest, OddThingsNamedLikeTheSaveLeaveEverySaveIntact) {
     std::function<void(const fs::path& save)> check;
   };
   const fs::path victim = dataDir / "victim.txt";
+  const fs::path elsewhere = dataDir / "elsewhere" / "real.bin";
+  const std::string save = MakeSave();
   const Case cases[] = {
-      {"a FIFO", [](const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }, 0,
-       "is a FIFO, not a file; it is not a save and is left alone",
-       [](const fs::path& save) { EXPECT_TRUE(fs::is_regular_file(save)) << "the first save takes the name"; }},
-      {"a link to an endless device", [](const fs::path& save) { fs::create_symlink("/dev/zero", save); }, 0,
-       "is a device, not a file; it is not a save and is left alone",
-       [](const fs::path& save) { EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save))); }},
-      {"a folder", [](const fs::path& save) { fs::create_directories(save / "keep"); }, 1,
-       "the game could not be saved in",
+      // What is not a file is refused before play, and never replaced by the final save.
+      {"a FIFO", [](const fs::path& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0); }, 2,
+       "data.bin\" is a FIFO, not a save; move it away", [](const fs::path& save) { EXPECT_TRUE(fs::is_fifo(save)); }},
+      {"a link to an endless device", [](const fs::path& save) { fs::create_symlink("/dev/zero", save); }, 2,
+       "is a link to a device, not a save",
+       [](const fs::path& save) { EXPECT_EQ(fs::read_symlink(save), "/dev/zero"); }},
+      {"a folder", [](const fs::path& save) { fs::create_directories(save / "keep"); }, 2, "is a folder, not a save",
        [](const fs::path& save) { EXPECT_TRUE(fs::is_directory(save / "keep")); }},
       {"a planted temporary link",
        [&victim](const fs::path& save) {
          ASSERT_TRUE(engine::Files::WriteAll(victim, "precious"));
          fs::create_symlink(victim, save.string() + ".tmp");
+         fs::create_symlink(victim, save.string() + ".tmp-planted");
        },
        0, "GameInstance => ",
        [&victim](const fs::path& save) {
          EXPECT_EQ(ReadText(victim), "precious");
          EXPECT_TRUE(fs::is_symlink(save.string() + ".tmp"));
+         EXPECT_TRUE(fs::is_symlink(save.string() + ".tmp-planted")) << "only the game's own leftovers are removed";
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save)));
+       }},
+      // A link to a save is written through: the link stays, the file it names is updated.
+      {"a link to a save elsewhere",
+       [&](const fs::path& link) {
+         ASSERT_TRUE(engine::Files::WriteAll(elsewhere, save));
+         fs::create_symlink(elsewhere, link);
+       },
+       0, "Save Dataを見つけたのでロード",
+       [&](const fs::path& link) {
+         EXPECT_EQ(fs::read_symlink(link), elsewhere);
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(elsewhere)));
+         EXPECT_FALSE(ReadText(elsewhere).empty());
+         for (const auto& e : fs::directory_iterator(elsewhere.parent_path()))
+           EXPECT_FALSE(Has(e.path().filename().string(), ".tmp-")) << e.path();
        }},
   };
   for (const Case& c : cases) {
@@ -186,14 +207,16 @@ TEST_F(GameRunTest, OddThingsNamedLikeTheSaveLeaveEverySaveIntact) {
     std::error_code ec;
     fs::remove_all(data, ec);
     fs::create_directories(data);
-    const fs::path save = data / "data.bin";
-    c.plant(save);
+    const fs::path file = data / "data.bin";
+    c.plant(file);
     GameResult run = Game({});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_TRUE(Has(run.out + run.err, c.says)) << run.out << run.err;
-    c.check(save);
+    if (c.exitCode == 2) EXPECT_TRUE(run.out.empty()) << "refused before play: " << run.out;
+    c.check(file);
     for (const auto& e : fs::directory_iterator(data))
-      EXPECT_FALSE(Has(e.path().filename().string(), ".tmp-")) << "no temporary file is left: " << e.path();
+      EXPECT_FALSE(Has(e.path().filename().string(), ".tmp-") && !fs::is_symlink(e.path()))
+          << "no temporary file is left: " << e.path();
   }
 }
 
@@ -245,16 +268,133 @@ TEST_F(GameRunTest, AGoneWorkingFolderNeedsOnlyAnAbsoluteDataFolder) {
   }
 }
 
-TEST_F(GameRunTest, ADataFolderThatCannotHoldASaveEndsTheRunWithAnError) {
+TEST_F(GameRunTest, ADataFolderThatCannotHoldASaveIsRefusedBeforePlayAndNothingIsMade) {
   const fs::path file = dataDir / "plainfile";
   ASSERT_TRUE(engine::Files::WriteAll(file, "x"));
-  RunSetup setup;
-  setup.args = {"--data-dir", file.string(), "--seconds", "6"};
-  GameResult run = RunGame(dataDir, setup);
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_TRUE(Has(run.err, "the game could not be saved in " + file.string())) << run.err;
-  EXPECT_TRUE(Has(run.out, "Save file: creating")) << "the log says why";
+  struct Case {
+    fs::path dir;
+    const char* says;
+  };
+  const Case cases[] = {
+      {file, "is not a folder"},
+      {"/dev/null", "is not a folder"},
+      {"/proc", "cannot hold a save"},
+      {dataDir / "missing" / "parent" / "broom", "its parent"},
+      {dataDir / std::string(260, 'x'), "has a name too long"},
+  };
+  // What the folder holds, but for the runs' own captured output.
+  auto entries = [&] {
+    std::set<fs::path> out;
+    for (const auto& e : fs::recursive_directory_iterator(dataDir))
+      if (e.path().parent_path() != dataDir || (e.path().filename() != "stdout.txt" && e.path().filename() != "stderr.txt"))
+        out.insert(e.path());
+    return out;
+  };
+  const std::set<fs::path> before = entries();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir.string());
+    RunSetup setup;
+    setup.args = {"--data-dir", c.dir.string(), "--seconds", "6"};
+    GameResult run = RunGame(dataDir, setup);
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, c.says)) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "refused before the first frame: " << run.out;
+    EXPECT_EQ(entries(), before) << "nothing is made";
+  }
   EXPECT_EQ(ReadText(file), "x");
+}
+
+TEST_F(GameRunTest, AStagePairTheMasterSceneDoesNotTakeIsRefusedBeforePlay) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--master-scene", "MS_TitleScreen_en_US", "--child-scene", "SC_SinglePlayer_Map_01"},
+      {"--master-scene", "MS_SinglePlayer_Gameplay_en_US"},
+  };
+  for (const auto& args : refused) {
+    fs::remove_all(data);
+    GameResult run = Game(args);
+    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args) << run.err;
+    EXPECT_TRUE(Has(run.err, "the master scene \"")) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(fs::exists(data)) << "nothing is made";
+  }
+}
+
+TEST_F(GameRunTest, SavesKilledPartWayLeaveNoTemporaryFileAfterTheNextStart) {
+  const std::string save = MakeSave();
+  ASSERT_FALSE(save.empty());
+  const std::vector<std::uint8_t> bytes(save.begin(), save.end());
+  const fs::path target = data / "data.bin";
+  // A game saving over and over, killed at a moment of its writes, 150 times.
+  std::mt19937 random(5);
+  for (int kill = 0; kill < 150; ++kill) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (;;) save_io::WriteAtomically(target, bytes);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 1500));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  auto leftovers = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename().string().rfind("data.bin.tmp-", 0) == 0) ++n;
+    return n;
+  };
+  EXPECT_GT(leftovers(), 0) << "some kills landed inside a write";
+  GameResult run = Game({"--seconds", "0"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(leftovers(), 0);
+  EXPECT_TRUE(Has(run.out, "Save Dataを見つけたのでロード")) << "the save itself is whole";
+  EXPECT_FALSE(Has(run.out, "unreadable")) << run.out;
+}
+
+TEST_F(GameRunTest, ASaveWithoutReadPermissionIsLeftAsItIsAndTheRunStops) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; tests/debug covers this through the file layer";
+  const std::string save = MakeSave();
+  ASSERT_EQ(::chmod((data / "data.bin").c_str(), 0), 0);
+  GameResult run = Game({});
+  ::chmod((data / "data.bin").c_str(), 0644);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_TRUE(Has(run.err, "is there but cannot be read")) << run.err;
+  EXPECT_EQ(ReadText(data / "data.bin"), save);
+  EXPECT_FALSE(fs::exists(data / "data.bin.unreadable"));
+}
+
+TEST_F(GameRunTest, TheRunEndsWithTheStageResultInPlainWordsAndWhereTheSaveWent) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a whole stage is played in the optimised build";
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lastLines;  // regular expressions, in order, ending the output
+  };
+  const std::string saved = (data / "data.bin").string();
+  const Case cases[] = {
+      {{"--language", "en", "--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
+        "--autopilot", "--seconds", "200"},
+       {R"(Stage 1 finished in [1-4](st|nd|rd|th) place, in [0-9]+\.[0-9]{2} s\.)",
+        R"(Earned this run: [1-9][0-9]* points and [0-9]+ magic stones; now held: [0-9]+ points and [0-9]+ magic stones\.)",
+        "The game was saved in " + saved}},
+      {{"--language", "ja", "--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_SinglePlayer_Map_01",
+        "--autopilot", "--seconds", "20"},
+       {"ステージ1 は時間内に終わりませんでした（--seconds を増やしてください）。", "セーブ先：" + saved}},
+  };
+  for (const Case& c : cases) {
+    GameResult run = Game(c.args);
+    // 3 is the driver's verdict on what it met after the result, which is not this test's matter.
+    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), c.lastLines.size());
+    for (std::size_t i = 0; i < c.lastLines.size(); ++i) {
+      const std::string& line = lines[lines.size() - c.lastLines.size() + i];
+      EXPECT_TRUE(std::regex_match(line, std::regex(c.lastLines[i]))) << line << " vs " << c.lastLines[i];
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <memory>
 #include <new>
 
@@ -14,7 +16,7 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 // The recorder writes into fixed storage: it must not allocate from inside operator new.
 constexpr int kMaxStacks = 4096;
-constexpr int kMaxFrames = 12;
+constexpr int kMaxFrames = 24;
 struct Stack {
   void* frames[kMaxFrames];
   int depth;
@@ -65,16 +67,25 @@ void StartRecordingAllocations() {
 void StopRecordingAllocations() { g_recording = false; }
 
 std::string RecordedAllocations(int maxStacks) {
+  // The same call stack recorded many times (once a frame) is shown once, with its count,
+  // the most frequent first.
+  const int n = std::min(g_stackCount.load(), kMaxStacks);
+  std::map<std::vector<void*>, int> counts;
+  for (int i = 0; i < n; ++i) counts[std::vector<void*>(g_stacks[i].frames, g_stacks[i].frames + g_stacks[i].depth)]++;
+  std::vector<std::pair<int, const std::vector<void*>*>> order;
+  for (auto& [stack, count] : counts) order.emplace_back(count, &stack);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::string out;
-  const int n = std::min({g_stackCount.load(), kMaxStacks, maxStacks});
-  for (int i = 0; i < n; ++i) {
-    out += "allocation " + std::to_string(i + 1) + ":\n";
-    std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(g_stacks[i].frames, g_stacks[i].depth), &std::free);
+  for (int i = 0; i < static_cast<int>(order.size()) && i < maxStacks; ++i) {
+    const auto& stack = *order[static_cast<size_t>(i)].second;
+    out += std::to_string(order[static_cast<size_t>(i)].first) + " of the first " + std::to_string(n) + " allocations:\n";
+    std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(stack.data(), static_cast<int>(stack.size())), &std::free);
     // The first two frames are the recorder and operator new.
-    for (int f = 2; f < g_stacks[i].depth && names; ++f) out += std::string("  ") + names.get()[f] + "\n";
+    for (size_t f = 2; f < stack.size() && names; ++f) out += std::string("  ") + names.get()[f] + "\n";
   }
   return out;
 }
+
 }  // namespace testing_support
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -91,3 +91,45 @@ TEST_F(TalkPlayTest, PlayingWhatComesFliesTheTutorialRaceAndReadsItsReturnTalk) 
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Shown(const engine::LogCapture& log) {
+  std::vector<std::string> out;
+  for (const auto& line : log.Texts())
+    if (line.rfind("SetNewData Text:", 0) == 0) out.push_back(line.substr(16));
+  return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+struct ChoiceCase {
+  const char* name;
+  const char* plan;
+  std::deque<int> choices;
+  const char* heard;
+  const char* notHeard;
+};
+
+class TalkChoicePlayTest : public testing_support::PlanFixture, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(TalkChoicePlayTest, TheChoiceIsPressedWithThePointerAndItsBranchPlays) {
+  const ChoiceCase& c = GetParam();
+  const auto run = RunPlan(c.plan, {"MS_Adventure_ja_JP", "SC_Episode_01_GoScene"}, 200, c.choices);
+  ASSERT_TRUE(run.ok()) << run;
+  const auto lines = Shown(log);
+  EXPECT_TRUE(Has(lines, c.heard)) << run;
+  EXPECT_FALSE(Has(lines, c.notHeard)) << run;
+  EXPECT_TRUE(Has(lines, "Right, it's settled!")) << "the branches join";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, TalkChoicePlayTest,
+    ::testing::Values(ChoiceCase{"First", "talk\n", {}, "Yay! Thank you!", "It has to be you. The way you flew yesterday was lovely."},
+                      ChoiceCase{"SecondByPlan", "talk choose 1\ntalk\n", {}, "It has to be you. The way you flew yesterday was lovely.", "Yay! Thank you!"},
+                      ChoiceCase{"SecondByChoices", "talk\n", {1}, "It has to be you. The way you flew yesterday was lovely.", "Yay! Thank you!"}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

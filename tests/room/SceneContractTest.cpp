@@ -5,6 +5,10 @@
 #include <set>
 #include <string>
 
+#include "core/audio/AudioContainer.h"
+#include "core/audio/clips/IS_GameInstance_AC_Enum.h"
+#include "core/audio/clips/MS_AvatarSelect_AC_Enum.h"
+#include "core/audio/clips/MS_OutGame_AC_Enum.h"
 #include "core/localize/LocalizeText.h"
 #include "core/localize/TextContainer.h"
 #include "core/types/SceneTypes.h"
@@ -223,6 +227,36 @@ TEST_P(SceneContractTest, AvatarCreationHoldsEveryObjectItsPhasesLookUp) {
                          "MENU_LABEL_YES"})
     textIds.insert(id);
   ExpectTextsInBothLanguages(textIds, "MS_AvatarSelect");
+}
+
+// The clips the title and avatar creation play are where their ids say, in both voice languages.
+TEST_P(SceneContractTest, TheClipsTheScreensPlayAreInTheirContainers) {
+  struct Case {
+    std::string container;
+    int id;
+    const char* name;
+  };
+  const std::string loc = GetParam();
+  const Case cases[] = {
+      {"Audio/MS_OutGame_AC_" + loc, static_cast<int>(MS_OutGame_AC_Enum::BGM_Title), "BGM_Title"},
+      {"Audio/MS_OutGame_AC_" + loc, static_cast<int>(MS_OutGame_AC_Enum::SE_TitleButton), "SE_TitleButton"},
+      {"Audio/MS_OutGame_AC_" + loc, static_cast<int>(MS_OutGame_AC_Enum::VOD_TitleCall_Mirt), "VOD_TitleCall_Mirt"},
+      {"Audio/IS_GameInstance_AC_" + loc, static_cast<int>(IS_GameInstance_AC_Enum::SE_Room_OK), "SE_Room_OK"},
+      {"Audio/IS_GameInstance_AC_" + loc, static_cast<int>(IS_GameInstance_AC_Enum::SE_Room_OK2), "SE_Room_OK2"},
+      {"Audio/IS_GameInstance_AC_" + loc, static_cast<int>(IS_GameInstance_AC_Enum::SE_Room_Cancel), "SE_Room_Cancel"},
+      {"Audio/IS_GameInstance_AC_" + loc, static_cast<int>(IS_GameInstance_AC_Enum::SE_Room_Hover), "SE_Room_Hover"},
+      {"Audio/MS_AvatarSelect_AC", static_cast<int>(MS_AvatarSelect_AC_Enum::SE_Room_OK), "SE_Room_OK"},
+      {"Audio/MS_AvatarSelect_AC", static_cast<int>(MS_AvatarSelect_AC_Enum::SE_Room_Hover), "SE_Room_Hover"},
+      {"Audio/MS_AvatarSelect_AC", static_cast<int>(MS_AvatarSelect_AC_Enum::SE_Room_Cancel), "SE_Room_Cancel"},
+      {"Audio/MS_AvatarSelect_AC", static_cast<int>(MS_AvatarSelect_AC_Enum::SE_Room_OK2), "SE_Room_OK2"},
+  };
+  for (const auto& c : cases) {
+    auto container = AudioContainer::Load(c.container);
+    ASSERT_NE(container, nullptr) << c.container;
+    auto clip = container->GetAudioClip(c.id);
+    ASSERT_NE(clip, nullptr) << c.container << " " << c.name;
+    EXPECT_EQ(clip->name(), c.name) << c.container;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SceneContractTest, ::testing::Values("ja_JP", "en_US"));

@@ -464,6 +464,9 @@ def course_collisions(sections, order, desc):
     return out
 
 
+CUP_MAPS = (10, 11, 12)
+
+
 def build_document(num, desc, stages, kind):
     stage = num
     target = desc.get("lap") or stages.target_lap(stage)
@@ -514,6 +517,9 @@ def build_document(num, desc, stages, kind):
         objects.append({"name": "PT_WarpRenderTexture", "position": PARK, "components": [{"type": "MeshRenderer"}]})
     for f in fields:
         objects.append({"name": f, "children": [{"name": "Scenery"}]})
+    # The cup race is flown on these maps; its fireworks burst around the player before it.
+    if num in CUP_MAPS:
+        objects.append({"template": "templates/race/PF_LumethCupFireFlower"})
     doc = {"objects": objects}
 
     weights = desc.get("weights", {})

@@ -2,6 +2,7 @@
 // wand hand's trigger once the line may be advanced), holding the trigger to leave, and the
 // hand menu's skip button.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/sceneflow/GameInstance.h"
@@ -79,6 +80,12 @@ class TalkStep : public Step {
  protected:
   virtual Status Act(PlanContext& context, Talk::TalkManager& talk) = 0;
 
+  // Ends the step while the conversation goes on.
+  Status Finish(const Talk::TalkManager& talk) {
+    report_ = "talk " + scene_ + ": chose at line " + std::to_string(counter_.lines());
+    return Status::Done;
+  }
+
   // A tap of the trigger: down for one frame, up the next.
   void Tap(PlanContext& context) {
     context.pointer().SetTrigger(true);
@@ -99,17 +106,83 @@ class TalkStep : public Step {
   bool tapDown_ = false;
 };
 
-// Reads the conversation to its end: advances each line once it may be advanced.
+// Points at a choice button and pulls the trigger; the choice is made once the panel has
+// stopped waiting.
+class ChoicePress {
+ public:
+  // The button of choice `index` (from 0: "AdvChoice_1"), the first when the panel shows fewer.
+  void Begin(int index) {
+    std::string name = "AdvChoice_" + std::to_string(index + 1);
+    if (!PlanContext::FindActive(name)) name = "AdvChoice_1";
+    press_.emplace(Target::Named(name));
+    chosen_ = index;
+  }
+  bool Active() const { return press_.has_value(); }
+  Status Tick(PlanContext& context, Talk::TalkManager& talk) {
+    if (!pressed_) {
+      const Status s = context.Run(*press_);
+      if (s != Status::Done) return s;
+      pressed_ = true;
+    }
+    if (talk.ChoicesWaiting()) return Status::Running;
+    context.Log("talk chose " + std::to_string(chosen_));
+    press_.reset();
+    pressed_ = false;
+    return Status::Done;
+  }
+
+ private:
+  std::optional<Press> press_;
+  bool pressed_ = false;
+  int chosen_ = 0;
+};
+
+bool CanAdvance(const Talk::TalkManager& talk) {
+  const engine::GameObject* menu = talk.globalMenuRootTransform.get();
+  return (!talk.IsBlocked || talk.IsUnlockable) && !talk.LockControles && !talk.ChoicesWaiting() &&
+         !(menu && menu->activeSelf());
+}
+
+// Reads the conversation to its end: advances each line once it may be advanced and answers
+// each choice with the next of the run's choices (the first once they run out).
 class ReadTalkStep : public TalkStep {
  protected:
   Status Act(PlanContext& context, Talk::TalkManager& talk) override {
     if (ReleaseTap(context)) return Status::Running;
-    const engine::GameObject* menu = talk.globalMenuRootTransform.get();
-    const bool canAdvance = (!talk.IsBlocked || talk.IsUnlockable) && !talk.LockControles &&
-                            !talk.ChoicesWaiting() && !(menu && menu->activeSelf());
-    if (canAdvance) Tap(context);
+    if (choice_.Active() || talk.ChoicesWaiting()) {
+      if (!choice_.Active()) choice_.Begin(context.NextChoice());
+      const Status s = choice_.Tick(context, talk);
+      return s == Status::Failed ? s : Status::Running;
+    }
+    if (CanAdvance(talk)) Tap(context);
     return Status::Running;
   }
+
+ private:
+  ChoicePress choice_;
+};
+
+// Reads on to the next choice and answers it with choice N; done once it is made.
+class ChooseTalkStep : public TalkStep {
+ public:
+  explicit ChooseTalkStep(int index) : index_(index) {}
+
+ protected:
+  Status Act(PlanContext& context, Talk::TalkManager& talk) override {
+    if (ReleaseTap(context)) return Status::Running;
+    if (choice_.Active() || talk.ChoicesWaiting()) {
+      if (!choice_.Active()) choice_.Begin(index_);
+      const Status s = choice_.Tick(context, talk);
+      if (s == Status::Done) return Finish(talk);
+      return s;
+    }
+    if (CanAdvance(talk)) Tap(context);
+    return Status::Running;
+  }
+
+ private:
+  int index_;
+  ChoicePress choice_;
 };
 
 // Holds the trigger until the conversation is left.
@@ -163,6 +236,13 @@ class SkipTalkStep : public TalkStep {
 DRIVER_STEP("talk", "talk", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(0, 0)) return nullptr;
   return std::make_unique<ReadTalkStep>();
+})
+
+DRIVER_STEP("talk choose", "talk choose N", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(1, 1)) return nullptr;
+  auto n = args.Int(0, 0, 2);  // the choice's index, as --choices gives them
+  if (!n) return nullptr;
+  return std::make_unique<ChooseTalkStep>(*n);
 })
 
 DRIVER_STEP("talk hold", "talk hold", [](StepArgs& args) -> std::unique_ptr<Step> {

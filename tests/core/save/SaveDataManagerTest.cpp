@@ -37,6 +37,16 @@ void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Settings an older record must hold to be played; a record as constructed holds zeros there,
+// which the load repairs (and logs).
+template <class R>
+void Playable(R& r) {
+  r.language = r.voiceLanguage = engine::Application::kLanguageEnglish;
+  r.dominantHand = static_cast<std::int32_t>(InputManager::DominantHand::Right);
+  r.broomID = 1;
+  r.startHeadHight = 1.2f;
+}
+
 class SaveManagerTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
@@ -145,6 +155,7 @@ TEST_F(SaveManagerTest, TheNextStartReadsTheSavedRecord) {
 
 TEST_F(SaveManagerTest, AVersion10FileGoesThroughTheFallbackChainInOrder) {
   T::GameData old;
+  Playable(old);
   old.ombrahavenPoint = 1234;
   old.stageRecord = std::make_shared<T::GameData::StageRecord>();
   (*old.stageRecord->stageClearCountArray)[0] = 1;
@@ -183,6 +194,7 @@ TEST_F(SaveManagerTest, AVersion10FileGoesThroughTheFallbackChainInOrder) {
 
 TEST_F(SaveManagerTest, AVersion11FileIsReadByTheFirstFallback) {
   T::GameData_v1_1_0 old;
+  Playable(old);
   old.magicStone = 8;
   old.isMultiPlayTutorialClear = true;
   WriteBytes(file(), SaveDataStream::Serialize(old));
@@ -247,6 +259,7 @@ TEST_F(SaveManagerTest, AFileTooLargeToBeASaveIsNotReadButKeptAside) {
 
 TEST_F(SaveManagerTest, ACurrentRecordWithoutItsNestedRecordsGetsNewGameOnes) {
   T::GameData_v1_2_0 bare;  // as constructed
+  Playable(bare);
   bare.ombrahavenPoint = 50;
   WriteBytes(file(), SaveDataStream::Serialize(bare));
   SaveDataManager* m = Manager();
@@ -734,20 +747,32 @@ TEST_F(SaveManagerTest, OutOfRangeArgumentsChangeNothing) {
   EXPECT_TRUE(log.Contains("アバターデータの保存に失敗。指定された配列の要素数が違う"));
 }
 
-TEST_F(SaveManagerTest, ArraysShortenedInAFileAreGuardedToo) {
+TEST_F(SaveManagerTest, ArraysOfTheWrongLengthInAFileAreResizedKeepingWhatIsThere) {
   T::GameData_v1_2_0 r = *SaveDataManager::GetNewSaveData();
-  r.priorityTipsAppearFlag = T::NewArray<bool>(3);
-  r.partnershipLevel = T::NewArray<std::int32_t>(2, 1);
-  r.stageRecord->stageClearCountArray = T::NewArray<std::int16_t>(5, 1);
+  r.priorityTipsAppearFlag = T::NewArray<bool>(3, true);
+  r.partnershipLevel = T::NewArray<std::int32_t>(2, 4);
+  r.stageRecord->stageClearCountArray = T::NewArray<std::int16_t>(2, 1);
+  r.stageRecord->bestRecordArray = T::NewArray<float>(25, 9.5f);
   r.stageRecord->stageChallengeClearArray = std::make_shared<T::BoolMatrix>(4, 2);
+  r.stageRecord->stageChallengeClearArray->Set(1, 1, true);
   WriteBytes(file(), SaveDataStream::Serialize(r));
   SaveDataManager* m = Manager();
-  EXPECT_FALSE(m->GetPriorityTipsAppearFlag(10));
-  m->AddPartnershipLevel(7);
-  EXPECT_EQ(m->GetStageClearCount(10), 0);
-  EXPECT_EQ(m->MaxClearStageNumber(), 5);
-  m->AddStageChallengeClearFlag(3, 2);
-  m->AddStageChallengeClearFlag(10, 0);
-  EXPECT_EQ(m->CheckStageChallengeClearFlag(2), (std::array<bool, 3>{false, false, false}));
-  EXPECT_EQ(log.Count(LogLevel::Error), 5);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << testing::PrintToString(log.Texts());
+  for (const char* field : {"priorityTipsAppearFlag", "partnershipLevel", "stageRecord.stageClearCountArray",
+                            "stageRecord.bestRecordArray", "stageRecord.stageChallengeClearArray"})
+    EXPECT_TRUE(log.ContainsSubstring(std::string("SaveDataManager.Load: ") + field + " held ")) << field;
+  EXPECT_TRUE(m->GetPriorityTipsAppearFlag(2));
+  EXPECT_FALSE(m->GetPriorityTipsAppearFlag(49));
+  EXPECT_EQ(*m->GetPartnershipLevel(), (std::vector<std::int32_t>{4, 4, 1, 1, 1, 1, 1}));
+  // Stage 3's clear is recorded, and the array is saved back whole.
+  EXPECT_TRUE(m->AddStageClearCount_checkThatIsFirstTime(3));
+  EXPECT_EQ(m->MaxClearStageNumber(), 3);
+  EXPECT_EQ(m->CheckAllStageClearCount()->size(), 20u);
+  EXPECT_FLOAT_EQ(m->GetBestRecord(20), 9.5f);
+  EXPECT_EQ(m->CheckStageChallengeClearFlag(2), (std::array<bool, 3>{false, true, false}));
+  m->AddStageChallengeClearFlag(10, 2);
+  EXPECT_TRUE(m->CheckStageChallengeClearFlag(10)[2]);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  m->Save();
+  EXPECT_EQ(Manager()->CheckAllStageClearCount()->size(), 20u);
 }

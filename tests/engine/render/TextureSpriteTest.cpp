@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureSprite.h"
+
+#include <nlohmann/json.hpp>
 #include "support/EngineFixture.h"
 
 using namespace engine;

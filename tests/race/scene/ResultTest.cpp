@@ -2,6 +2,9 @@
 // rank, ring, combo and ghost points, challenges, records, and what the save then holds.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "core/masterdata/MasterData.h"
 #include "race/result/ResultSinglePlayerUIController.h"
 #include "tests/race/scene/RaceSceneFixture.h"
@@ -154,6 +157,40 @@ TEST_F(ResultTest, ARacePaysRankRingAndComboAndSavesWhatItReports) {
   EXPECT_EQ(Stones(), 8);
   EXPECT_EQ(save->GetStageClearCount(kStage), 1);
   EXPECT_EQ(save->CheckStageChallengeClearFlag(kStage), (std::array<bool, 3>{true, true, false}));
+}
+
+// A save that cannot be written is an error, and the board says so; the run's points stay in the
+// record, so the next save writes them.
+TEST_F(ResultTest, AFailedSaveIsAnErrorAndTheBoardSaysTheResultWasNotSaved) {
+  Finish({30.0f, 25.0f}, 1);
+  ASSERT_TRUE(manager->result);
+  ASSERT_TRUE(manager->result->saveFailedNotice);
+  {
+    // No file can be opened while the result is saved.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int next = ::dup(0);
+    ASSERT_GE(next, 0);
+    ::close(next);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    manager->ShowResult();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+  }
+  EXPECT_TRUE(log.Contains("SingleRaceSceneManager: ShowResult: the result could not be saved"));
+  EXPECT_TRUE(manager->result->saveFailedNotice->activeSelf());
+  EXPECT_EQ(Points(), 200 + 40 + 50);
+  save->Save();
+  EXPECT_TRUE(save->LastSaveSucceeded());
+}
+
+TEST_F(ResultTest, ASavedResultShowsNoNotice) {
+  Finish({30.0f, 25.0f}, 1);
+  manager->ShowResult();
+  EXPECT_FALSE(log.Contains("SingleRaceSceneManager: ShowResult: the result could not be saved"));
+  ASSERT_TRUE(manager->result);
+  EXPECT_FALSE(manager->result->saveFailedNotice->activeSelf());
 }
 
 class HuntResultTest : public ResultTest {

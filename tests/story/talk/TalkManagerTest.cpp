@@ -74,7 +74,7 @@ class TalkManagerTest : public testing_support::GameFixture {
     ASSERT_NE(talk, nullptr);
     if (auto* holder = engine::GameObject::Find("AdvChoicesManager")) {
       choices = holder->AddComponent<FakeChoices>();
-      talk->_advChoicesManager = InterfaceOn<Talk::ChoicePanel>(holder);
+      talk->_advChoicesManager = InterfaceOf<Talk::ChoicePanel>(choices);
     }
   }
 

@@ -39,7 +39,10 @@ TEST_P(TalkScenesTest, TheSceneHoldsWhatTheRunnerLooksUp) {
   ASSERT_TRUE(RunUntilLoaded());
   gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, c.child, true);
   ASSERT_TRUE(RunUntilLoaded());
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  std::vector<std::string> errors;
+  for (const auto& line : log.Lines())
+    if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+  EXPECT_EQ(errors, std::vector<std::string>{});
 
   auto* talk = engine::FindObjectOfType<TalkManager>();
   ASSERT_NE(talk, nullptr);
