@@ -61,9 +61,10 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--master-scene", "MS_TitleScreen_en_US", "--child-scene", "SC_SinglePlayer_Map_01"},
        "the master scene \"MS_TitleScreen_en_US\" takes no child scene"},
       {{"--master-scene", "MS_SinglePlayer_Gameplay_en_US"},
-       "the master scene \"MS_SinglePlayer_Gameplay_en_US\" needs a --child-scene (SC_SinglePlayer_Map_*)"},
-      {{"--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_Tutorial_00_GamePlay"},
-       "does not take \"SC_Tutorial_00_GamePlay\" (it takes SC_SinglePlayer_Map_*)"},
+       "the master scene \"MS_SinglePlayer_Gameplay_en_US\" needs a --child-scene (SC_SinglePlayer_Map_*, "
+       "SC_Tutorial_00_GamePlay)"},
+      {{"--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_Episode_01_GoScene"},
+       "does not take \"SC_Episode_01_GoScene\" (it takes SC_SinglePlayer_Map_*, SC_Tutorial_00_GamePlay)"},
       {{"--master-scene", "FlightTest", "--child-scene", "SC_SinglePlayer_Map_02"},
        "the master scene \"FlightTest\" takes no child scene"},
       {{"--master-scene", "MS_TitleScreen_ja_JP", "--child-scene", "SC_Nothing"}, "no child scene named \"SC_Nothing\""},
