@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/LocalTime.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -45,10 +46,7 @@ void Application::SetSystemLanguage(int code) { State().language = code; }
 int Application::LocalHour() {
   auto& s = State();
   if (s.hour) return s.hour();
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour;
+  return LocalTime::Now().hour;
 }
 void Application::SetLocalHourProvider(std::function<int()> provider) { State().hour = std::move(provider); }
 

@@ -29,7 +29,7 @@ class Application {
   static int SystemLanguage();
   static void SetSystemLanguage(int code);
 
-  // The local wall-clock hour (0-23); tests replace the clock.
+  // The local wall-clock hour (0-23): the hour provider's when set, else LocalTime's.
   static int LocalHour();
   static void SetLocalHourProvider(std::function<int()> provider);
 

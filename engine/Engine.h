@@ -50,7 +50,9 @@ enum class EngineSystem {
   VRRuntime,          // PlatformInput: polls the headset and controllers
   Physics,            // FixedStep: bodies, then triggers
   Tweens,             // Tweens: tweens and delayed calls
+  ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams
   SpreadsheetReader,  // Routines: answers of worksheet requests
+  ReactiveEndOfFrame, // EndOfFrame: end-of-frame streams
   Audio,              // AudioDrain: clocks of playing sources, then the output
   Particles,          // Render: particle systems
   Trails,             // Render: trails after the particles they may follow

@@ -21,7 +21,7 @@ Worksheet ShippedSheet() {
 }
 
 TEST(StringIDTest, MembersAndValuesFollowTheirBlocks) {
-  EXPECT_EQ(EnumCount<StringID>(), 343);
+  EXPECT_EQ(EnumCount<StringID>(), 345);
   const std::pair<StringID, int> cases[] = {
       {StringID::MENU_IO_LOAD, 10},
       {StringID::MENU_LABEL_CANCEL, 180},

@@ -1,0 +1,5 @@
+#include "room/broomview/ModInstantiateHelper.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(ModInstantiateHelper)

@@ -1,0 +1,5 @@
+#include "room/quib/BaseQuibController.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(BaseQuibController)
