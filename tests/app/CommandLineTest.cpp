@@ -233,13 +233,15 @@ TEST_F(CommandLineTest, TheDefaultDataFolderComesFromTheEnvironmentOrIsRefused) 
 }  // namespace
 
 // Every pair of scenes the game itself changes into is one the command line accepts too.
-TEST_F(CommandLineTest, TheStagesAndTalksTakeTheChildScenesTheGameLoadsIntoThem) {
+TEST_F(CommandLineTest, TheStagesTalksAndRoomTakeTheChildScenesTheGameLoadsIntoThem) {
   std::string error;
   std::vector<std::pair<std::string, std::string>> pairs = {
       {"MS_SinglePlayer_Gameplay_ja_JP", "SC_Tutorial_00_GamePlay"},
       {"MS_SinglePlayer_Gameplay_en_US", "SC_SinglePlayer_Map_20"},
       {"MS_Adventure_ja_JP", "SC_Tutorial_00_GoScene"},
       {"MS_Adventure_en_US", "SC_Tutorial_00_ReturnScene"},
+      {"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_01_Morning"},
+      {"MS_MyRoom_en_US", "SC_MyRoom_LIGHTING_04_Night"},
   };
   char name[64];
   for (int ep = 1; ep <= 21; ++ep) {
