@@ -228,7 +228,8 @@ def master_scene(locale):
              "modTemplates": [f"templates/room/mods/{name}" for _, name in accessories()]}]},
         quib_parts(locale),
     ] + [room_object(*o) for o in ROOM_OBJECTS]
-    return {"objects": objects}
+    # The room always loads with one of its four lighting scenes.
+    return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
 
 
 def lighting_scene(suffix, type_value, colour, intensity, lamp):

@@ -4,7 +4,9 @@
 Each run starts from a fresh save (written by the sweep_save tool) with the difficulty and the
 broom a player would fly at that stage of the campaign, plays the stage with
 `broom --autopilot`, and reads the developer log: the player's place and finishing time, and
-the gap to the nearest rival at the line (seconds; positive when the player is ahead). Hunts
+the gap to the field: when the player wins, the course distance the nearest racer still had to
+fly at the player's finish; when not, how many seconds after the winning racer the player
+finished. Hunts
 are played with each weapon (plain shots, auto-aim, homing: chosen by the fitted accessory)
 and report the kills against the stage's hunt challenges.
 
@@ -36,6 +38,7 @@ CPU_GOAL = re.compile(r"^\[\s*([\d.]+)\] info  SingleRaceCPU (\d): goal after")
 RESULT = re.compile(r"result: time ([\d.]+), rank (\d+), rings (\d+)%, kills (\d+) \+ (\d+)")
 # Stage 14 ends in a talk scene without a result board: its place is the last one announced.
 PLACE = re.compile(r"SingleRaceSceneManager: the player (?:falls|moves up) to (\d)")
+LEFT = re.compile(r"SingleRaceSceneManager: racer (\d) has (\d+) m to fly")
 START = re.compile(r"^\[\s*([\d.]+)\] info  SingleRaceSceneManager: the race starts")
 
 
@@ -76,8 +79,10 @@ def play(bins, stage, difficulty, broom, accessories, seed, seconds):
                "MS_SinglePlayer_Gameplay_en_US", "--child-scene", child, "--autopilot",
                "--seed", str(seed), "--seconds", str(seconds)]
         log = subprocess.run(cmd, capture_output=True, text=True).stdout.splitlines()
-    goal, laps, cpu_goals, result, place, start = None, 0, {}, None, None, None
+    goal, laps, cpu_goals, result, place, start, left = None, 0, {}, None, None, None, {}
     for line in log:
+        if m := LEFT.search(line):
+            left[int(m.group(1))] = int(m.group(2))
         if goal is None and (m := PLACE.search(line)):
             place = int(m.group(1))
         if start is None and (m := START.match(line)):
@@ -101,13 +106,12 @@ def play(bins, stage, difficulty, broom, accessories, seed, seconds):
         out["place"] = None
         return out
     if stage not in HUNTS and goal is not None:
-        first_rival = min(cpu_goals.values()) if cpu_goals else None
         if out["place"] == 1:
-            out["gap"] = (first_rival - goal) if first_rival is not None else end - goal
-            out["gap_open"] = first_rival is None
-        else:
-            out["gap"] = -(goal - first_rival) if first_rival is not None else None
-            out["gap_open"] = False
+            # Ahead: how far the nearest racer still had to fly when the player finished.
+            out["ahead_m"] = min(left.values()) if left else None
+        elif cpu_goals:
+            # Behind: how much later than the first racer the player finished.
+            out["behind_s"] = goal - min(cpu_goals.values())
     return out
 
 
@@ -148,7 +152,8 @@ def main():
         hunts = list(pool.map(lambda r: (r[5], play(bins, *r[:5], args.seconds)), hunt_runs))
 
     if races:
-        print("Races (place, gap to the nearest rival at the line in seconds; + ahead):\n")
+        print("Races (place; ahead: the course distance the nearest racer still had to fly at the player's "
+              "finish; behind: seconds after the winning racer):\n")
         print("| stage | broom | " + " | ".join(DIFFICULTY[d] for d in difficulties) + " |")
         print("|---|---|" + "---|" * len(difficulties))
         for s in stages:
@@ -161,12 +166,12 @@ def main():
                 for r in runs:
                     if r.get("place") is None:
                         parts.append("no finish")
-                    elif r.get("gap_open") and r["stage"] == 14:
-                        parts.append("1 (racers stop)")  # they stand still once the player is through
-                    elif r.get("gap") is None:
-                        parts.append("%d" % r["place"])
+                    elif r.get("ahead_m") is not None:
+                        parts.append("%d (+%d m)" % (r["place"], r["ahead_m"]))
+                    elif r.get("behind_s") is not None:
+                        parts.append("%d (-%.1f s)" % (r["place"], r["behind_s"]))
                     else:
-                        parts.append("%d (%s%+.1f)" % (r["place"], ">" if r.get("gap_open") else "", r["gap"]))
+                        parts.append("%d" % r["place"])
                 cells.append(", ".join(parts))
             print("| %d | %d | %s |" % (s, brooms[s], " | ".join(cells)))
     if hunts:

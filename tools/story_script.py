@@ -420,7 +420,9 @@ def hand_menu():
 
 def write_master_scenes():
     for suffix in ("ja_JP", "en_US"):
-        doc = {"objects": [
+        doc = {"childScenes": {"required": True, "accepts": ["SC_Episode_*", "SC_Tutorial_00_GoScene",
+                                                              "SC_Tutorial_00_ReturnScene"]},
+               "objects": [
             {"name": "TalkManager", "components": [
                 {"type": "TalkManager", "blockerTime": 1.5, "defaultSkipTimer": 3.0, "playerHight": 1.6,
                  "charaFadeInTime": 1.3, "charaFadeOutTime": 0.4},

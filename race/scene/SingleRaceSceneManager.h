@@ -87,6 +87,14 @@ class SingleRaceUITop;
 class VelmaruneController;
 class RunningAfterTheGoal;
 class RaceBattleLayer;
+class RaceFrame;
+class RaceSetUp;
+class RaceProgress;
+class RaceEnding;
+class RaceWarps;
+class RaceLeaving;
+class RaceRanking;
+class RaceResults;
 
 #define SINGLE_RACE_TYPE_MEMBERS(X) X(NONE, 0) X(RACE, 1) X(HUNT, 2)
 #define SINGLE_RACE_PERSON_KEY_MEMBERS(X) X(PLAYER, 0) X(CPU1, 1) X(CPU2, 2) X(CPU3, 3)
@@ -525,6 +533,14 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   void OnDestroy() override;
 
  private:
+  friend class RaceFrame;
+  friend class RaceSetUp;
+  friend class RaceProgress;
+  friend class RaceEnding;
+  friend class RaceWarps;
+  friend class RaceLeaving;
+  friend class RaceRanking;
+  friend class RaceResults;
   engine::Task<> EndOfFrameLoop(int generation);
   void SetUpCameraForMap();
   void RemoveDeviceOperationEvent();
@@ -562,6 +578,14 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   engine::TweenPtr pauseStartTween;
 
   std::unique_ptr<::RunningAfterTheGoal> runningAfterTheGoal_;
+  std::unique_ptr<RaceFrame> frame_;
+  std::unique_ptr<RaceSetUp> setUp_;
+  std::unique_ptr<RaceProgress> progress_;
+  std::unique_ptr<RaceEnding> ending_;
+  std::unique_ptr<RaceWarps> warps_;
+  std::unique_ptr<RaceLeaving> leaving_;
+  std::unique_ptr<RaceRanking> ranking_;
+  std::unique_ptr<RaceResults> results_;
   engine::CompositeSubscription deviceHandlers_;
   engine::Ref<engine::GameObject> debugPanel_;
   std::vector<engine::Ref<engine::TextMesh>> debugTexts_;

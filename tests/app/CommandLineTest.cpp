@@ -61,9 +61,10 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--master-scene", "MS_TitleScreen_en_US", "--child-scene", "SC_SinglePlayer_Map_01"},
        "the master scene \"MS_TitleScreen_en_US\" takes no child scene"},
       {{"--master-scene", "MS_SinglePlayer_Gameplay_en_US"},
-       "the master scene \"MS_SinglePlayer_Gameplay_en_US\" needs a --child-scene (SC_SinglePlayer_Map_*)"},
-      {{"--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_Tutorial_00_GamePlay"},
-       "does not take \"SC_Tutorial_00_GamePlay\" (it takes SC_SinglePlayer_Map_*)"},
+       "the master scene \"MS_SinglePlayer_Gameplay_en_US\" needs a --child-scene (SC_SinglePlayer_Map_*, "
+       "SC_Tutorial_00_GamePlay)"},
+      {{"--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_Episode_01_GoScene"},
+       "does not take \"SC_Episode_01_GoScene\" (it takes SC_SinglePlayer_Map_*, SC_Tutorial_00_GamePlay)"},
       {{"--master-scene", "FlightTest", "--child-scene", "SC_SinglePlayer_Map_02"},
        "the master scene \"FlightTest\" takes no child scene"},
       {{"--master-scene", "MS_TitleScreen_ja_JP", "--child-scene", "SC_Nothing"}, "no child scene named \"SC_Nothing\""},
@@ -230,3 +231,28 @@ TEST_F(CommandLineTest, TheDefaultDataFolderComesFromTheEnvironmentOrIsRefused) 
 }
 
 }  // namespace
+
+// Every pair of scenes the game itself changes into is one the command line accepts too.
+TEST_F(CommandLineTest, TheStagesTalksAndRoomTakeTheChildScenesTheGameLoadsIntoThem) {
+  std::string error;
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"MS_SinglePlayer_Gameplay_ja_JP", "SC_Tutorial_00_GamePlay"},
+      {"MS_SinglePlayer_Gameplay_en_US", "SC_SinglePlayer_Map_20"},
+      {"MS_Adventure_ja_JP", "SC_Tutorial_00_GoScene"},
+      {"MS_Adventure_en_US", "SC_Tutorial_00_ReturnScene"},
+      {"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_01_Morning"},
+      {"MS_MyRoom_en_US", "SC_MyRoom_LIGHTING_04_Night"},
+  };
+  char name[64];
+  for (int ep = 1; ep <= 21; ++ep) {
+    if (ep == 13) continue;
+    std::snprintf(name, sizeof name, "SC_Episode_%02d_ReturnScene", ep);
+    pairs.push_back({"MS_Adventure_ja_JP", name});
+    if (ep > 14) continue;
+    std::snprintf(name, sizeof name, "SC_Episode_%02d_GoScene", ep);
+    pairs.push_back({"MS_Adventure_en_US", name});
+  }
+  for (const auto& [master, child] : pairs) EXPECT_TRUE(app::CheckScenePair(master, child, error)) << error;
+  EXPECT_FALSE(app::CheckScenePair("MS_Adventure_ja_JP", "", error)) << "a talk needs its scene";
+  EXPECT_FALSE(app::CheckScenePair("MS_Adventure_ja_JP", "SC_SinglePlayer_Map_01", error));
+}

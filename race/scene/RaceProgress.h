@@ -1,0 +1,38 @@
+#pragma once
+// The player's progress: the pass point the player heads for (through forks and warps), the
+// sections the ring and course-out managers agree on, laps and lap times, the time displays,
+// and the sounds and music of each lap.
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "race/scene/SingleRaceSceneManager.h"
+
+class RaceProgress {
+ public:
+  explicit RaceProgress(SingleRaceSceneManager& manager) : scene_(manager) {}
+
+  bool IsPlayerPassTargetPassPoint();
+  bool IsPlayerPassTargetPassPointAtWarp();
+  bool CheckArrivePassPoint();
+  void UpdatePlayerMonitorPassPoint();
+  void PlayerArrivePassPoint();
+  void SetPlayerNextTargetPassPoint();
+  void SetTargetPassPointInNoTargetPassPointMode();
+  bool CheckAllCourceManagerCurrentSectioIDSame() const;
+  void BranchRouteSelectionInLeyRingManager();
+  void ResetPlayerTargetPassPoint();
+  void SetLapTime();
+  void UpdateTimeDisplay();
+  void UpdateTotalTime();
+  void PlaySoundAtEachLap(int lap);
+  void PlayFastBGM();
+  PassPoint* GetTargetPassPoint() const;
+  bool IsCourseRound() const;
+  PassPoint* GetPassPointByID(int id) const;
+  int GetNextUnitNum() const;
+
+ private:
+  SingleRaceSceneManager& scene_;
+};
