@@ -143,7 +143,8 @@ const Prefab* Prefab::Load(const std::string& assetPath) {
     return nullptr;
   }
   auto prefab = std::make_unique<Prefab>(doc, assetPath);
-  prefab->SetName(doc.value("name", std::string("GameObject")));
+  const auto named = doc.find("name");
+  prefab->SetName(named != doc.end() && named->is_string() ? named->get<std::string>() : "GameObject");
   Prefab* raw = prefab.get();
   cache.emplace(assetPath, std::move(prefab));
   return raw;
@@ -249,25 +250,43 @@ GameObject* BuildObject(const Json& doc, Scene* scene, Transform* parent, Docume
     go = BuildFromTemplate(doc.at("template").get<std::string>(), scene, parent, depth, documentName);
   }
   if (!go) {
-    go = GameObject::Create(doc.value("name", std::string("GameObject")), parent);
+    const auto named = doc.find("name");
+    go = GameObject::Create(named != doc.end() && named->is_string() ? named->get<std::string>() : "GameObject", parent);
     if (!parent && scene && go->scene() != scene) {
       go->scene()->RemoveRoot(go);
       go->SetSceneRaw(scene);
       scene->AddRoot(go);
     }
   }
-  if (doc.contains("name")) go->SetName(doc.at("name").get<std::string>());
-  if (doc.contains("tag")) go->SetTag(doc.at("tag").get<std::string>());
-  if (doc.contains("layer")) go->SetLayer(doc.at("layer").get<int>());
-  if (doc.contains("active")) go->SetActiveRaw(doc.at("active").get<bool>());
+  // A value of the wrong kind is an error for that entry, never the end of the whole document.
+  const std::string where = documentName + "/" + go->name();
+  auto field = [&](const char* key, auto&& apply) {
+    if (!doc.contains(key)) return;
+    try {
+      apply(doc.at(key));
+    } catch (const std::exception& e) {
+      Debug::LogError(where + ": bad \"" + key + "\": " + e.what());
+    }
+  };
+  field("name", [&](const Json& v) { go->SetName(v.get<std::string>()); });
+  field("tag", [&](const Json& v) { go->SetTag(v.get<std::string>()); });
+  field("layer", [&](const Json& v) { go->SetLayer(v.get<int>()); });
+  field("active", [&](const Json& v) { go->SetActiveRaw(v.get<bool>()); });
   try {
     ApplyTransform(doc, go);
   } catch (const std::exception& e) {
     Debug::LogError(documentName + "/" + go->name() + ": bad transform: " + e.what());
   }
   if (doc.contains("components")) {
-    for (const Json& cdoc : doc.at("components")) {
-      std::string type = cdoc.value("type", std::string());
+    const Json& components = doc.at("components");
+    if (!components.is_array()) Debug::LogError(documentName + "/" + go->name() + ": \"components\" is not a list");
+    for (const Json& cdoc : components.is_array() ? components : Json::array()) {
+      if (!cdoc.is_object()) {
+        Debug::LogError(documentName + "/" + go->name() + ": a component entry is not a JSON object");
+        continue;
+      }
+      const auto typeIt = cdoc.find("type");
+      const std::string type = typeIt != cdoc.end() && typeIt->is_string() ? typeIt->get<std::string>() : "";
       // An entry for a type the template already has changes that component.
       Component* c = nullptr;
       for (auto& existing : go->components())

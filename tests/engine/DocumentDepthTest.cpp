@@ -83,3 +83,25 @@ TEST_F(DocumentDepthTest, ADeepButSensibleHierarchyLoadsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entries of the wrong kind are errors for that entry; the rest of the document loads.
+TEST_F(DocumentDepthTest, EntriesOfTheWrongKindAreSkippedAndTheRestLoads) {
+  WriteScene("OddEntries", R"({"name":"A","components":[0,0,0]},
+                             {"name":"B","components":{"type":"Transform"}},
+                             {"name":"C","components":[{"type":5}]},
+                             {"name":7,"tag":[1],"layer":"x","active":"yes"},
+                             {"name":"D","children":3},
+                             {"name":"Last"})");
+  Scene* scene = SceneManager::LoadScene("OddEntries");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->rootObjects().size(), 6u);
+  EXPECT_NE(GameObject::Find("Last"), nullptr);
+  EXPECT_TRUE(log.ContainsSubstring("OddEntries/A: a component entry is not a JSON object"));
+  EXPECT_TRUE(log.ContainsSubstring("OddEntries/B: \"components\" is not a list"));
+  EXPECT_TRUE(log.ContainsSubstring("unknown component type \"\""));
+  EXPECT_TRUE(log.ContainsSubstring("bad \"layer\""));
+}
+
+}  // namespace
