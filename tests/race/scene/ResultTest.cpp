@@ -2,7 +2,9 @@
 // rank, ring, combo and ghost points, challenges, records, and what the save then holds.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include "core/save/AndroidSaveLoad.h"
+#include "core/save/SaveFileIO.h"
+
 #include <unistd.h>
 
 #include "core/masterdata/MasterData.h"
@@ -166,17 +168,12 @@ TEST_F(ResultTest, AFailedSaveIsAnErrorAndTheBoardSaysTheResultWasNotSaved) {
   ASSERT_TRUE(manager->result);
   ASSERT_TRUE(manager->result->saveFailedNotice);
   {
-    // No file can be opened while the result is saved.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    const int next = ::dup(0);
-    ASSERT_GE(next, 0);
-    ::close(next);
-    rlimit tight = old;
-    tight.rlim_cur = static_cast<rlim_t>(next);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // The save's write stops before it replaces the file, as a full disk would stop it.
+    auto* backEnd = dynamic_cast<AndroidSaveLoad*>(save->saveLoad());
+    ASSERT_NE(backEnd, nullptr);
+    backEnd->SetWriteProbeForTesting([](save_io::WriteStep step, std::size_t) { return step != save_io::WriteStep::Writing; });
     manager->ShowResult();
-    ::setrlimit(RLIMIT_NOFILE, &old);
+    backEnd->SetWriteProbeForTesting(nullptr);
   }
   EXPECT_TRUE(log.Contains("SingleRaceSceneManager: ShowResult: the result could not be saved"));
   EXPECT_TRUE(manager->result->saveFailedNotice->activeSelf());
