@@ -301,14 +301,12 @@ void TalkManager::InitCharacter() {
     characterDictionary[id] = engine::Ref<engine::GameObject>(chara);
     if (auto* animator = chara->GetComponentInChildren<engine::Animator>(true))
       advCharactorControllerDictionary[id] = engine::Ref<engine::Animator>(animator);
-    for (engine::GameObject* part : {chara}) {
-      InterfaceRef<HeadLookTarget> look;
-      part->VisitHierarchy(true, [&](engine::GameObject* go) {
-        look = InterfaceOn<HeadLookTarget>(go);
-        return !look;
-      });
-      if (look) advCharactorHeadLookDictionary[id] = look;
-    }
+    InterfaceRef<HeadLookTarget> look;
+    chara->VisitHierarchy(true, [&](engine::GameObject* go) {
+      look = InterfaceOn<HeadLookTarget>(go);
+      return !look;
+    });
+    if (look) advCharactorHeadLookDictionary[id] = look;
   }
 }
 
@@ -742,19 +740,15 @@ void TalkManager::PlaySE(int charaId, const std::string& voiceName) {
   IsBlocked = true;
 }
 
-void TalkManager::EnableTextureClip() {
-  for (auto& [id, chara] : characterDictionary) {
-    if (!chara) continue;
-    for (engine::Renderer* r : chara->GetComponentsInChildren<engine::Renderer>(true))
-      if (auto m = r->sharedMaterial()) m->EnableKeyword(kClipKeyword);
-  }
-}
+void TalkManager::EnableTextureClip() { SetTextureClip(true); }
 
-void TalkManager::DisableTextureClip() {
+void TalkManager::DisableTextureClip() { SetTextureClip(false); }
+
+void TalkManager::SetTextureClip(bool on) {
   for (auto& [id, chara] : characterDictionary) {
     if (!chara) continue;
     for (engine::Renderer* r : chara->GetComponentsInChildren<engine::Renderer>(true))
-      if (auto m = r->sharedMaterial()) m->DisableKeyword(kClipKeyword);
+      if (auto m = r->sharedMaterial()) on ? m->EnableKeyword(kClipKeyword) : m->DisableKeyword(kClipKeyword);
   }
 }
 

@@ -171,6 +171,7 @@ class TalkManager : public BaseMasterSceneManager {
   void PlaySE(int charaId, const std::string& voiceName);
   void EnableTextureClip();
   void DisableTextureClip();
+  void SetTextureClip(bool on);
   void SetClipIntensity(engine::GameObject* chara, float value, bool onlyBelow);
   engine::Transform* LookTargetOf(const EventStruct& row) const;
   // A delayed call on unscaled time, linked to this runner, that does nothing once another
