@@ -36,9 +36,9 @@ namespace engine {
 
 struct SpreadsheetSettings {
   std::string source;
-  std::string accessKey;
-  std::string credentials;
-  std::map<std::string, std::string> documents;  // alias -> document id
+  std::string accessKey{};
+  std::string credentials{};
+  std::map<std::string, std::string> documents{};  // alias -> document id
   int timeoutSeconds = 10;
   std::size_t maxBytes = 8 * 1024 * 1024;  // a larger answer is refused
 

@@ -85,7 +85,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool killed_ = false;
   bool completed_ = false;
   std::shared_ptr<ObjectLife> link_;
-  bool linked_ = false;
   std::function<void()> capture_;
   std::function<void(float)> apply_;
   std::function<void()> onStart_, onUpdate_, onComplete_, onKill_;

@@ -181,7 +181,9 @@ void BroomSettingStatusManager::calcStatus() {
 }
 
 std::vector<std::uint8_t> BroomSettingStatusManager::GetEquipedID() const {
-  std::vector<std::uint8_t> ids{equipedBroomID};
+  std::vector<std::uint8_t> ids;
+  ids.reserve(1 + equipedAccessoryIDArray.size());
+  ids.push_back(equipedBroomID);
   ids.insert(ids.end(), equipedAccessoryIDArray.begin(), equipedAccessoryIDArray.end());
   return ids;
 }

@@ -21,7 +21,7 @@ float AnimationPlayer::Length(const std::string& state) const {
   return 1.0f;
 }
 
-AnimationPlayer::StateTime& AnimationPlayer::Start(const std::string& state) {
+AnimationPlayer::StateTime& AnimationPlayer::StartState(const std::string& state) {
   StateTime& s = states_[state];
   s.time = 0;
   s.playing = true;
@@ -36,7 +36,7 @@ void AnimationPlayer::Play(const std::string& state) {
     s.weight = 0;
     s.fadePerSecond = 0;
   }
-  StateTime& s = Start(state);
+  StateTime& s = StartState(state);
   s.weight = 1;
 }
 
@@ -49,7 +49,7 @@ void AnimationPlayer::CrossFade(const std::string& state, float seconds) {
   for (auto& [name, s] : states_)
     if (name != state && s.playing) s.fadePerSecond = -rate;
   const float from = states_.count(state) && states_[state].playing ? states_[state].weight : 0.0f;
-  StateTime& s = Start(state);
+  StateTime& s = StartState(state);
   s.weight = from;
   s.fadePerSecond = rate;
 }

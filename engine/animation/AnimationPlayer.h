@@ -52,7 +52,7 @@ class AnimationPlayer : public Component {
     float fadePerSecond = 0;  // weight change per second; 0 when not fading
   };
   Animator* TheAnimator() const;
-  StateTime& Start(const std::string& state);
+  StateTime& StartState(const std::string& state);
   std::map<std::string, StateTime> states_;
   std::string current_;
 };

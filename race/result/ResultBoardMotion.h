@@ -5,6 +5,8 @@
 // partner's flight to the board. Every tween and delayed call is linked to the moved object
 // or the board.
 #include <functional>
+#include <map>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #include "engine/Math.h"
@@ -92,5 +94,20 @@ struct PartnerMove {
   bool arrived = false;
   bool Step(float dt, const engine::AnimationCurve& easing, engine::DollyCart* cart);
 };
+
+// A board's timed list of show states: once the current state's time is up the next one is
+// entered and returned; nothing after the last.
+template <class State>
+std::optional<State> NextShowState(float dt, const std::vector<State>& states, const std::map<State, float>& times,
+                                   int& index, State& current, float& elapsed, float& completion) {
+  if (index >= static_cast<int>(states.size()) - 1) return std::nullopt;
+  elapsed += dt;
+  if (completion > elapsed) return std::nullopt;
+  current = states[static_cast<size_t>(++index)];
+  const auto time = times.find(current);
+  completion = time == times.end() ? 0.0f : time->second;
+  elapsed = 0.0f;
+  return current;
+}
 
 }  // namespace result_board

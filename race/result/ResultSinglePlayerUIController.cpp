@@ -211,15 +211,10 @@ void ResultSinglePlayerUIController::Update() {
     if (SingleRacePartner* p = partner.get()) p->EndMoveAtResult();
   }
   partnerMoveElapsedTime = partnerMove.elapsed;
-  const int last = static_cast<int>(showViewStateArray.size()) - 1;
-  if (showViewStateArrayCurrentIndex >= last) return;
-  showViewCurrentStateElapsedTime += dt;
-  if (showViewCurrentStateCompletionTime > showViewCurrentStateElapsedTime) return;
-  ++showViewStateArrayCurrentIndex;
-  showViewCurrentState = showViewStateArray[static_cast<size_t>(showViewStateArrayCurrentIndex)];
-  showViewCurrentStateCompletionTime = showViewStateTimeDictionary[showViewCurrentState];
-  showViewCurrentStateElapsedTime = 0.0f;
-  StateAction(showViewCurrentState);
+  if (const auto next = result_board::NextShowState(dt, showViewStateArray, showViewStateTimeDictionary,
+                                                    showViewStateArrayCurrentIndex, showViewCurrentState,
+                                                    showViewCurrentStateElapsedTime, showViewCurrentStateCompletionTime))
+    StateAction(*next);
 }
 
 void ResultSinglePlayerUIController::StateAction(ShowViewState state) {

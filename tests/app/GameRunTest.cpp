@@ -212,7 +212,7 @@ TEST_F(GameRunTest, OddThingsNamedLikeTheSaveLeaveEverySaveIntact) {
     GameResult run = Game({});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_TRUE(Has(run.out + run.err, c.says)) << run.out << run.err;
-    if (c.exitCode == 2) EXPECT_TRUE(run.out.empty()) << "refused before play: " << run.out;
+    if (c.exitCode == 2) { EXPECT_TRUE(run.out.empty()) << "refused before play: " << run.out; }
     c.check(file);
     for (const auto& e : fs::directory_iterator(data))
       EXPECT_FALSE(Has(e.path().filename().string(), ".tmp-") && !fs::is_symlink(e.path()))

@@ -123,7 +123,7 @@ TEST_P(HostileSaveRunTest, TheGameRepairsTheMemberAndRecordsStageOne) {
   const auto before = save_json::ToJson(good).flatten();
   const auto loaded = save_json::ToJson(*save->CurrentGameData()).flatten();
   for (const auto& [path, value] : loaded.items())
-    if (path.rfind("/" + member, 0) != 0) EXPECT_EQ(before[path], value) << path << " changed";
+    if (path.rfind("/" + member, 0) != 0) { EXPECT_EQ(before[path], value) << path << " changed"; }
 
   ASSERT_TRUE(PlayStageOne()) << "stage 1 did not reach its result";
   // The result is in the file the race saved.

@@ -75,7 +75,7 @@ TEST_F(StageBoardsPlayTest, TheCupBoardAfterACupRaceAndItsRetry) {
   for (const auto& line : run.log)
     for (const char* board : {"SingleRaceTimeDisplay", "SingleRaceRankDisplay", "SingleRaceMiniMapCurveLine",
                               "SinglePlayPauseUI", "ResultSinglePlayerUI", "RankAndCharacterIcon", "ItemLotService"})
-      if (line.rfind(board, 0) == 0) EXPECT_EQ(line.find(" no "), std::string::npos) << line;
+      if (line.rfind(board, 0) == 0) { EXPECT_EQ(line.find(" no "), std::string::npos) << line; }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_P(TalkLeavePlayTest, TheFirstEpisodesTalkLeadsToItsStage) {
   // One change from the talk (the tutorial scenes have no documents yet, so that one ends
   // in the recovery's second change to the title).
   const auto after = log.Texts();
-  if (c.stage1Cleared) EXPECT_EQ(std::count(after.begin(), after.end(), "MasterSceneLoad 開始"), loadsBefore + 1) << run;
+  if (c.stage1Cleared) { EXPECT_EQ(std::count(after.begin(), after.end(), "MasterSceneLoad 開始"), loadsBefore + 1) << run; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

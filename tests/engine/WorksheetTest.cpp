@@ -232,7 +232,7 @@ TEST(Worksheet, ArbitraryBytesNeverBreakTheReaderAndCleanSheetsRoundTrip) {
         const std::string* a = r.sheet->CellAt(row, col);
         const std::string* b = again.sheet->CellAt(row, col);
         ASSERT_EQ(a == nullptr, b == nullptr) << csv;
-        if (a) ASSERT_EQ(*a, *b) << csv;
+        if (a) { ASSERT_EQ(*a, *b) << csv; }
       }
     }
   }

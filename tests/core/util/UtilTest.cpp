@@ -59,8 +59,8 @@ TEST(UtilFormatTest, RaceTimesOfValuesNoClockShows) {
     std::string whole = Util::SecondsToMMSSNoMillisecond(c.seconds);
     EXPECT_TRUE(wellFormed(with, true)) << c.seconds << " gives " << with;
     EXPECT_TRUE(wellFormed(whole, false)) << c.seconds << " gives " << whole;
-    if (c.withHundredths) EXPECT_EQ(with, c.withHundredths) << c.seconds;
-    if (c.whole) EXPECT_EQ(whole, c.whole) << c.seconds;
+    if (c.withHundredths) { EXPECT_EQ(with, c.withHundredths) << c.seconds; }
+    if (c.whole) { EXPECT_EQ(whole, c.whole) << c.seconds; }
     EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.warns) << c.seconds;
   }
   // Beyond the clock's range every value reads the same as the range's end.

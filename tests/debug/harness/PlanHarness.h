@@ -25,10 +25,10 @@ namespace testing_support {
 // Empty: the game's own start (the title).
 struct PlanStart {
   std::string masterScene;
-  std::string childScene;
+  std::string childScene{};
   // Runs once the instance scene is up, before the first scene change: a test prepares the
   // save here (a made avatar, the dominant hand, a cleared stage).
-  std::function<void()> prepare;
+  std::function<void()> prepare{};
 };
 
 struct PlanRun {
@@ -36,8 +36,8 @@ struct PlanRun {
   bool finished = false;              // the plan ended (done or failed) within the cap
   int stepsDone = 0;
   int stepCount = 0;
-  std::vector<std::string> failures;  // "line 2 (press "OK"): cannot press ..."
-  std::vector<std::string> log;       // every log line of the test so far
+  std::vector<std::string> failures{};  // "line 2 (press "OK"): cannot press ..."
+  std::vector<std::string> log{};       // every log line of the test so far
   int exitStatus = 0;                 // what the game would exit with for the plan
 
   bool ok() const { return refused.empty() && finished && failures.empty(); }

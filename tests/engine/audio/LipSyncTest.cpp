@@ -84,7 +84,7 @@ TEST_F(LipSyncTest, NoFaceAndOddTablesAreAccepted) {
   for (int i = 0; i < 40; ++i) {
     RunFrames(1);
     for (int b = 0; b < 20; ++b)
-      if (b != 3) EXPECT_EQ(Weight(face, b), 0.0f);
+      if (b != 3) { EXPECT_EQ(Weight(face, b), 0.0f); }
   }
 }
 

@@ -87,8 +87,9 @@ TEST_F(CourseBakingTest, BakingTakesFieldsFromNamesAndWritesDistancesToTheGoal) 
   EXPECT_NEAR(course.Point("SectionCStart")->passFindingInfoDistanceToGoal, cLen, 1e-3f);
   // Distances fall along every section.
   for (size_t i = 0; i + 1 < course.points.size(); ++i)
-    if (course.points[i]->sectionInfoID == course.points[i + 1]->sectionInfoID)
+    if (course.points[i]->sectionInfoID == course.points[i + 1]->sectionInfoID) {
       EXPECT_GT(course.points[i]->passFindingInfoDistanceToGoal, course.points[i + 1]->passFindingInfoDistanceToGoal);
+    }
   // The name carries the baked distance.
   EXPECT_EQ(PassPointManager::ParsePassPointName(first->gameObject()->name()).passFindingInfoID, "SectionAStart");
   EXPECT_NE(first->gameObject()->name().find("DistanceToGoal:" + PassPointManager::FloatText(first->passFindingInfoDistanceToGoal) + "]"),

@@ -130,7 +130,7 @@ TEST_F(CourseMapsTest, LapsSuitTheStagesClearTimesWithTheStartingBroom) {
     // Not a sprint either: even at top speed with the full combo bonus the race lasts
     // more than 40 % of the clear time.
     EXPECT_GE(laps * lap / (topSpeed * 1.15f), clear * 0.4f);
-    if (CourseCheck::IsHuntScene(name)) EXPECT_EQ(laps, 1);
+    if (CourseCheck::IsHuntScene(name)) { EXPECT_EQ(laps, 1); }
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(CourseMapsTest, TheCoursesVaryAndTheTutorialEntersItsLastSectionThroughAW
       ASSERT_GT(exit->allPassPointListIndex, 0);
       EXPECT_TRUE(list[exit->allPassPointListIndex - 1]->isWarpEntrance);
     }
-    if (CourseCheck::IsHuntScene(name) || CourseCheck::IsTutorialScene(name)) EXPECT_FALSE(f.branch) << name;
+    if (CourseCheck::IsHuntScene(name) || CourseCheck::IsTutorialScene(name)) { EXPECT_FALSE(f.branch) << name; }
   }
   int branches = 0, warps = 0;
   for (const auto& [name, f] : features) {

@@ -143,7 +143,7 @@ TEST_F(ItemGeneratePointTest, RacersGetDifferentBoxesUntilAllAreClaimedAndTakenB
   ItemLotService* fresh = point->GetItem();
   ASSERT_NE(fresh, nullptr);
   for (const auto& slot : point->itemList)
-    if (slot.id == takenId) EXPECT_EQ(slot.item.get(), fresh);
+    if (slot.id == takenId) { EXPECT_EQ(slot.item.get(), fresh); }
 }
 
 TEST_F(ItemGeneratePointTest, AnUnclaimedTakenBoxIsClaimedAsGone) {

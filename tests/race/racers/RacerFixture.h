@@ -69,7 +69,7 @@ class RacerFixture : public testing_support::EngineFixture {
     std::string type;
     // passFindingInfoID and the comma-separated links of an "IdSetting" point.
     std::string id;
-    std::string links;
+    std::string links{};
     bool goal = false;
     bool warpEntrance = false;
     bool warpExit = false;

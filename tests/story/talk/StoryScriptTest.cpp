@@ -94,8 +94,9 @@ TEST_P(StoryScriptTest, TheScenesRowsHoldTogether) {
     const auto& row = ja[i];
     SCOPED_TRACE("row " + std::to_string(row.id));
     EXPECT_TRUE(row.charaId >= 0 && row.charaId <= TalkManager::kCharacterCount);
-    if (row.choice1_go_to_id == -1)
+    if (row.choice1_go_to_id == -1) {
       EXPECT_TRUE(objects.count("PF_CharacterPosition_" + std::to_string(row.position))) << "stand point " << row.position;
+    }
     if (!row.text.empty()) {
       EXPECT_FALSE(en[i].text.empty()) << "no English line";
       EXPECT_FALSE(row.charaName.empty());
@@ -106,7 +107,7 @@ TEST_P(StoryScriptTest, TheScenesRowsHoldTogether) {
     if (row.union_id > 0) {
       EXPECT_TRUE(indexOf.count(row.union_id)) << "union " << row.union_id;
       for (int go : {row.choice1_go_to_id, row.choice2_go_to_id, row.choice3_go_to_id})
-        if (go != -1) EXPECT_TRUE(indexOf.count(go)) << "go-to " << go;
+        if (go != -1) { EXPECT_TRUE(indexOf.count(go)) << "go-to " << go; }
       for (int text : {row.choice1_text_id, row.choice2_text_id})
         EXPECT_FALSE(TalkManager::ChoiceText(data, text, true).empty() || TalkManager::ChoiceText(data, text, false).empty());
     }

@@ -68,7 +68,7 @@ TEST_F(PreRaceSequenceTest, ARaceOnMap03RunsItsPhasesAndHoldingTheTriggerSkipsTh
   EXPECT_TRUE(pre->nowDirectionPhase == Phase::PARTNER_CHEER || pre->nowDirectionPhase == Phase::PARTNER_MAGIC);
   ASSERT_NE(pre->preRaceDS.get(), nullptr);
   for (auto& cart : pre->preRaceDS->cartArray)
-    if (cart.get()) EXPECT_EQ(cart->speed, PreRaceDirectionSelector::kForcedSpeed);
+    if (cart.get()) { EXPECT_EQ(cart->speed, PreRaceDirectionSelector::kForcedSpeed); }
   EXPECT_TRUE(log.Contains("PreRaceDirectionManager: video skipped"));
 
   ASSERT_TRUE(RunUntil([&] { return sm->isFinishedDirection; }, 72 * 30));
