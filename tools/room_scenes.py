@@ -14,6 +14,8 @@ import csv
 import json
 import os
 
+import room_scenes_shop
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -227,7 +229,7 @@ def master_scene(locale):
             {"type": "ModInstantiateHelper",
              "modTemplates": [f"templates/room/mods/{name}" for _, name in accessories()]}]},
         quib_parts(locale),
-    ] + [room_object(*o) for o in ROOM_OBJECTS]
+    ] + [room_object(*o) for o in ROOM_OBJECTS] + room_scenes_shop.shop_objects(locale)
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
 
