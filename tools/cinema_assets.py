@@ -8,7 +8,7 @@
 The credits and supporters' texts are written here in both languages; each text is spaced so
 that its first line enters the view from below as its scroll starts and its last line leaves
 the view at the top as its scroll ends.
-Run from anywhere:  python3 tools/cinema_assets.py
+Run from anywhere:  python3 tools/cinema_assets.py [--out FOLDER]   (FOLDER instead of assets/)
 """
 import json
 import math
@@ -203,11 +203,15 @@ def write(path, data):
 
 
 def main():
-    os.makedirs(VIDEO, exist_ok=True)
-    write(os.path.join(VIDEO, OPENING_VIDEO + ".json"), {"name": OPENING_VIDEO, "length": OPENING_SECONDS})
+    video, scenes = VIDEO, SCENES
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        video, scenes = os.path.join(sys.argv[2], "video"), os.path.join(sys.argv[2], "scenes")
+    os.makedirs(video, exist_ok=True)
+    os.makedirs(scenes, exist_ok=True)
+    write(os.path.join(video, OPENING_VIDEO + ".json"), {"name": OPENING_VIDEO, "length": OPENING_SECONDS})
     for locale in LOCALES:
-        write(os.path.join(SCENES, "MS_Opning_%s.json" % locale), opening_scene())
-        write(os.path.join(SCENES, "MS_Ending_SinglePlayer_%s.json" % locale), ending_scene(locale))
+        write(os.path.join(scenes, "MS_Opning_%s.json" % locale), opening_scene())
+        write(os.path.join(scenes, "MS_Ending_SinglePlayer_%s.json" % locale), ending_scene(locale))
     print("opening and ending written")
 
 
