@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import room_scenes_map  # noqa: E402
 import room_scenes_quib  # noqa: E402
+import room_scenes_shop  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -198,7 +199,7 @@ def master_scene(locale):
     videos = {loc: [{"name": f"Movie_MyRoom_Tutorial_{i:02d}_{n}_{loc}", "length": length}
                     for i, (n, length) in enumerate(TUTORIAL_VIDEOS)] for loc in LOCALES}
     parts = quib_parts(locale)
-    bracelet_mascot = room_scenes_quib.mascot(parts, {o[0] for o in ROOM_OBJECTS if o[1]})
+    bracelet_mascot = room_scenes_quib.mascot(parts)
     hand_menu_path = "MyRoomGlobalMenu"
     # Within arm's reach but far enough from the wand's tip to be aimed at comfortably.
     title_button = button("GoTitleButton", [0, 0, 0], size=(0.36, 0.12, 0.02))
@@ -240,6 +241,8 @@ def master_scene(locale):
         bracelet_mascot,
         room_scenes_map.stage_map(),
     ] + [room_object(*o) for o in ROOM_OBJECTS]
+    room_scenes_shop.extend_room(objects, locale, sys.modules[__name__])
+    room_scenes_quib.link_room_objects(objects)
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
 
@@ -371,8 +374,8 @@ def main():
         write(os.path.join(scenes, f"SC_MyRoom_LIGHTING_{light[0]}.json"), lighting_scene(*light))
     for accessory_id, name in accessories():
         write(os.path.join(ASSETS, "templates", "room", "mods", name + ".json"), accessory_template(accessory_id, name))
-    for doc in (broom_info_view(), mod_info_view(), item_icon_view(), passive_skill_view(),
-                room_scenes_map.cup_icon_template()):
+    for doc in [broom_info_view(), mod_info_view(), item_icon_view(), passive_skill_view(),
+                room_scenes_map.cup_icon_template()] + room_scenes_shop.templates(sys.modules[__name__]):
         write(os.path.join(ASSETS, "templates", "room", doc["name"] + ".json"), doc)
 
 

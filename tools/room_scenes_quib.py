@@ -23,10 +23,23 @@ def _child(root, name):
     return next(c for c in root["children"] if c["name"] == name)
 
 
-def mascot(parts, room_objects):
+ROOM_OBJECT_TYPES = {"SinglePlayObject", "ShopUIController", "BroomCustomizationUIController", "MultiPlayObject",
+                     "AvatarObject", "GalleryObject"}
+
+
+def link_room_objects(objects):
+    """Points the mascot at every room object that carries its component (call once the room's
+    objects are all filled in)."""
+    controller = next(c for o in objects if o["name"] == "Quib" for c in o["components"]
+                      if c["type"] == "QuibController")
+    carried = {o["name"] for o in objects
+               if any(c["type"] in ROOM_OBJECT_TYPES for c in o.get("components", []))}
+    controller.update({k: v for k, v in ROOM_OBJECT_REFS.items() if v in carried})
+
+
+def mascot(parts):
     """Completes the mascot root of the room's parts (`parts`, changed in place) and returns the
-    bracelet mascot, a root object of its own: the controller moves it onto the rig's bracelet.
-    `room_objects` names the room objects that carry their component."""
+    bracelet mascot, a root object of its own: the controller moves it onto the rig's bracelet."""
     root = parts["name"]
     sidereal = _child(parts, "SiderealMenu")
     # The star menu's texts hang under one holder, which the spread step moves.
@@ -75,7 +88,6 @@ def mascot(parts, room_objects):
         "playerInfo": f"{root}/PlayerInfo", "notFollowObject": f"{root}/NotFollowObject",
         "returnIconSprite": f"{root}/ReturnIcon", "uiAppearVFX": f"{root}/AppearVFX",
     }
-    controller.update({k: v for k, v in ROOM_OBJECT_REFS.items() if v in room_objects})
     for s in STARS:
         key = s[0].lower() + s[1:] + "SiderealStar"
         controller[key] = f"{root}/Stars/Star_{s}"
