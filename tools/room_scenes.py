@@ -13,6 +13,9 @@ through the builders below; run the tool again after changing it and commit its 
 import csv
 import json
 import os
+import sys
+
+import room_scenes_shop
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -228,6 +231,7 @@ def master_scene(locale):
              "modTemplates": [f"templates/room/mods/{name}" for _, name in accessories()]}]},
         quib_parts(locale),
     ] + [room_object(*o) for o in ROOM_OBJECTS]
+    room_scenes_shop.extend_room(objects, locale, sys.modules[__name__])
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
 
@@ -359,7 +363,8 @@ def main():
         write(os.path.join(scenes, f"SC_MyRoom_LIGHTING_{light[0]}.json"), lighting_scene(*light))
     for accessory_id, name in accessories():
         write(os.path.join(ASSETS, "templates", "room", "mods", name + ".json"), accessory_template(accessory_id, name))
-    for doc in (broom_info_view(), mod_info_view(), item_icon_view(), passive_skill_view()):
+    for doc in [broom_info_view(), mod_info_view(), item_icon_view(), passive_skill_view()] + \
+            room_scenes_shop.templates(sys.modules[__name__]):
         write(os.path.join(ASSETS, "templates", "room", doc["name"] + ".json"), doc)
 
 
