@@ -16,6 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import room_scenes_customize  # noqa: E402
 import room_scenes_map  # noqa: E402
 import room_scenes_quib  # noqa: E402
 import room_scenes_shop  # noqa: E402
@@ -242,6 +243,7 @@ def master_scene(locale):
         room_scenes_map.stage_map(),
     ] + [room_object(*o) for o in ROOM_OBJECTS]
     room_scenes_shop.extend_room(objects, locale, sys.modules[__name__])
+    room_scenes_customize.extend_room(objects, locale, sys.modules[__name__])
     room_scenes_quib.link_room_objects(objects)
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
