@@ -15,6 +15,7 @@ import json
 import os
 import sys
 
+import room_scenes_customize
 import room_scenes_shop
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -232,6 +233,7 @@ def master_scene(locale):
         quib_parts(locale),
     ] + [room_object(*o) for o in ROOM_OBJECTS]
     room_scenes_shop.extend_room(objects, locale, sys.modules[__name__])
+    room_scenes_customize.extend_room(objects, locale, sys.modules[__name__])
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
 
