@@ -1,6 +1,7 @@
 // The first hour of the campaign from a new save, played through the controllers: the title's
-// new game, the avatar, the opening and the tutorial chain's first talk (the built-in campaign
-// plan), and the tutorial's practice flight on to the room at noon.
+// new game, the avatar, the opening, the tutorial chain's first talk, its lesson, practice
+// flight and return talk (the built-in campaign plan), and the practice flight on to the room
+// at noon.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,18 +32,21 @@ class FirstHourPlayTest : public testing_support::PlanFixture {
   }
 };
 
-TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningIntoTheFirstTalk) {
-  const auto run = RunPlan(driver::CampaignPlanText(), {}, 400);
+TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningAndTheFirstTutorialIntoTheRoom) {
+  const auto run = RunPlan(driver::CampaignPlanText(), {}, 900);
   ASSERT_TRUE(run.ok()) << run;
   ExpectInOrder(run, {"GameInstance => MS_TitleScreen_en_US", "MS_TitleScreen_en_US => MS_AvatarSelect_en_US",
                       "driver: new game started", "MS_AvatarSelect_en_US => MS_Opning_en_US",
                       "driver: opening watched, 68.", "MS_Opning_en_US => MS_Adventure_en_US",
                       "loadedScene(2) : SC_Tutorial_00_GoScene", "Adv_SceneInit",
-                      "driver: talk SC_Tutorial_00_GoScene done"});
+                      "driver: talk SC_Tutorial_00_GoScene done", "SC_Tutorial_00_GoScene => SC_Tutorial_00",
+                      "SC_Tutorial_00 => SC_Tutorial_00_GamePlay", "driver: tutorial SC_Tutorial_00 done, 36 steps",
+                      "driver: stage 0 — left for the next scene", "driver: talk SC_Tutorial_00_ReturnScene done",
+                      "MS_Adventure_en_US => MS_MyRoom_en_US"});
   EXPECT_EQ(run.CountLogged("MS_Opning_en_US => "), 1);
   SaveDataManager* save = GameInstance::SaveDataManager();
   EXPECT_TRUE(save->IsExistAvatarData());
-  EXPECT_FALSE(save->IsFirstTutorialClear());
+  EXPECT_TRUE(save->IsFirstTutorialClear());
 }
 
 TEST_F(FirstHourPlayTest, ThePracticeFlightLeadsThroughItsTalkToTheRoomAtNoon) {

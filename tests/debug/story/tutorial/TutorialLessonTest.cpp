@@ -398,3 +398,22 @@ TEST_F(TutorialLessonTest, TheLaterLessonsHaveNoWind) {
 }
 
 }  // namespace
+
+namespace {
+
+class TutorialStartPoseTest : public TutorialLessonTest {};
+
+TEST_F(TutorialStartPoseTest, TheHeadStandsOverTheStartPoint) {
+  // A player who stands off the middle of the play area.
+  VRRuntime::SetHeadPose({0.3f, 1.6f, -0.25f}, engine::Quaternion::identity());
+  Load(SC_SceneType::SC_Tutorial_01);
+  RunSeconds(1.5);
+  engine::GameObject* start = engine::GameObject::Find("PF_PlayerStartPosition");
+  ASSERT_NE(start, nullptr);
+  const engine::Vector3 head = GameInstance::InputManager()->cameraTransform->position();
+  const engine::Vector3 at = start->transform()->position();
+  EXPECT_NEAR(head.x, at.x, 1e-3f);
+  EXPECT_NEAR(head.z, at.z, 1e-3f);
+}
+
+}  // namespace
