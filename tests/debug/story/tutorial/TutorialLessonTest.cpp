@@ -417,3 +417,33 @@ TEST_F(TutorialStartPoseTest, TheHeadStandsOverTheStartPoint) {
 }
 
 }  // namespace
+
+#include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
+
+namespace {
+
+class TutorialSceneManagerTest : public TutorialLessonTest {};
+
+TEST_F(TutorialSceneManagerTest, TheStepTableJoinsTheRefreshServiceOnce) {
+  // A designer's refresh service that stays loaded across scenes (on the instance scene's rig).
+  engine::GameObject* debug = engine::GameObject::Create(RuntimeStatusUpdateFromSpreadSheetsService::kObjectName,
+                                                         gm()->PlayerObject->transform());
+  engine::Ref<RuntimeStatusUpdateFromSpreadSheetsService> service(
+      debug->AddComponent<RuntimeStatusUpdateFromSpreadSheetsService>());
+  RunFrames(1);
+  Load(SC_SceneType::SC_Tutorial_01);
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_Tutorial_ja_JP, SC_SceneType::SC_Tutorial_02, true);
+  ASSERT_TRUE(RunUntilLoaded());
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->tutorialDataArray, (std::vector<MasterDataTable*>{&TutorialData::Instance()}));
+}
+
+TEST_F(TutorialSceneManagerTest, SkippingLeavesForTheLessonsStage) {
+  Load(SC_SceneType::SC_Tutorial_02);
+  manager->SkipTutorial();
+  EXPECT_FALSE(progress->isProgressEnd) << "the step cycle goes on until the scene unloads";
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("SC_Tutorial_02 => SC_SinglePlayer_Map_02"));
+}
+
+}  // namespace
