@@ -101,8 +101,9 @@ class BuyStep : public Step {
     if (!result_) {
       if (!RoomDialogPlaying()) return context.WaitUntil(false, kStepSeconds, "the purchase's dialog");
       result_ = true;
-      bought_ = context.HeardSinceStep("購入完了 shopCategory:" + std::string(engine::EnumName(tab_)) + ", id:" +
-                                       std::to_string(itemId_) + ",") != nullptr;
+      const auto* row = static_cast<const ShopItemData*>(list->Data()[static_cast<size_t>(index_)].get());
+      bought_ = context.HeardSinceStep("購入完了 shopCategory:" + std::string(engine::EnumName(row->itemCategory)) +
+                                       ", id:" + std::to_string(itemId_) + ",") != nullptr;
       StepArgs args(context.Line(), "dialog ok", "dialog ok", "dialog ok", {});
       const StepRegistry::Entry* ok = StepRegistry::Find({"dialog", "ok"});
       dialog_ = ok ? ok->make(args) : nullptr;
@@ -122,7 +123,7 @@ class BuyStep : public Step {
     const auto& rows = list.Data();
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto* row = static_cast<const ShopItemData*>(rows[i].get());
-      if (row->itemId == itemId_ && row->itemCategory == tab_) return static_cast<int>(i);
+      if (row->itemId == itemId_ && ShopData::OnTab(tab_, static_cast<int>(row->itemCategory))) return static_cast<int>(i);
     }
     return -1;
   }
@@ -217,13 +218,15 @@ DRIVER_STEP("shop tab", "shop tab broom|accessory|stones", [](StepArgs& args) ->
   return std::make_unique<TabStep>(tabs[*which]);
 })
 
-DRIVER_STEP("shop buy", "shop buy broom|accessory N", [](StepArgs& args) -> std::unique_ptr<Step> {
+// `shop buy stones N` buys the stone-priced row of item N (broom 19 or an accessory).
+DRIVER_STEP("shop buy", "shop buy broom|accessory|stones N", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(2, 2)) return nullptr;
-  auto which = args.OneOf(0, {"broom", "accessory"});
+  auto which = args.OneOf(0, {"broom", "accessory", "stones"});
   if (!which) return nullptr;
-  auto id = *which == 0 ? args.Int(1, 1, 19) : args.Int(1, 1, 15);
+  auto id = *which == 1 ? args.Int(1, 1, 15) : args.Int(1, 1, 19);
   if (!id) return nullptr;
-  return std::make_unique<BuyStep>(*which == 0 ? Category::Broom : Category::Mod, *id);
+  const Category tabs[] = {Category::Broom, Category::Mod, Category::MagicStone};
+  return std::make_unique<BuyStep>(tabs[*which], *id);
 })
 
 DRIVER_STEP("shop to customisation", "shop to customisation", [](StepArgs& args) -> std::unique_ptr<Step> {
