@@ -65,4 +65,24 @@ TEST_F(FirstHourPlayTest, ThePracticeFlightLeadsThroughItsTalkToTheRoomAtNoon) {
   EXPECT_TRUE(save->IsMyRoomTutorialClear(SaveDataManager::MyRoomTutorial::MyRoom));
 }
 
+TEST_F(FirstHourPlayTest, FromTheRoomThePinOfStageOneLeadsThroughItsTutorialAndRaceBackHome) {
+  engine::LocalTime::SetProvider([] { return engine::LocalClock{12, 30, 0}; });
+  testing_support::PlanStart start{"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon", [] {
+                                     SaveDataManager* save = GameInstance::SaveDataManager();
+                                     const std::uint8_t avatar[6] = {1, 2, 2, 127, 63, 63};
+                                     save->SetAvatarSelectData(avatar);
+                                     save->ClearFirstTutorial();
+                                   }};
+  const auto run = RunPlan("dialog ok\nroom open map\ndialog ok\nmap stage 1\ntalk\ntutorial\nstage 1\nnext\ntalk\n", start, 1500);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"SC_MyRoom_LIGHTING_02_Noon => SC_Episode_01_GoScene", "driver: talk SC_Episode_01_GoScene done",
+                      "SC_Episode_01_GoScene => SC_Tutorial_01", "SC_Tutorial_01 => SC_SinglePlayer_Map_01",
+                      "driver: stage 1 — time",
+                      "SC_SinglePlayer_Map_01 => SC_Episode_01_ReturnScene", "driver: talk SC_Episode_01_ReturnScene done"});
+  EXPECT_TRUE(run.Logged("driver: tutorial SC_Tutorial_01 done"));
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("SC_Episode_01_ReturnScene => SC_MyRoom_LIGHTING_02_Noon"));
+  EXPECT_EQ(GameInstance::SaveDataManager()->GetStageClearCount(1), 1);
+}
+
 }  // namespace
