@@ -447,3 +447,29 @@ TEST_F(TutorialSceneManagerTest, SkippingLeavesForTheLessonsStage) {
 }
 
 }  // namespace
+
+namespace {
+
+class TutorialVoiceTest : public TutorialLessonTest {};
+
+TEST_F(TutorialVoiceTest, AVoiceWaitsWhileTheGameIsAwayAndPlaysOn) {
+  Load(SC_SceneType::SC_Tutorial_01);
+  engine::AudioSource* voice = progress->tutorialAudioSource.get();
+  ASSERT_NE(voice, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return voice->isPlaying(); }, 72 * 3));
+  for (bool focus : {true, false}) {
+    SCOPED_TRACE(focus ? "focus" : "pause");
+    if (focus) engine::Engine::SetApplicationFocus(false);
+    else engine::Engine::SetApplicationPaused(true);
+    RunFrames(1);
+    EXPECT_FALSE(voice->isPlaying());
+    EXPECT_TRUE(progress->isVoicePlayed);
+    if (focus) engine::Engine::SetApplicationFocus(true);
+    else engine::Engine::SetApplicationPaused(false);
+    RunFrames(1);
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_FALSE(progress->isVoicePlayed);
+  }
+}
+
+}  // namespace
