@@ -54,6 +54,18 @@ TEST_F(MapPlayTest, TheThirdPinLeadsToTheThirdStagesGoingOutScene) {
   EXPECT_TRUE(save->IsMyRoomTutorialClear(Tutorial::VideoSinglePlay));
 }
 
+TEST_F(MapPlayTest, TheAvatarCornersFirstOpenShowsTheStoryVideoSoTheMapOpensWithoutIt) {
+  StartAt({"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon", [] { ClearStages(1); }});
+  const auto run = Play("dialog ok\nroom open avatar\ndialog ok\nroom close\nroom open map\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_EQ(run.CountLogged("OpenMyRoomObject : Avatar"), 2) << "before and after its first-time dialog";
+  EXPECT_EQ(run.CountLogged("driver: dialog ok"), 2) << run;
+  EXPECT_EQ(run.CountLogged("OpenMyRoomObject : SinglePlay"), 1) << run;
+  auto* map = engine::FindObjectOfType<SelectMapSceneManager>(true);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(run.Logged("maxSelectableStageNum : 2")) << "the map opened at once";
+}
+
 TEST_F(MapPlayTest, TheCupPanelsPartnerSelectionStartsTheCupRace) {
   int levelBefore = 0;
   StartAt({"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon", [&] {
