@@ -398,3 +398,78 @@ TEST_F(TutorialLessonTest, TheLaterLessonsHaveNoWind) {
 }
 
 }  // namespace
+
+namespace {
+
+class TutorialStartPoseTest : public TutorialLessonTest {};
+
+TEST_F(TutorialStartPoseTest, TheHeadStandsOverTheStartPoint) {
+  // A player who stands off the middle of the play area.
+  VRRuntime::SetHeadPose({0.3f, 1.6f, -0.25f}, engine::Quaternion::identity());
+  Load(SC_SceneType::SC_Tutorial_01);
+  RunSeconds(1.5);
+  engine::GameObject* start = engine::GameObject::Find("PF_PlayerStartPosition");
+  ASSERT_NE(start, nullptr);
+  const engine::Vector3 head = GameInstance::InputManager()->cameraTransform->position();
+  const engine::Vector3 at = start->transform()->position();
+  EXPECT_NEAR(head.x, at.x, 1e-3f);
+  EXPECT_NEAR(head.z, at.z, 1e-3f);
+}
+
+}  // namespace
+
+#include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
+
+namespace {
+
+class TutorialSceneManagerTest : public TutorialLessonTest {};
+
+TEST_F(TutorialSceneManagerTest, TheStepTableJoinsTheRefreshServiceOnce) {
+  // A designer's refresh service that stays loaded across scenes (on the instance scene's rig).
+  engine::GameObject* debug = engine::GameObject::Create(RuntimeStatusUpdateFromSpreadSheetsService::kObjectName,
+                                                         gm()->PlayerObject->transform());
+  engine::Ref<RuntimeStatusUpdateFromSpreadSheetsService> service(
+      debug->AddComponent<RuntimeStatusUpdateFromSpreadSheetsService>());
+  RunFrames(1);
+  Load(SC_SceneType::SC_Tutorial_01);
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_Tutorial_ja_JP, SC_SceneType::SC_Tutorial_02, true);
+  ASSERT_TRUE(RunUntilLoaded());
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->tutorialDataArray, (std::vector<MasterDataTable*>{&TutorialData::Instance()}));
+}
+
+TEST_F(TutorialSceneManagerTest, SkippingLeavesForTheLessonsStage) {
+  Load(SC_SceneType::SC_Tutorial_02);
+  manager->SkipTutorial();
+  EXPECT_FALSE(progress->isProgressEnd) << "the step cycle goes on until the scene unloads";
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("SC_Tutorial_02 => SC_SinglePlayer_Map_02"));
+}
+
+}  // namespace
+
+namespace {
+
+class TutorialVoiceTest : public TutorialLessonTest {};
+
+TEST_F(TutorialVoiceTest, AVoiceWaitsWhileTheGameIsAwayAndPlaysOn) {
+  Load(SC_SceneType::SC_Tutorial_01);
+  engine::AudioSource* voice = progress->tutorialAudioSource.get();
+  ASSERT_NE(voice, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return voice->isPlaying(); }, 72 * 3));
+  for (bool focus : {true, false}) {
+    SCOPED_TRACE(focus ? "focus" : "pause");
+    if (focus) engine::Engine::SetApplicationFocus(false);
+    else engine::Engine::SetApplicationPaused(true);
+    RunFrames(1);
+    EXPECT_FALSE(voice->isPlaying());
+    EXPECT_TRUE(progress->isVoicePlayed);
+    if (focus) engine::Engine::SetApplicationFocus(true);
+    else engine::Engine::SetApplicationPaused(false);
+    RunFrames(1);
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_FALSE(progress->isVoicePlayed);
+  }
+}
+
+}  // namespace
