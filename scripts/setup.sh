@@ -10,6 +10,11 @@ packages=(
   libcpp-httplib-dev                     # worksheet refresh over http
   libbullet-dev                          # physics broad phase (bounding-volume tree)
   clang libclang-rt-14-dev               # libFuzzer target and sanitizer runtime
+  libsdl2-dev libepoxy-dev               # window and OpenGL 3.3 renderer (platform/)
+  libfreetype-dev libharfbuzz-dev        # text glyphs and shaping
+  fonts-ipafont-gothic                   # a face with Japanese glyphs for the texts
+  libassimp-dev                          # glTF meshes
+  libpng-dev                             # screenshots
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -424,4 +424,29 @@ TEST_F(GameRunTest, ADrivenRunEndsWithItsPlan) {
   EXPECT_TRUE(Has(run.out, "driver: plan long.txt failed: 1 of 2 steps done, 1 failure")) << run.out;
 }
 
+TEST_F(GameRunTest, ACaptureFolderThatCannotBeMadeIsRefusedBeforeTheGameStarts) {
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "taken", "a file"));
+  GameResult run = Game({"--capture", (dataDir / "taken" / "shots").string()});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_TRUE(Has(run.err, "the capture folder")) << run.err;
+  EXPECT_FALSE(fs::exists(data / "data.bin")) << "nothing ran";
+}
+
+#if BROOM_HAVE_PLATFORM
+TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path shots = dataDir / "shots";
+  GameResult run = Game({"--capture", shots.string(), "--capture-every", "2.5"}, setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Six seconds: shots at 0, 2.5 and 5 s, each a PNG.
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(shots)) {
+    names.insert(e.path().filename().string());
+    EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0002.png", "shot-0003.png"}));
+}
+#endif
+
 }  // namespace
