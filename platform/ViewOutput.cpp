@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/GlContext.h"
 
 namespace platform {
@@ -45,6 +46,8 @@ void ViewOutput::Frame() {
     if (e.type == SDL_QUIT && !closed_) {
       closed_ = true;
       engine::Application::Quit();
+    } else if (settings_.window) {
+      FeedInputEvent(e);
     }
   }
   // Without a window only the frames that become screenshots are drawn.
