@@ -38,7 +38,27 @@ bool MaterialLooks::Parse(const std::string& text, std::string& error) {
     error = "not a JSON object";
     return false;
   }
+  sprites_.clear();
+  if (auto it = doc.find("sprites"); it != doc.end() && it->is_object()) {
+    for (auto& [name, row] : it->items()) {
+      SpriteLook look;
+      const bool ok = row.is_object() && row.contains("size") && row["size"].is_array() && row["size"].size() == 2 &&
+                      row["size"][0].is_number() && row["size"][1].is_number();
+      if (!ok) {
+        engine::Debug::LogWarning("[Render] sprite row \"" + name + "\" needs a size of two numbers");
+        continue;
+      }
+      look.width = row["size"][0].get<float>();
+      look.height = row["size"][1].get<float>();
+      if (auto c = row.find("color"); c != row.end() && c->is_array() && c->size() == 4 && (*c)[0].is_number() &&
+                                      (*c)[1].is_number() && (*c)[2].is_number() && (*c)[3].is_number())
+        look.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
+      if (auto l = row.find("label"); l != row.end() && l->is_string()) look.label = l->get<std::string>();
+      sprites_[name] = look;
+    }
+  }
   for (auto& [name, row] : doc.items()) {
+    if (name == "sprites") continue;
     // One broken row is skipped with its reason; the rest of the table still serves.
     MaterialLook look;
     const auto shader = row.is_object() ? row.find("shader") : row.end();
@@ -58,6 +78,11 @@ bool MaterialLooks::Parse(const std::string& text, std::string& error) {
     byName_[name] = look;
   }
   return true;
+}
+
+const SpriteLook* MaterialLooks::Sprite(const std::string& name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
 }
 
 MaterialLook MaterialLooks::Look(const engine::Material* material) const {

@@ -461,6 +461,14 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
         v1 = (ts->rect.y + ts->rect.height) / static_cast<float>(ts->texture->height);
       }
     }
+    const SpriteLook* named = texture ? nullptr : looks_->Sprite(s->sprite->name);
+    if (named) {
+      x0 = -named->width / 2;
+      x1 = named->width / 2;
+      y0 = -named->height / 2;
+      y1 = named->height / 2;
+      color = {color.r * named->color.r, color.g * named->color.g, color.b * named->color.b, color.a * named->color.a};
+    }
     if (s->flipX) std::swap(u0, u1);
     if (s->flipY) std::swap(v0, v1);
     const engine::Transform* t = s->transform();
@@ -471,6 +479,36 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
     AddQuad(corners, uv, color, texture, texture ? TextureMode::Rgba : TextureMode::None,
             look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
     ++stats_.sprites;
+    if (named && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
+  }
+}
+
+void SceneRenderer::AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
+                             float alpha, const View& view) {
+  if (!glyphs_) return;
+  // Laid out as a text mesh would, then fitted into the panel with a margin.
+  engine::TextMesh layout;
+  layout.alignment = engine::TextAlignment::Center;
+  layout.SetText(text);
+  layout.ForceMeshUpdate();
+  const engine::TextInfo& info = layout.textInfo();
+  if (info.characterCount == 0) return;
+  const float lineWidth = 0.6f * static_cast<float>(info.characterCount - 1) + 0.5f;
+  const float size = std::min((x1 - x0) * 0.85f / lineWidth, (y1 - y0) * 0.8f / 0.7f);
+  const float cx = (x0 + x1) / 2, by = (y0 + y1) / 2 - 0.35f * size;
+  for (const engine::TextCharacterInfo& ci : info.characterInfo) {
+    if (!ci.isVisible) continue;
+    const Glyph& g = glyphs_->Get(ci.character);
+    if (!g.drawn) continue;
+    const float k = g.advance > 0.6f ? 0.6f / g.advance : 1.0f;
+    const float gx0 = ci.bottomLeft.x - 0.05f + (0.6f - std::max(g.advance, 0.0f) * k) / 2 + g.left * k;
+    const float gy0 = g.bottom * k;
+    auto at = [&](float x, float y) { return t.TransformPoint({cx + x * size, by + y * size, -0.001f}); };
+    const Vector3 corners[4] = {at(gx0, gy0), at(gx0, gy0 + g.height * k), at(gx0 + g.width * k, gy0 + g.height * k),
+                                at(gx0 + g.width * k, gy0)};
+    const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
+    ++stats_.glyphs;
   }
 }
 

@@ -18,6 +18,7 @@
 
 namespace engine {
 class Camera;
+class Transform;
 class RenderTexture;
 class Texture2D;
 class Material;
@@ -103,6 +104,9 @@ class SceneRenderer {
   void AddQuad(const engine::Vector3 (&corners)[4], const float (&uv)[4][2], engine::Color color, unsigned texture,
                TextureMode mode, Blend blend, const View& view);
   void FlushBatches(const View& view);
+  // A short label on a named sprite's panel (local x0..x1, y0..y1 of the sprite).
+  void AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
+                float alpha, const View& view);
   unsigned TextureFor(const engine::Material* material);
   unsigned UploadTexture2D(const engine::Texture2D& texture);
 

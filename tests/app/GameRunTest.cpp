@@ -24,6 +24,9 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "support/EngineFixture.h"
+#if BROOM_HAVE_PLATFORM
+#include "platform/image/PngFile.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -446,6 +449,33 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
     EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
   }
   EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0002.png", "shot-0003.png"}));
+}
+
+TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path shots = dataDir / "shots";
+  GameResult run = Game({"--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
+                         "--autopilot", "--capture", shots.string(), "--capture-every", "10", "--seconds", "40"},
+                        setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<platform::Image> images;
+  for (int i = 1; i <= 5; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%04d.png", i);
+    platform::Image image;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(shots / name, image, error)) << error;
+    images.push_back(std::move(image));
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    std::set<std::uint32_t> colours;
+    const auto& px = images[i].rgba;
+    for (size_t p = 0; p + 3 < px.size() && colours.size() < 64; p += 4 * 97)
+      colours.insert(px[p] << 16 | px[p + 1] << 8 | px[p + 2]);
+    EXPECT_GE(colours.size(), 8u) << "shot " << i + 1 << " is nearly one colour";
+    if (i > 0) EXPECT_NE(images[i].rgba, images[i - 1].rgba) << "shots " << i << " and " << i + 1 << " are the same";
+  }
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/render/MaterialLooks.h"
 #include "platform/render/MeshLibrary.h"
 
@@ -87,6 +88,44 @@ TEST_F(MeshesAndLooksTest, TheColourTheGameSetWinsOverTheTableAndTheTableOverThe
   engine::Material another("M_Another");
   EXPECT_NE(looks.Look(&other).color, looks.Look(&another).color);
   EXPECT_FALSE(looks.Parse("[1, 2]", error));
+}
+
+TEST_F(MeshesAndLooksTest, ANamedPictureWithoutPixelsIsDrawnAtItsTableSizeWithItsLabel) {
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "looks.json", R"({"sprites": {
+    "UI_Panel": {"size": [0.4, 0.4], "color": [0, 0, 1, 1], "label": "8"},
+    "UI_Broken": {"size": "big"}}})"));
+  settings.materialTable = dataDir / "looks.json";
+  std::string error;
+  renderer = platform::SceneRenderer::Create(settings, error);
+  ASSERT_TRUE(renderer) << error;
+  EXPECT_TRUE(log.ContainsSubstring("sprite row \"UI_Broken\" needs a size of two numbers"));
+  MakeCamera();
+  for (const char* name : {"UI_Panel", "UI_Unlisted"}) {
+    auto* go = engine::GameObject::Create(name);
+    go->transform()->SetPosition({std::string(name) == "UI_Panel" ? -0.3f : 0.3f, 0, 1});
+    auto* s = go->AddComponent<engine::SpriteRenderer>();
+    // The sprite's own size is a full metre: the table's 0.4 m wins for a listed name.
+    s->sprite = std::make_shared<engine::Sprite>(name, engine::Vector2{0.2f, 0.2f});
+  }
+  const int size = 128;
+  const platform::Image image = Draw(size, size);
+  // 1 m away with a 60 degree view: 1.155 m across the picture.
+  auto px = [&](float x) { return static_cast<int>((x / 0.5774f + 1) * size / 2); };
+  int blue = 0, ink = 0, outside = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < px(0.0f); ++x) {
+      const Rgb c = PixelAt(image, x, y);
+      const bool inPanel = x >= px(-0.5f) + 1 && x <= px(-0.1f) - 1 && y >= px(-0.2f) + 1 && y <= px(0.2f) - 1;
+      if (!inPanel) outside += (c.r | c.g | c.b) ? 1 : 0;
+      else if (c.b > 200 && c.r < 50) ++blue;
+      else if (c.r > 200) ++ink;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(blue, 400);
+  EXPECT_GT(ink, 20) << "the label";
+  // The unlisted one keeps its sprite's 0.2 m and no label: white, and nothing past it.
+  EXPECT_TRUE(Near(PixelAt(image, px(0.3f), size / 2), {255, 255, 255}));
+  EXPECT_TRUE(Near(PixelAt(image, px(0.45f), size / 2), {0, 0, 0}));
 }
 
 }  // namespace
