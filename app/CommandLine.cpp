@@ -103,7 +103,7 @@ void PrintUsage(std::FILE* to) {
                "  --window              show the headset's view in a window, paced to real time\n"
                "  --side-by-side        with --window or --capture: both eyes side by side\n"
                "  --capture DIR         write PNG screenshots of the view into DIR (no display needed)\n"
-               "  --capture-every S     seconds of the run between screenshots (default: 10)\n"
+               "  --capture-every S     a screenshot every S seconds of the run, the first after S (default: 10)\n"
                "  --help                this text\n");
 }
 

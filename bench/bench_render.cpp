@@ -37,18 +37,19 @@ struct Stage {
 };
 
 Stage& PlayedStage() {
-  static Stage s = [] {
-    Stage st;
+  static std::unique_ptr<Stage> s = [] {
+    auto owned = std::make_unique<Stage>();
+    Stage& st = *owned;
     st.dataDir = std::filesystem::temp_directory_path() / ("broom-bench-render-" + std::to_string(::getpid()));
     std::filesystem::create_directories(st.dataDir);
     std::string error;
     st.gl = platform::GlContext::Open({false, 1280, 720, "bench"}, error);
-    if (!st.gl) return st;
+    if (!st.gl) return owned;
     platform::SceneRenderer::Settings settings;
     settings.meshFolder = engine::Application::AssetsPath() / "meshes";
     settings.materialTable = engine::Application::AssetsPath() / "render" / "materials.json";
     st.renderer = platform::SceneRenderer::Create(settings, error);
-    if (!st.renderer) return st;
+    if (!st.renderer) return owned;
     engine::Debug::SetEnabled(false);
     engine::Engine::Reset();
     GameInstance::Clear();
@@ -56,7 +57,7 @@ Stage& PlayedStage() {
     engine::SceneManager::SetBuildList(SceneBuildList());
     engine::SceneManager::SetActiveScene(engine::SceneManager::LoadScene(GameInstance::InstanceSceneName));
     GameManager* gm = GameInstance::GameManager();
-    if (!gm) return st;
+    if (!gm) return owned;
     gm->startMasterScene = ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US;
     gm->startChildScene = SC_SceneType::SC_SinglePlayer_Map_01;
     FlightAutopilot::Install(7);
@@ -65,13 +66,13 @@ Stage& PlayedStage() {
       engine::Engine::Tick();
       race = engine::FindObjectOfType<SingleRaceSceneManager>();
     }
-    if (!race || !race->isRaceStart) return st;
+    if (!race || !race->isRaceStart) return owned;
     engine::Engine::TickFrames(10 * 72);
     st.target.Ensure(1280, 720, 1);
     st.ready = true;
-    return st;
+    return owned;
   }();
-  return s;
+  return *s;
 }
 
 void BM_RenderMap01(benchmark::State& state, bool finish) {

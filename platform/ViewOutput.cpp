@@ -29,6 +29,8 @@ ViewOutput::StartResult ViewOutput::Start(const ViewSettings& settings, std::uni
   if (!view->renderer_) return StartResult::Failed;
   engine::Debug::Log("[Render] drawing with " + view->gl_->RendererName() +
                      (settings.window ? " in a window" : " offscreen"));
+  // The first picture is one interval in: the first frames only show the start-up.
+  view->nextShot_ = std::max(settings.captureEvery, 1e-3);
   ViewOutput* raw = view.get();
   view->step_ = engine::Engine::AddSystem(engine::Phase::Render, "platform view", [raw] { raw->Frame(); });
   out = std::move(view);

@@ -20,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureSprite.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/vr/VRRuntime.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MaterialLooks.h"
 #include "platform/render/MeshLibrary.h"
@@ -243,11 +244,23 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
     DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), 0);
     fbo->Resolve();
   }
+  // The headset shows the cameras of the head the VR runtime tracks (the eye and what rides
+  // on it); other rigs' cameras in the scenes stay dark, as a headset shows one head's view.
+  std::vector<engine::Camera*> screen;
+  const engine::Transform* head = engine::VRRuntime::CenterEyeAnchor();
+  for (engine::Camera* cam : scene.cameras) {
+    if (cam->targetTexture) continue;
+    bool onHead = false;
+    for (const engine::Transform* t = cam->transform(); t && head && !onHead; t = t->parent()) onHead = t == head;
+    if (onHead) screen.push_back(cam);
+  }
+  if (screen.empty())
+    for (engine::Camera* cam : scene.cameras)
+      if (!cam->targetTexture) screen.push_back(cam);
   for (const EyeView& eye : eyes) {
     const int vx = static_cast<int>(std::lround(eye.viewportX * static_cast<float>(target.width())));
     const int vw = static_cast<int>(std::lround(eye.viewportWidth * static_cast<float>(target.width())));
-    for (engine::Camera* cam : scene.cameras)
-      if (!cam->targetTexture) DrawCamera(*cam, target, vx, 0, vw, target.height(), eye.sideways);
+    for (engine::Camera* cam : screen) DrawCamera(*cam, target, vx, 0, vw, target.height(), eye.sideways);
   }
   target.Resolve();
   g_scene = nullptr;

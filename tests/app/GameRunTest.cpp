@@ -442,13 +442,13 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
   const fs::path shots = dataDir / "shots";
   GameResult run = Game({"--capture", shots.string(), "--capture-every", "2.5"}, setup);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // Six seconds: shots at 0, 2.5 and 5 s, each a PNG.
+  // Six seconds: shots at 2.5 and 5 s, each a PNG.
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(shots)) {
     names.insert(e.path().filename().string());
     EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
   }
-  EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0002.png", "shot-0003.png"}));
+  EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0002.png"}));
 }
 
 TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) {
@@ -456,11 +456,11 @@ TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) 
   setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   const fs::path shots = dataDir / "shots";
   GameResult run = Game({"--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
-                         "--autopilot", "--capture", shots.string(), "--capture-every", "10", "--seconds", "40"},
+                         "--autopilot", "--capture", shots.string(), "--capture-every", "10", "--seconds", "45"},
                         setup);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<platform::Image> images;
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= 4; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "shot-%04d.png", i);
     platform::Image image;

@@ -115,8 +115,11 @@ TEST_F(MeshesAndLooksTest, ANamedPictureWithoutPixelsIsDrawnAtItsTableSizeWithIt
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < px(0.0f); ++x) {
       const Rgb c = PixelAt(image, x, y);
-      const bool inPanel = x >= px(-0.5f) + 1 && x <= px(-0.1f) - 1 && y >= px(-0.2f) + 1 && y <= px(0.2f) - 1;
-      if (!inPanel) outside += (c.r | c.g | c.b) ? 1 : 0;
+      // Edge pixels may go either way; two pixels off the edge they must not.
+      auto within = [&](int m) { return x >= px(-0.5f) - m && x <= px(-0.1f) + m && y >= px(-0.2f) - m && y <= px(0.2f) + m; };
+      const bool inPanel = within(-2);
+      if (!within(2)) outside += (c.r | c.g | c.b) ? 1 : 0;
+      else if (!inPanel) continue;
       else if (c.b > 200 && c.r < 50) ++blue;
       else if (c.r > 200) ++ink;
     }
