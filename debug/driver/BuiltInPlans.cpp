@@ -16,9 +16,14 @@ avatar body 1 hair 2 skin 2 colour 0.5 -0.5
 # The opening: nothing to press; the first talk of the tutorial chain follows it.
 opening
 talk
-# The tutorial's lessons, its practice flight, the private room, the stage map, the episodes'
-# talks and the shop join here as their screens are played; until the tutorial scenes are
-# there, the first talk's way on ends at the title, and the campaign stops there.
+# The first tutorial: its lesson on the broom, the practice flight and the talk that leads
+# into the private room, where the first visit's dialog is taken.
+tutorial
+practice flight
+talk
+dialog ok
+# The private room, the stage map, the episodes' talks and the shop join here as their
+# screens are played.
 )";
 }
 
