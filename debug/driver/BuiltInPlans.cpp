@@ -22,8 +22,18 @@ tutorial
 practice flight
 talk
 dialog ok
-# The private room, the stage map, the episodes' talks and the shop join here as their
-# screens are played.
+# The first episode: stage 1's pin on the map (after the map's own first-time dialog), its
+# going-out talk, its tutorial, the race, Next on the result board and the talk that brings
+# the player home.
+room open map
+dialog ok
+map stage 1
+talk
+tutorial
+stage 1
+next
+talk
+# The later episodes, the cup and the shop join here as their screens are played.
 )";
 }
 
