@@ -13,6 +13,10 @@ import csv
 import io
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import story_presentation as presentation  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "assets", "data", "story")
@@ -335,7 +339,8 @@ def write_data(talks):
 # The talk animator's parameters: "Motion" and "Facial" (ints), "Fire" (trigger), "isSerious".
 TALK_ANIMATOR = {"type": "Animator", "speed": 1, "parameters": [
     {"name": "Motion", "type": "Int"}, {"name": "Facial", "type": "Int"},
-    {"name": "Fire", "type": "Trigger"}, {"name": "isSerious", "type": "Bool"}]}
+    {"name": "Fire", "type": "Trigger"}, {"name": "isSerious", "type": "Bool"}] +
+    presentation.ANIMATOR_PARAMETERS}
 
 
 def write_json(path, doc):
@@ -345,8 +350,11 @@ def write_json(path, doc):
 
 
 def mesh_child(name, character):
-    return {"name": name, "components": [{"type": "SkinnedMeshRenderer", "material": "M_Adv_%s_%s" % (character, name),
-                                          "mesh": "SK_%s_%s" % (character, name)}]}
+    mesh = {"type": "SkinnedMeshRenderer", "material": "M_Adv_%s_%s" % (character, name),
+            "mesh": "SK_%s_%s" % (character, name)}
+    if name == "Face":
+        mesh["blendShapeCount"] = presentation.FACE_BLEND_SHAPES
+    return {"name": name, "components": [mesh]}
 
 
 def write_templates():
@@ -355,14 +363,19 @@ def write_templates():
         if cid == 0:
             continue
         name = "PF_AdvCharacter_" + tag
+        extra_components, extra_children, animator = presentation.character_parts(cid, name)
+        animator = dict(TALK_ANIMATOR, **animator)
         if race:
             doc = {"template": "templates/race/characters/" + race, "name": name,
-                   "tag": "AdventureCharacter/" + tag, "components": [TALK_ANIMATOR]}
+                   "tag": "AdventureCharacter/" + tag, "components": [animator] + extra_components,
+                   "children": extra_children}
         else:
             parts = ["Body"] if cid == 10 else ["Body", "Face"]
-            doc = {"name": name, "tag": "AdventureCharacter/" + tag, "components": [TALK_ANIMATOR],
-                   "children": [mesh_child(p, tag) for p in parts]}
+            doc = {"name": name, "tag": "AdventureCharacter/" + tag, "components": [animator] + extra_components,
+                   "children": [mesh_child(p, tag) for p in parts] + extra_children}
         write_json(os.path.join(TEMPLATES, name + ".json"), doc)
+    write_json(os.path.join(TEMPLATES, presentation.WINDOWS + ".json"), presentation.windows_template(CAST))
+    write_json(os.path.join(TEMPLATES, presentation.DONT_TOUCH + ".json"), presentation.dont_touch_template())
 
 
 def menu_button(name, y, label):
@@ -474,9 +487,9 @@ def write_child_scene(scene, stage, part, points):
     objects = [
         {"name": "AdventurePartManager", "components": [{"type": "AdventurePartManager"},
                                                        {"type": "EpisodeInfo", "stageID": stage, "advPart": part}]},
-        {"name": "PF_CharacterDontTouchManager"},
-        {"name": "TalkAudioManager"},
-        {"name": "AdvWindowsManager"},
+        {"template": "templates/story/" + presentation.DONT_TOUCH},
+        presentation.audio_object(CAST),
+        {"template": "templates/story/" + presentation.WINDOWS},
         choice_panel(),
     ]
     # Stand points in an arc in front of the player's place (0, 0, 2.5), which faces -z.
