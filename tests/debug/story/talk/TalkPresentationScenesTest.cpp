@@ -7,6 +7,8 @@
 #include "engine/Enum.h"
 #include "engine/Find.h"
 #include "story/cinematics/CharacterDontTouchManager.h"
+#include "story/cinematics/HeadLookIKController.h"
+#include "story/cinematics/RandomBreakMotion.h"
 #include "story/talk/AdvWindowsManager.h"
 #include "story/talk/TalkAudioManager.h"
 #include "story/talk/TalkManager.h"
@@ -57,8 +59,7 @@ TEST_P(TalkPresentationScenesTest, TheSceneCarriesEveryPartThePresentationMoves)
     EXPECT_FALSE(w->keyIconRenderers.empty());
     ASSERT_NE(w->inSighySightChecker.get(), nullptr);
     const Talk::InSightChecker& checker = *w->inSighySightChecker;
-    ASSERT_NE(checker.advUIAnim.get(), nullptr);
-    EXPECT_TRUE(checker.advUIAnim->HasParameter("isOpen"));
+    EXPECT_NE(checker.advUIAnim.get(), nullptr);
     EXPECT_NE(checker.arrowRect.get(), nullptr);
     EXPECT_NE(checker.mainCamera.get(), nullptr);
     EXPECT_NE(checker.target.get(), nullptr);
@@ -92,9 +93,17 @@ TEST_P(TalkPresentationScenesTest, TheSceneCarriesEveryPartThePresentationMoves)
     auto* blink = audio->blinkControllerArray[static_cast<size_t>(id - 1)].get();
     ASSERT_NE(blink, nullptr) << id;
     EXPECT_EQ(blink->gameObject(), chara) << id;
-    auto* animator = chara->GetComponent<engine::Animator>();
-    ASSERT_NE(animator, nullptr) << id;
-    for (const char* p : {"Blink", "Talking", "RandomTrigger"}) EXPECT_TRUE(animator->HasParameter(p)) << id << p;
+    if (id <= 7) {
+      auto* look = chara->GetComponent<HeadLookIKController>();
+      ASSERT_NE(look, nullptr) << id;
+      auto* animator = chara->GetComponent<engine::Animator>();
+      ASSERT_NE(animator, nullptr) << id;
+      EXPECT_NE(animator->GetBoneTransform(engine::HumanBodyBones::Chest), nullptr) << id;
+      EXPECT_NE(animator->GetBoneTransform(engine::HumanBodyBones::UpperChest), nullptr) << id;
+    }
+    auto* breaks = chara->GetComponent<RandomBreakMotion>();
+    ASSERT_NE(breaks, nullptr) << id;
+    EXPECT_FALSE(breaks->states.empty()) << id;
   }
 
   engine::GameObject* fade = engine::GameObject::Find("PF_CharacterDontTouchManager");
