@@ -85,8 +85,9 @@ void PrintUsage(std::FILE* to) {
                "  --master-scene NAME   first master scene (a master scene id or a test scene document)\n"
                "  --child-scene NAME    first child scene (with --master-scene)\n"
                "  --input FILE          input timeline for the simulated headset and controllers;\n"
-               "                        beside a driver it may only mount, focus and recentre (the\n"
-               "                        driver holds the head and the controllers)\n"
+               "                        beside a driver it may only mount, focus, recentre and use\n"
+               "                        the keyboard and mouse (the driver holds the head and the\n"
+               "                        controllers)\n"
                "  --autopilot           a driver plays what comes through the controllers: it flies\n"
                "                        stages, presses Next on result boards, reads talks with the\n"
                "                        first choice and presses OK on dialogs, until nothing more\n"
@@ -264,9 +265,14 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
     if (Driven(options))
       for (const auto& e : plan.timeline->events()) {
         using K = engine::InputTimeline::Kind;
-        if (e.kind == K::Focus || e.kind == K::Mount || e.kind == K::Recenter) continue;
+        switch (e.kind) {
+          case K::Focus: case K::Mount: case K::Recenter:
+          case K::KeyDown: case K::KeyUp: case K::MouseDown: case K::MouseUp: case K::MouseAxis: continue;
+          default: break;
+        }
         error = options.inputFile + ":" + std::to_string(e.line) +
-                ": beside the driver a timeline may only mount, focus and recentre; the driver holds the head and the controllers";
+                ": beside the driver a timeline may only mount, focus, recentre and use the keyboard and mouse; the driver "
+                "holds the head and the controllers";
         return std::nullopt;
       }
   }

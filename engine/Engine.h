@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop. One Tick is one frame, in this fixed order:
 //
-//   1. PlatformInput     the VR runtime and other platform input are polled
+//   1. PlatformInput     the VR runtime, then the keyboard and mouse are polled
 //   2. Start             Start() of components that became ready since the last frame
 //   3. Fixed steps       as many fixed steps as the scaled time asks for: FixedUpdate(),
 //                        then the FixedStep systems (physics, triggers)
@@ -48,6 +48,7 @@ enum class Phase {
 // here, not left to the order in which their files happen to be linked.
 enum class EngineSystem {
   VRRuntime,          // PlatformInput: polls the headset and controllers
+  Keyboard,           // PlatformInput: polls the keyboard and mouse, after the timeline fed them
   Physics,            // FixedStep: bodies, then triggers
   Tweens,             // Tweens: tweens and delayed calls
   ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams

@@ -27,6 +27,11 @@ bool SameEvent(const engine::InputTimeline::Event& a, const engine::InputTimelin
     case Kind::Focus:
     case Kind::Mount: return a.flag == b.flag;
     case Kind::Recenter: return true;
+    case Kind::KeyDown:
+    case Kind::KeyUp: return a.key == b.key;
+    case Kind::MouseDown:
+    case Kind::MouseUp: return a.mouse == b.mouse;
+    case Kind::MouseAxis: return a.stick.x == b.stick.x && a.stick.y == b.stick.y;
   }
   return false;
 }

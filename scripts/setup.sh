@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev                     # scene documents and templates
   libcpp-httplib-dev                     # worksheet refresh over http
   libbullet-dev                          # physics broad phase (bounding-volume tree)
+  libenet-dev                            # online play's transport (net/)
   clang libclang-rt-14-dev               # libFuzzer target and sanitizer runtime
 )
 missing=()

@@ -347,6 +347,43 @@ SKILL_HEADER = ["ID", "id", "skill_id", "bulletType", "bulletSpeed", "bulletSize
                 "numOfBulletFire", "bulletFireAngle"]
 
 
+# ---------------------------------------------------------------- shop
+
+# Priced against what a stage pays: a winner who ignores the rings earns some 460 for stage 1
+# and about 17,000 over stages 1-12, seven cup races and stage 14, enough for the second bronze
+# broom at once and each family's first broom as it unlocks. No unlock lies above 13.
+SHOP_BROOM_FAMILY_STAGES = [  # (first broom, last broom, visible, unlock)
+    (2, 3, 0, 1), (4, 6, 1, 3), (7, 9, 3, 5), (10, 12, 5, 7), (13, 15, 7, 9), (16, 18, 9, 11), (19, 19, 11, 13)]
+SHOP_ACCESSORY_RANKS = {1: (250, 0, 1), 2: (500, 2, 4), 3: (800, 4, 6), 4: (1200, 6, 8), 5: (1600, 8, 10)}
+SHOP_ACCESSORY_STONES = {3: 5, 4: 8, 5: 12}
+SHOP_BROOM_STONES = {19: 20}
+SHOP_HEADER = ["shopId", "shopCategory", "itemId", "priceOmbrahavenPoint", "priceMagicStone", "visibleStageId",
+               "unlockStageId"]
+# Categories: Broom 1, Mod 2, Broom_MagicStone 11, Mod_MagicStone 12 (no avatar rows).
+
+
+def shop_rows():
+    rows = []
+    thresholds = {}
+    for first, last, visible, unlock in SHOP_BROOM_FAMILY_STAGES:
+        for b in range(first, last + 1):
+            rows.append([b - 1, 1, b, 125 * b, 0, visible, unlock])
+            thresholds[("broom", b)] = (visible, unlock)
+    for i, (_, rank, *_rest) in enumerate(ACCESSORIES, start=1):
+        price, visible, unlock = SHOP_ACCESSORY_RANKS[rank]
+        rows.append([100 + i, 2, i, price, 0, visible, unlock])
+        thresholds[("mod", i)] = (visible, unlock)
+    shop_id = 201
+    for i, (_, rank, *_rest) in enumerate(ACCESSORIES, start=1):
+        if rank in SHOP_ACCESSORY_STONES:
+            rows.append([shop_id, 12, i, 0, SHOP_ACCESSORY_STONES[rank], *thresholds[("mod", i)]])
+            shop_id += 1
+    for b, stones in SHOP_BROOM_STONES.items():
+        rows.append([shop_id, 11, b, 0, stones, *thresholds[("broom", b)]])
+        shop_id += 1
+    return rows
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("StageSetting", STAGE_SETTING_HEADER, stage_setting_rows())
@@ -363,6 +400,7 @@ def main():
     write("Accessories", ACCESSORY_HEADER, accessory_rows())
     write("Buff", BUFF_HEADER, buff_rows())
     write("BattleSkill", SKILL_HEADER, skill_rows())
+    write("Shop", SHOP_HEADER, shop_rows())
     return 0
 
 

@@ -72,6 +72,8 @@ def spoken_length(ja_text, en_text, locale):
 
 def clip_length(name, locale):
     """Length of a clip by its kind, read from the name's prefix."""
+    if name == "BGM_Ending":
+        return 120.0  # the credits' scroll, so the supporters' music follows it at once
     if name.startswith("BGM_"):
         return between(name, 96.0, 184.0)
     if name.startswith("JINGLE_"):

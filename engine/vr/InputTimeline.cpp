@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultTapSeconds = 0.1;
+// `type`: one character every so often, each held for a tap.
+constexpr double kTypeStepSeconds = 0.2;
 // Events this close to the current time count as due (frame times are not exact in binary).
 constexpr double kTimeSlack = 1e-9;
 
@@ -133,6 +135,42 @@ void Expect(const std::vector<std::string>& w, size_t count, const char* usage) 
   if (w.size() != count) throw ParseError{std::string("expected \"") + usage + "\""};
 }
 
+KeyCode Key(const std::string& word) {
+  if (auto key = Keyboard::KeyFromName(word)) return *key;
+  throw ParseError{"unknown key " + Quote(word)};
+}
+
+const std::pair<const char*, MouseButton> kMouseButtons[] = {
+    {"left", MouseButton::Left}, {"right", MouseButton::Right}, {"middle", MouseButton::Middle}};
+
+const char* MouseButtonName(MouseButton button) {
+  for (const auto& [name, b] : kMouseButtons)
+    if (b == button) return name;
+  return "?";
+}
+
+MouseButton MouseButtonNamed(const std::string& word) {
+  for (const auto& [name, b] : kMouseButtons)
+    if (word == name) return b;
+  throw ParseError{"unknown mouse button " + Quote(word) + " (left, right or middle)"};
+}
+
+double HoldTime(const std::vector<std::string>& w, size_t at) {
+  double hold = w.size() > at ? Number(w[at], "the hold time") : kDefaultTapSeconds;
+  if (hold <= 0) throw ParseError{"the hold time must be above 0"};
+  return hold;
+}
+
+// A press at `e.time` and its release `hold` seconds later.
+void PushTap(InputTimeline::Event e, InputTimeline::Kind release, double hold,
+             std::vector<InputTimeline::Event>& out) {
+  out.push_back(e);
+  e.kind = release;
+  e.time += hold;
+  if (e.time > std::numeric_limits<float>::max()) throw ParseError{"the release comes too late"};
+  out.push_back(e);
+}
+
 Vector3 Vec3(const std::vector<std::string>& w, size_t at, const char* what) {
   return Vector3(static_cast<float>(Number(w[at], what)), static_cast<float>(Number(w[at + 1], what)),
                  static_cast<float>(Number(w[at + 2], what)));
@@ -163,20 +201,48 @@ void ParseLine(const std::vector<std::string>& w, int line, std::vector<InputTim
     e.kind = cmd == "press" ? Kind::Press : Kind::Release;
     e.hand = Hand(w[2]);
     e.button = Control(w[3]);
+  } else if (cmd == "tap" && w.size() >= 3 && w[2] == "key") {
+    if (w.size() != 4 && w.size() != 5) throw ParseError{"expected \"<time> tap key <key> [seconds]\""};
+    e.kind = Kind::KeyDown;
+    e.key = Key(w[3]);
+    PushTap(e, Kind::KeyUp, HoldTime(w, 4), out);
+    return;
   } else if (cmd == "tap") {
     if (w.size() != 4 && w.size() != 5) throw ParseError{"expected \"<time> tap right|left <control> [seconds]\""};
     e.kind = Kind::Press;
     e.hand = Hand(w[2]);
     e.button = Control(w[3]);
-    double hold = w.size() == 5 ? Number(w[4], "the hold time") : kDefaultTapSeconds;
-    if (hold <= 0) throw ParseError{"the hold time must be above 0"};
-    InputTimeline::Event release = e;
-    release.kind = Kind::Release;
-    release.time = e.time + hold;
-    if (release.time > std::numeric_limits<float>::max()) throw ParseError{"the release comes too late"};
-    out.push_back(e);
-    out.push_back(release);
+    PushTap(e, Kind::Release, HoldTime(w, 4), out);
     return;
+  } else if (cmd == "key") {
+    Expect(w, 4, "<time> key down|up <key>");
+    if (w[2] == "down") e.kind = Kind::KeyDown;
+    else if (w[2] == "up") e.kind = Kind::KeyUp;
+    else throw ParseError{"expected down or up, found " + Quote(w[2])};
+    e.key = Key(w[3]);
+  } else if (cmd == "type") {
+    Expect(w, 3, "<time> type <characters>");
+    const double start = e.time;
+    for (size_t i = 0; i <= w[2].size(); ++i) {
+      std::optional<KeyCode> key = KeyCode::Return;
+      if (i < w[2].size()) key = Keyboard::KeyForCharacter(w[2][i]);
+      if (!key) throw ParseError{"cannot type " + Quote(w[2].substr(i, 1))};
+      e.kind = Kind::KeyDown;
+      e.key = *key;
+      e.time = start + static_cast<double>(i) * kTypeStepSeconds;
+      PushTap(e, Kind::KeyUp, kDefaultTapSeconds, out);
+    }
+    return;
+  } else if (cmd == "mouse" && w.size() >= 3 && w[2] == "axis") {
+    Expect(w, 5, "<time> mouse axis x y");
+    e.kind = Kind::MouseAxis;
+    e.stick = Vector2(static_cast<float>(Number(w[3], "the mouse x")), static_cast<float>(Number(w[4], "the mouse y")));
+  } else if (cmd == "mouse") {
+    Expect(w, 4, "<time> mouse left|right|middle press|release");
+    e.mouse = MouseButtonNamed(w[2]);
+    if (w[3] == "press") e.kind = Kind::MouseDown;
+    else if (w[3] == "release") e.kind = Kind::MouseUp;
+    else throw ParseError{"expected press or release, found " + Quote(w[3])};
   } else if (cmd == "axis") {
     Expect(w, 5, "<time> axis right|left trigger|grip <0..1>");
     e.kind = Kind::Axis;
@@ -217,6 +283,11 @@ void Apply(const InputTimeline::Event& e) {
     case Kind::Focus: VRRuntime::SetInputFocus(e.flag); break;
     case Kind::Mount: VRRuntime::SetHMDMounted(e.flag); break;
     case Kind::Recenter: VRRuntime::RaiseRecenteredPose(); break;
+    case Kind::KeyDown: Keyboard::Press(e.key); break;
+    case Kind::KeyUp: Keyboard::Release(e.key); break;
+    case Kind::MouseDown: Keyboard::PressMouseButton(e.mouse); break;
+    case Kind::MouseUp: Keyboard::ReleaseMouseButton(e.mouse); break;
+    case Kind::MouseAxis: Keyboard::SetMouseMotion(e.stick.x, e.stick.y); break;
   }
 }
 
@@ -307,6 +378,16 @@ std::string InputTimeline::ToText() const {
       case Kind::Focus: std::snprintf(buf, sizeof buf, "focus %s", e.flag ? "on" : "off"); break;
       case Kind::Mount: std::snprintf(buf, sizeof buf, "mount %s", e.flag ? "on" : "off"); break;
       case Kind::Recenter: std::snprintf(buf, sizeof buf, "recenter"); break;
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        std::snprintf(buf, sizeof buf, "key %s %s", e.kind == Kind::KeyDown ? "down" : "up", Keyboard::KeyName(e.key));
+        break;
+      case Kind::MouseDown:
+      case Kind::MouseUp:
+        std::snprintf(buf, sizeof buf, "mouse %s %s", MouseButtonName(e.mouse),
+                      e.kind == Kind::MouseDown ? "press" : "release");
+        break;
+      case Kind::MouseAxis: std::snprintf(buf, sizeof buf, "mouse axis %.9g %.9g", e.stick.x, e.stick.y); break;
     }
     out += buf;
     out += '\n';

@@ -18,9 +18,16 @@
 //   4.0  focus off | focus on            input focus lost / acquired
 //   4.0  mount off | mount on            headset taken off / put on
 //   5.0  recenter                        the recentred-pose callback
+//   6.0  key down F5 | key up F5         hold a keyboard key down / let it go
+//   6.0  tap key D                       press, and release 0.1 s later (seconds may follow)
+//   7.0  type 500                        taps each character 0.2 s apart, then Return
+//   8.0  mouse right press | release     a mouse button (left, right, middle)
+//   8.0  mouse axis 1.5 -0.5             the mouse moves by x y every frame (0 0 stops it)
 //
 // Hands: right, left. Controls: trigger, grip, one, two, stickclick, thumbnear, stickup,
-// stickdown, stickleft, stickright, menu. Numbers are plain decimals ("1", "-0.25", "2e-3")
+// stickdown, stickleft, stickright, menu. Keys go by their KeyCode names (engine/input/
+// Keyboard.h: "A", "Alpha1" or "1", "Keypad5", "KeypadPlus", "F12", "UpArrow", "Space",
+// "LeftShift", "Return"), in any case; `type` takes digits, letters, '.', '-' and '+'. Numbers are plain decimals ("1", "-0.25", "2e-3")
 // within the range of a float; a value too small for one reads as 0. A byte-order mark at
 // the start is skipped.
 #include <cstddef>
@@ -31,13 +38,14 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/input/Keyboard.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace engine {
 
 class InputTimeline {
  public:
-  enum class Kind { Head, Pose, Press, Release, Axis, Stick, Focus, Mount, Recenter };
+  enum class Kind { Head, Pose, Press, Release, Axis, Stick, Focus, Mount, Recenter, KeyDown, KeyUp, MouseDown, MouseUp, MouseAxis };
   struct Event {
     double time = 0;
     int line = 0;
@@ -47,7 +55,9 @@ class InputTimeline {
     VRAxis1D axis = VRAxis1D::IndexTrigger;
     float value = 0;
     bool flag = false;
-    Vector2 stick;
+    Vector2 stick;  // a stick's deflection, or the mouse's motion per frame
+    KeyCode key = KeyCode::None;
+    MouseButton mouse = MouseButton::Right;
     Vector3 position;
     Vector3 euler;
   };

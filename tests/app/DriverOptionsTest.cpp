@@ -38,8 +38,8 @@ TEST_F(DriverOptionsTest, RefusedDriverOptionsSayWhy) {
       {{"--autopilot", "--choices", "first"}, "bad --choices value \"first\""},
       {{"--autopilot", "--choices", "100"}, "bad --choices value \"100\""},
       {{"--campaign", "--input", hands},
-       "hands.txt:2: beside the driver a timeline may only mount, focus and recentre; the driver holds the head and "
-       "the controllers"},
+       "hands.txt:2: beside the driver a timeline may only mount, focus, recentre and use the keyboard and mouse; "
+       "the driver holds the head and the controllers"},
       {{"--autopilot", "--input", hands}, "hands.txt:2: beside the driver"},
   };
   for (const Case& c : cases) {
@@ -51,7 +51,7 @@ TEST_F(DriverOptionsTest, RefusedDriverOptionsSayWhy) {
 
 TEST_F(DriverOptionsTest, APlanTakesChoicesAndAHeadsetTimelineBesideIt) {
   const std::string headset = (dataDir / "headset.txt").string();
-  ASSERT_TRUE(engine::Files::WriteAll(headset, "2 mount off\n3 mount on\n4 focus off\n5 recenter\n"));
+  ASSERT_TRUE(engine::Files::WriteAll(headset, "2 mount off\n3 mount on\n4 focus off\n5 recenter\n6 tap key F5\n7 mouse right press\n"));
   std::string error;
   auto options = app::ParseArguments({"--plan", "p.txt", "--choices", "1,0,12", "--input", headset}, error);
   ASSERT_TRUE(options) << error;
@@ -60,7 +60,7 @@ TEST_F(DriverOptionsTest, APlanTakesChoicesAndAHeadsetTimelineBesideIt) {
   EXPECT_FALSE(options->secondsGiven);
   auto plan = app::Check(*options, error);
   ASSERT_TRUE(plan) << error;
-  EXPECT_EQ(plan->timeline->events().size(), 4u);
+  EXPECT_EQ(plan->timeline->events().size(), 7u);  // a tap is a press and its release
   // Without a driver the timeline drives everything, as before.
   options = app::ParseArguments({"--input", (dataDir / "headset.txt").string(), "--seconds", "3"}, error);
   ASSERT_TRUE(options) << error;

@@ -94,6 +94,15 @@ TEST_F(InputTimelineTest, MalformedLinesAreNamedByNumber) {
       // Unprintable bytes are escaped and long words cut short.
       {"0 jump\x1b[2J\n", "t.txt:1: unknown command 'jump\\x1b[2J'"},
       {"0 press right \x07\x7f'\\\n", "t.txt:1: unknown control '\\x07\\x7f\\x27\\x5c'"},
+      {"0 key down F13\n", "t.txt:1: unknown key 'F13'"},
+      {"0 key press F5\n", "t.txt:1: expected down or up, found 'press'"},
+      {"0 tap key D 0\n", "t.txt:1: the hold time must be above 0"},
+      {"0 tap key\n", "t.txt:1: expected \"<time> tap key <key> [seconds]\""},
+      {"0 type 5!0\n", "t.txt:1: cannot type '!'"},
+      {"0 type\n", "t.txt:1: expected \"<time> type <characters>\""},
+      {"0 mouse back press\n", "t.txt:1: unknown mouse button 'back' (left, right or middle)"},
+      {"0 mouse right click\n", "t.txt:1: expected press or release, found 'click'"},
+      {"0 mouse axis 1\n", "t.txt:1: expected \"<time> mouse axis x y\""},
       {"0 focus abcdefghijklmnopqrstuvwxyz0123456789\n",
        "t.txt:1: expected on or off, found 'abcdefghijklmnopqrstuvwx...'"},
   };
@@ -128,7 +137,9 @@ TEST_F(InputTimelineTest, WrittenOutATimelineParsesBackToTheSameEvents) {
       "2 press left stickclick\n2 release left stickclick\n"
       "3 axis right trigger 0.7\n3 axis left grip 1\n3 stick right -1 0.3\n"
       "4 focus off\n4 focus on\n4 mount off\n4 mount on\n5 recenter\n"
-      "6 tap left menu\n6 press right thumbnear\n6 press right stickup\n";
+      "6 tap left menu\n6 press right thumbnear\n6 press right stickup\n"
+      "7 key down F5\n7.5 key up f5\n7.5 tap key D 0.25\n8 type 4.5-\n"
+      "9 mouse right press\n9 mouse axis 1.25 -0.5\n9.5 mouse middle release\n";
   std::string error;
   auto first = InputTimeline::Parse(text, "t.txt", &error);
   ASSERT_TRUE(first) << error;
@@ -150,8 +161,54 @@ TEST_F(InputTimelineTest, WrittenOutATimelineParsesBackToTheSameEvents) {
     EXPECT_EQ(a.stick, b.stick);
     EXPECT_EQ(a.position, b.position);
     EXPECT_EQ(a.euler, b.euler);
+    EXPECT_EQ(a.key, b.key);
+    EXPECT_EQ(a.mouse, b.mouse);
   }
   EXPECT_EQ(again->ToText(), written);
+}
+
+TEST_F(InputTimelineTest, KeyAndMouseCommandsFeedTheKeyboardInTheFrameTheyAreDue) {
+  using engine::KeyCode;
+  using engine::Keyboard;
+  std::string error;
+  auto timeline = InputTimeline::Parse(
+      "0 key down F5\n0.5 key up F5\n0.5 tap key D\n1 mouse right press\n1 mouse axis 2 -1\n"
+      "1.5 mouse right release\n1.5 mouse axis 0 0\n",
+      "t.txt", &error);
+  ASSERT_TRUE(timeline) << error;
+  timeline->Play();
+  RunFrames(1);
+  EXPECT_TRUE(Keyboard::GetKeyDown(KeyCode::F5)) << "polled after the timeline fed it";
+  EXPECT_TRUE(RunUntil([] { return Keyboard::GetKeyUp(KeyCode::F5); }));
+  EXPECT_TRUE(Keyboard::GetKeyDown(KeyCode::D));
+  EXPECT_TRUE(RunUntil([] { return Keyboard::GetKeyUp(KeyCode::D); }, 10));
+  EXPECT_TRUE(RunUntil([] { return Keyboard::GetMouseButtonDown(engine::MouseButton::Right); }));
+  EXPECT_EQ(Keyboard::GetAxisRaw("Mouse X"), 2.0f);
+  RunFrames(3);
+  EXPECT_EQ(Keyboard::GetAxisRaw("Mouse Y"), -1.0f) << "the motion lasts until it is set again";
+  EXPECT_TRUE(RunUntil([] { return Keyboard::GetMouseButtonUp(engine::MouseButton::Right); }));
+  EXPECT_EQ(Keyboard::GetAxisRaw("Mouse X"), 0.0f);
+}
+
+TEST_F(InputTimelineTest, TypingTapsEachCharacterInTurnThenReturn) {
+  using engine::KeyCode;
+  using engine::Keyboard;
+  auto timeline = InputTimeline::Parse("1 type 500\n", "t.txt");
+  ASSERT_TRUE(timeline);
+  std::string typed;
+  for (const auto& e : timeline->events())
+    if (e.kind == InputTimeline::Kind::KeyDown) typed += std::string(Keyboard::KeyName(e.key)) + "@" + std::to_string(e.time).substr(0, 3) + " ";
+  EXPECT_EQ(typed, "Alpha5@1.0 Alpha0@1.2 Alpha0@1.4 Return@1.6 ");
+
+  // Played, every character goes down in a frame of its own, even the same one twice.
+  timeline->Play();
+  std::string seen;
+  for (int frame = 0; frame < 3 * 72; ++frame) {
+    RunFrames(1);
+    for (KeyCode k : {KeyCode::Alpha5, KeyCode::Alpha0, KeyCode::Return})
+      if (Keyboard::GetKeyDown(k)) seen += Keyboard::KeyName(k), seen += ' ';
+  }
+  EXPECT_EQ(seen, "Alpha5 Alpha0 Alpha0 Return ");
 }
 
 TEST_F(InputTimelineTest, PlayFileReportsUnreadableAndMalformedFiles) {

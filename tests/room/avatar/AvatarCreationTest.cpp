@@ -63,7 +63,9 @@ TEST_F(AvatarCreationTest, TheFullPathStoresSixBytesAndLeadsToTheOpeningThenASec
   EXPECT_TRUE(save()->IsExistAvatarData());
   EXPECT_TRUE(log.Contains("MS_AvatarSelect_en_US => MS_Opning_en_US"));
 
-  // The title again, its avatar button, and a second avatar: back to the title this time.
+  // The title again (the opening would lead on to the first talk), its avatar button, and a
+  // second avatar: back to the title this time.
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_TitleScreen_ja_JP, SC_SceneType::None, true);
   ASSERT_TRUE(RunUntilLoaded());
   ASSERT_TRUE(Press("PF_UI_Button_Avatar"));
   ASSERT_TRUE(RunUntilLoaded());
