@@ -5,23 +5,20 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/render/Camera.h"
+#include "story/cinematics/TalkCharacters.h"
 #include "story/talk/TalkManager.h"
 
 namespace {
-const char* const kCharacterTags[CharacterDontTouchManager::kCharacters] = {
-    "AdventureCharacter/Mirt",   "AdventureCharacter/Pelva",     "AdventureCharacter/Orvy",
-    "AdventureCharacter/Selka",  "AdventureCharacter/Brisca",    "AdventureCharacter/Tamarika",
-    "AdventureCharacter/Gretholde", "AdventureCharacter/Quib",   "AdventureCharacter/Gretbot",
-    "AdventureCharacter/QuibBroom"};
 const char* const kHeadTags[CharacterDontTouchManager::kHeads] = {
     "CharacterModel/Mirt",   "CharacterModel/Pelva",    "CharacterModel/Orvy",      "CharacterModel/Selka",
     "CharacterModel/Brisca", "CharacterModel/Tamarika", "CharacterModel/Gretholde", "CharacterModel/Quib"};
 constexpr float kFadeSeconds = 0.01f;
 
-std::vector<engine::Ref<engine::Transform>> ByTags(const char* const* tags, int n) {
+template <class TagOf>
+std::vector<engine::Ref<engine::Transform>> ByTags(int n, TagOf tagOf) {
   std::vector<engine::Ref<engine::Transform>> out;
   for (int i = 0; i < n; ++i) {
-    engine::GameObject* go = engine::GameObject::FindWithTag(tags[i]);
+    engine::GameObject* go = engine::GameObject::FindWithTag(tagOf(i));
     out.emplace_back(go ? go->transform() : nullptr);
   }
   return out;
@@ -37,11 +34,14 @@ void CharacterDontTouchManager::Start() {
 }
 
 void CharacterDontTouchManager::GetCharacterPosition() {
-  characterPositions = ByTags(kCharacterTags, kCharacters);
+  // The cast and the mascot's broom.
+  characterPositions = ByTags(kCharacters, [](int i) { return TalkCharacters::TagOf(i + 1); });
   isInit = true;
 }
 
-void CharacterDontTouchManager::GetCharacterHeadPosition() { characterHeadPositions = ByTags(kHeadTags, kHeads); }
+void CharacterDontTouchManager::GetCharacterHeadPosition() {
+  characterHeadPositions = ByTags(kHeads, [](int i) { return kHeadTags[i]; });
+}
 
 void CharacterDontTouchManager::Fade(bool out) {
   GameManager* gm = GameInstance::GameManager();

@@ -53,6 +53,9 @@ TEST_F(TalkAudioTest, EachSpeakerHasItsVolumeAndOnlyFacedCharactersMoveTheirMout
     ASSERT_NE(source, nullptr) << c.id;
     EXPECT_TRUE(source->isPlaying()) << c.id;
     EXPECT_FLOAT_EQ(source->volume, c.volume) << c.id;
+    // Voices sound through the voice group, whose volume the options set.
+    EXPECT_EQ(source->outputAudioMixerGroup(), GameInstance::AudioManager()->voiceGroup) << c.id;
+    EXPECT_NE(source->outputAudioMixerGroup(), nullptr) << c.id;
     engine::LipSyncMorphTarget* morph = MorphOf(source);
     ASSERT_NE(morph, nullptr) << c.id;
     if (c.lipSync) EXPECT_EQ(morph->face(), audio->faceMeshArray[static_cast<size_t>(c.id - 1)].get()) << c.id;

@@ -10,6 +10,7 @@
 #include "story/cinematics/HeadLookIKController.h"
 #include "story/cinematics/RandomBreakMotion.h"
 #include "story/talk/AdvWindowsManager.h"
+#include "story/talk/TalkActiveObjectOneshotEvent.h"
 #include "story/talk/TalkAudioManager.h"
 #include "story/talk/TalkManager.h"
 #include "support/debug/GameFixture.h"
@@ -104,6 +105,16 @@ TEST_P(TalkPresentationScenesTest, TheSceneCarriesEveryPartThePresentationMoves)
     auto* breaks = chara->GetComponent<RandomBreakMotion>();
     ASSERT_NE(breaks, nullptr) << id;
     EXPECT_FALSE(breaks->states.empty()) << id;
+  }
+
+  // Every object a row starts is in the scene, shown, with its event component.
+  for (const auto& row : talk->eventStructList) {
+    if (row.activeObject.empty() || row.activeObject.rfind("SeriousMode_", 0) == 0) continue;
+    engine::GameObject* scripted = engine::GameObject::Find(row.activeObject);
+    ASSERT_NE(scripted, nullptr) << row.activeObject;
+    auto* event = scripted->GetComponent<Talk::TalkActiveObjectOneshotEvent>();
+    ASSERT_NE(event, nullptr) << row.activeObject;
+    EXPECT_FALSE(event->onPlayEvents.empty()) << row.activeObject;
   }
 
   engine::GameObject* fade = engine::GameObject::Find("PF_CharacterDontTouchManager");
