@@ -71,7 +71,7 @@ def list_slots():
     reset = target("ResetButton", "ModListSlotReset", (0.2, 0.07, 0.02), [0.16, -0.26, 0])
     reset["components"] += [{"type": "Animator", "stateLengths": {s: 0.2 for s in SLOT_STATES}},
                             {"type": "ModListSlot", "modId": 0, "animator": f"{path}/ResetButton"}]
-    return {"name": "ModList", "position": [0.15, 0.2, 0], "children": slots + [reset]}
+    return {"name": "ModList", "position": [0.25, 0.2, 0], "children": slots + [reset]}
 
 
 def category_wheel():
@@ -118,7 +118,7 @@ def board(rs):
                                                      "active": False}]}
     equipped = {"name": "EquipedBroomParent", "position": [0, 0.05, 0], "scale": [0.3, 0.3, 0.3],
                 "children": [ring]}
-    choose = target("SelectBroom", "CustomizeBroom", (0.5, 0.25, 0.2), [0, 0.05, 0],
+    choose = target("SelectBroom", "CustomizeBroom", (0.4, 0.2, 0.1), [0, 0.05, 0],
                     display=f"{path}/SelectBroomHover")
     view = {"type": "BroomCustomizationUIView", "broomAnimationDuration": 0.5, "modsAnimationDuration": 0.3,
             "broomInstantiateHelper": "BroomInstantiateHelper", "modInstantiateHelper": "ModInstantiateHelper",
@@ -152,7 +152,7 @@ def board(rs):
                       "components": [{"type": "SpriteRenderer", "sprite": "SP_Customize_Arrow"}]},
                      {"name": "EditedRoot"},
                      focus("Focus_CategoryButton", f"{path}/Focus_CategoryButton", [0, 0.5, -0.02]),
-                     focus("Focus_ModList", f"{path}/Focus_ModList", [0.15, 0.2, -0.02])]}
+                     focus("Focus_ModList", f"{path}/Focus_ModList", [0.25, 0.2, -0.02])]}
 
 
 def extend_room(objects, locale, rs):

@@ -16,9 +16,24 @@ avatar body 1 hair 2 skin 2 colour 0.5 -0.5
 # The opening: nothing to press; the first talk of the tutorial chain follows it.
 opening
 talk
-# The tutorial's lessons, its practice flight, the private room, the stage map, the episodes'
-# talks and the shop join here as their screens are played; until the tutorial scenes are
-# there, the first talk's way on ends at the title, and the campaign stops there.
+# The first tutorial: its lesson on the broom, the practice flight and the talk that leads
+# into the private room, where the first visit's dialog is taken.
+tutorial
+practice flight
+talk
+dialog ok
+# The first episode: stage 1's pin on the map (after the map's own first-time dialog), its
+# going-out talk, its tutorial, the race, Next on the result board and the talk that brings
+# the player home.
+room open map
+dialog ok
+map stage 1
+talk
+tutorial
+stage 1
+next
+talk
+# The later episodes, the cup and the shop join here as their screens are played.
 )";
 }
 

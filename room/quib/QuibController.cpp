@@ -376,8 +376,11 @@ void QuibController::OnTriggerDown(GameObject* go) {
       Transform* grand = parent ? parent->parent() : nullptr;
       if (auto* view = grand ? grand->gameObject()->GetComponent<DialogButtonView>() : nullptr) {
         engine::Collider* pressed = view->buttonCollider.get();
+        // Every room object's close button closes it, the avatar corner's and the gallery's too
+        // (they show one like the others).
         for (BaseRoomObject* o : {broomCustomizationUIController.get(), shopUIController.get(), singlePlayObject.get(),
-                                  static_cast<BaseRoomObject*>(multiPlayObject.get())})
+                                  static_cast<BaseRoomObject*>(multiPlayObject.get()), avatarObject.get(),
+                                  galleryObject.get()})
           if (pressed && o && o->CloseButton() && o->CloseButton()->buttonCollider.get() == pressed) {
             OnTriggerDownCloseButton();
             return;

@@ -199,13 +199,13 @@ class CupPartnerStep : public Step {
       const bool ready = cup && cup->IsInit() && cup->UnlockLumethCupFlg() && cup->colliderUnlockedObject &&
                          cup->colliderUnlockedObject->enabled() && !RoomDialogPlaying();
       if (!ready) return context.WaitUntil(false, kRoomSeconds, "the unlocked cup panel");
-      if (cup->StateUI() != LumethCupManager::UIState::Unlocked_SelectChara) {
+      // Once begun, the press runs to its release even though the selection opens at the pull.
+      if (pressingOpen_ || cup->StateUI() != LumethCupManager::UIState::Unlocked_SelectChara) {
+        pressingOpen_ = true;
         const Status s = context.Run(open_);
         if (s != Status::Done) return s;
       }
       opened_ = true;
-      // One frame with the trigger let go, so the next pull is a new press.
-      return Status::Running;
     }
     if (!cup) return context.Fail("the cup panel has gone");
     if (cup->StateUI() != LumethCupManager::UIState::Unlocked_SelectChara)
@@ -217,6 +217,7 @@ class CupPartnerStep : public Step {
  private:
   int partner_;
   Press open_, icon_;
+  bool pressingOpen_ = false;
   bool opened_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/save/SaveDataManager.h"
+#include "core/sceneflow/GameInstance.h"
 #include "debug/driver/BuiltInPlans.h"
 #include "debug/harness/PlanHarness.h"
 
@@ -29,6 +31,24 @@ TEST_F(CinemaPlayTest, TheLastStagesTalkLeadsToTheEndingAndTheEndingToTheTitle) 
     EXPECT_TRUE(found) << "not logged in order: " << line;
   }
   EXPECT_EQ(run.CountLogged("MasterSceneLoad failed"), 0);
+}
+
+TEST_F(CinemaPlayTest, TheOpeningFromTheTitlesTutorialListLeadsBackToTheTitle) {
+  testing_support::PlanStart start;
+  start.prepare = [] {
+    SaveDataManager* save = GameInstance::SaveDataManager();
+    const std::uint8_t avatar[6] = {0, 1, 0, 200, 180, 40};
+    save->SetAvatarSelectData(avatar);
+    save->ClearFirstTutorial();
+    save->Save();
+  };
+  const auto run = RunPlan("title tutorial 0\nopening\n", start, 200);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("MS_TitleScreen_en_US => MS_Opning_en_US"));
+  EXPECT_TRUE(run.Logged("driver: opening watched, 68."));
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.Contains("MS_Opning_en_US => MS_TitleScreen_en_US"));
+  EXPECT_FALSE(log.ContainsSubstring("=> MS_Adventure_en_US"));
 }
 
 TEST_F(CinemaPlayTest, WatchingAnOpeningThatNeverComesFailsTheStep) {
