@@ -50,6 +50,7 @@ enum class EngineSystem {
   VRRuntime,          // PlatformInput: polls the headset and controllers
   Keyboard,           // PlatformInput: polls the keyboard and mouse, after the timeline fed them
   Physics,            // FixedStep: bodies, then triggers
+  DebugConsole,       // Update: the developer console's field that takes typed keys
   Tweens,             // Tweens: tweens and delayed calls
   ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams
   SpreadsheetReader,  // Routines: answers of worksheet requests

@@ -8,7 +8,7 @@ std::string PlayWhatComesPlanText() {
          "play\n";
 }
 
-std::string CampaignPlanText() {
+std::string FirstHourPlanText() {
   return R"(# The single-player campaign from a new save, from the title to the ending.
 # The title: a new game and the player's avatar.
 new-game
@@ -33,8 +33,22 @@ tutorial
 stage 1
 next
 talk
-# The later episodes, the cup and the shop join here as their screens are played.
 )";
+}
+
+std::string CampaignPlanText() {
+  std::string plan = FirstHourPlanText();
+  // Each later episode from the room's stage map: the going-out talk, the lesson that stages 2
+  // to 4 begin with the first time, the stage, Next and the talk home.
+  for (int stage = 2; stage <= 12; ++stage) {
+    const std::string n = std::to_string(stage);
+    plan += "# Episode " + n + ".\nroom open map\nmap stage " + n + "\ntalk\n";
+    if (stage <= 4) plan += "tutorial\n";
+    plan += "stage " + n + "\nnext\ntalk\n";
+  }
+  // Stage 13 and the cup, the last episodes, the ending and the shop join here as their
+  // screens are played.
+  return plan;
 }
 
 }  // namespace driver

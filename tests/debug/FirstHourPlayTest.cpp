@@ -35,7 +35,7 @@ class FirstHourPlayTest : public testing_support::PlanFixture {
 
 TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningTheFirstTutorialAndStageOneBackToTheRoom) {
   engine::LocalTime::SetProvider([] { return engine::LocalClock{12, 30, 0}; });
-  const auto run = RunPlan(driver::CampaignPlanText(), {}, 2400);
+  const auto run = RunPlan(driver::FirstHourPlanText(), {}, 2400);
   ASSERT_TRUE(run.ok()) << run;
   ExpectInOrder(run, {"GameInstance => MS_TitleScreen_en_US", "MS_TitleScreen_en_US => MS_AvatarSelect_en_US",
                       "driver: new game started", "MS_AvatarSelect_en_US => MS_Opning_en_US",
