@@ -71,6 +71,16 @@ def bone_chain(names):
     return node
 
 
+# The faces' mouth and eye shapes: the talk scenes' lip sync drives indexes up to 19.
+FACE_BLEND_SHAPES = 20
+
+
+def face_blend_shapes(mesh, component):
+    if mesh == "Face":
+        component["blendShapeCount"] = FACE_BLEND_SHAPES
+    return component
+
+
 def character(key, name):
     root = "PF_Character_" + name
     meshes = ["Body", "Hair", "Face"]
@@ -82,7 +92,8 @@ def character(key, name):
             {"type": "RaceCharacterLayerChanger", "bodyMeshArray": [root + "/" + m for m in meshes]},
         ],
         "children": [
-            *[{"name": m, "components": [renderer("SkinnedMeshRenderer", "M_%s_%s" % (name, m), "SK_%s_%s" % (name, m))]}
+            *[{"name": m, "components": [face_blend_shapes(m, renderer("SkinnedMeshRenderer", "M_%s_%s" % (name, m),
+                                                                         "SK_%s_%s" % (name, m)))]}
               for m in meshes],
             bone_chain(HAND_BONE_PATH),
             # The broom hangs under the seat, level with the hips.

@@ -13,6 +13,14 @@ import csv
 import io
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import story_objects  # noqa: E402
+import story_presentation as presentation  # noqa: E402
+
+# Rows that give the next row something to do rather than being rows themselves.
+PENDING = ("music", "serious", "play")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "assets", "data", "story")
@@ -103,6 +111,9 @@ def parse_script(path):
             body_at = n
             break
         key, _, value = line.partition(" ")
+        if key == "object":
+            header.setdefault("objects", []).append((value.strip(), "%s line %d" % (name, n)))
+            continue
         header[key] = value.strip()
     if body_at is None:
         raise ScriptError("%s: no '---' after the header" % name)
@@ -115,8 +126,17 @@ def parse_script(path):
         if who not in NAMES:
             raise ScriptError("%s: unknown cast member %r" % (name, who))
         cast[who] = int(point)
+    objects = {}
+    for value, where in header.get("objects", []):
+        try:
+            obj = story_objects.parse_object(value, NAMES, where)
+        except story_objects.ObjectError as e:
+            raise ScriptError(str(e))
+        if obj["name"] in objects:
+            raise ScriptError("%s: a second object %r" % (where, obj["name"]))
+        objects[obj["name"]] = obj
     scene = {"file": name, "scene": header["scene"], "stage": int(header["stage"]), "part": int(header["part"]),
-             "setting": header.get("setting", ""), "cast": cast, "rows": rows}
+             "setting": header.get("setting", ""), "cast": cast, "rows": rows, "objects": objects}
     stack = [rows]   # the list rows are added to (a choice branch while inside one)
     choice = None
     for n in range(body_at + 1, len(lines) + 1):
@@ -156,6 +176,14 @@ def parse_script(path):
             target.append({"kind": word, "value": value, "where": where})
             if word == "music" and value != "stop" and value not in BGM:
                 raise ScriptError("%s: unknown music %r" % (where, value))
+            continue
+        if word == "play":
+            if len(text.split()) != 2 or text.split()[1] not in objects:
+                raise ScriptError("%s: play names no object of this scene" % where)
+            target.append({"kind": "play", "value": text.split()[1], "where": where})
+            continue
+        if text == "wait":
+            target.append({"kind": "wait", "where": where})
             continue
         if word == "move":
             if ":" in text:
@@ -227,7 +255,7 @@ def number_rows(talk):
     # (before the first line, from just below it).
     last = lines[0]["line"] * 10 - 10 if lines else 0
     for row in flat:
-        if row["kind"] in ("music", "serious"):
+        if row["kind"] in PENDING:
             continue
         if row["kind"] == "line":
             row["id"] = row["line"] * 10
@@ -248,14 +276,25 @@ def build_rows(talks):
         stage, part, cast = talk["stage"], talk["part"], talk["cast"]
         pending = {}
         emitted = []
+        player_at = 0
         for i, row in enumerate(flat):
             kind = row["kind"]
             if kind == "music":
                 pending["bgm_play"] = "STOP" if row["value"] == "stop" else row["value"]
                 continue
-            if kind == "serious":
-                pending["active_object"] = "SeriousMode_On" if row["value"] == "on" else "SeriousMode_Off"
+            if kind in ("serious", "play"):
+                if "active_object" in pending:
+                    raise ScriptError("%s: a row starts one object or serious mode, not two" % row["where"])
+                if kind == "serious":
+                    pending["active_object"] = "SeriousMode_On" if row["value"] == "on" else "SeriousMode_Off"
+                else:
+                    pending["active_object"] = row["value"]
                 continue
+            started = talk["objects"].get(pending.get("active_object"))
+            if started and story_objects.holds(started) and kind not in ("line", "wait"):
+                # A silent row advances at once and the next row would stop the object.
+                raise ScriptError("%s: %s holds its row: start it with a line or a wait row" %
+                                  (row["where"], started["name"]))
             base = dict(id=row["id"], stage_id=stage, adv_part=part)
             if kind == "line":
                 who = row["who"]
@@ -278,11 +317,15 @@ def build_rows(talks):
                 if row["position"] is None:
                     raise ScriptError("%s: a move needs a stand point" % row["where"])
                 base.update(name_id=0, position=row["position"])
+                player_at = row["position"]
+            elif kind == "wait":
+                # The player where they stand, no line and the voice row "-1": the row holds.
+                base.update(name_id=0, position=player_at, voice_id=-1)
             elif kind == "choice":
-                after = [r for r in flat[i + 1:] if r["kind"] not in ("music", "serious")]
+                after = [r for r in flat[i + 1:] if r["kind"] not in PENDING]
                 firsts = [b["rows"][0] for b in row["branches"]]
                 for b in row["branches"]:
-                    while b["rows"][0]["kind"] in ("music", "serious"):
+                    while b["rows"][0]["kind"] in PENDING:
                         raise ScriptError("%s: a branch starts with %s" % (row["where"], b["rows"][0]["kind"]))
                 last_branch_row = row["branches"][-1]["rows"][-1]
                 union = next((r for r in after if r["id"] > last_branch_row["id"]), None)
@@ -298,7 +341,7 @@ def build_rows(talks):
             pending = {}
             emitted.append(control_row(**base))
         if pending:
-            raise ScriptError("%s: music or serious mode at the end of the scene" % talk["file"])
+            raise ScriptError("%s: music, serious mode or an object at the end of the scene" % talk["file"])
         control.extend(emitted)
     return control, texts, voices
 
@@ -335,7 +378,8 @@ def write_data(talks):
 # The talk animator's parameters: "Motion" and "Facial" (ints), "Fire" (trigger), "isSerious".
 TALK_ANIMATOR = {"type": "Animator", "speed": 1, "parameters": [
     {"name": "Motion", "type": "Int"}, {"name": "Facial", "type": "Int"},
-    {"name": "Fire", "type": "Trigger"}, {"name": "isSerious", "type": "Bool"}]}
+    {"name": "Fire", "type": "Trigger"}, {"name": "isSerious", "type": "Bool"}] +
+    presentation.ANIMATOR_PARAMETERS}
 
 
 def write_json(path, doc):
@@ -345,8 +389,11 @@ def write_json(path, doc):
 
 
 def mesh_child(name, character):
-    return {"name": name, "components": [{"type": "SkinnedMeshRenderer", "material": "M_Adv_%s_%s" % (character, name),
-                                          "mesh": "SK_%s_%s" % (character, name)}]}
+    mesh = {"type": "SkinnedMeshRenderer", "material": "M_Adv_%s_%s" % (character, name),
+            "mesh": "SK_%s_%s" % (character, name)}
+    if name == "Face":
+        mesh["blendShapeCount"] = presentation.FACE_BLEND_SHAPES
+    return {"name": name, "components": [mesh]}
 
 
 def write_templates():
@@ -355,14 +402,19 @@ def write_templates():
         if cid == 0:
             continue
         name = "PF_AdvCharacter_" + tag
+        extra_components, extra_children, animator = presentation.character_parts(cid, name)
+        animator = dict(TALK_ANIMATOR, **animator)
         if race:
             doc = {"template": "templates/race/characters/" + race, "name": name,
-                   "tag": "AdventureCharacter/" + tag, "components": [TALK_ANIMATOR]}
+                   "tag": "AdventureCharacter/" + tag, "components": [animator] + extra_components,
+                   "children": extra_children}
         else:
             parts = ["Body"] if cid == 10 else ["Body", "Face"]
-            doc = {"name": name, "tag": "AdventureCharacter/" + tag, "components": [TALK_ANIMATOR],
-                   "children": [mesh_child(p, tag) for p in parts]}
+            doc = {"name": name, "tag": "AdventureCharacter/" + tag, "components": [animator] + extra_components,
+                   "children": [mesh_child(p, tag) for p in parts] + extra_children}
         write_json(os.path.join(TEMPLATES, name + ".json"), doc)
+    write_json(os.path.join(TEMPLATES, presentation.WINDOWS + ".json"), presentation.windows_template(CAST))
+    write_json(os.path.join(TEMPLATES, presentation.DONT_TOUCH + ".json"), presentation.dont_touch_template())
 
 
 def menu_button(name, y, label):
@@ -441,7 +493,9 @@ def choice_panel():
         buttons.append({
             "name": "AdvChoice_%d" % k, "layer": POINTER_LAYER, "active": False,
             "position": [-0.5 + 0.5 * (k - 1), 0, 0],
-            "components": [{"type": "Button", "interactable": False},
+            "components": [{"type": "Button", "interactable": False,
+                            "onClick": [{"component": "AdvChoicesManager", "operation": "Choose", "int": str(k - 1)}],
+                            "onClickTargets": [root]},
                            {"type": "BoxCollider", "size": [0.45, 0.2, 0.02]},
                            {"type": "AdvChoiceSound", "decos": [path + "/Deco"], "selectedScale": 1.2}],
             "children": [{"name": "Plate", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Plate"}]},
@@ -470,13 +524,13 @@ def used_points(talk):
     return points
 
 
-def write_child_scene(scene, stage, part, points):
+def write_child_scene(scene, stage, part, points, scripted=()):
     objects = [
         {"name": "AdventurePartManager", "components": [{"type": "AdventurePartManager"},
                                                        {"type": "EpisodeInfo", "stageID": stage, "advPart": part}]},
-        {"name": "PF_CharacterDontTouchManager"},
-        {"name": "TalkAudioManager"},
-        {"name": "AdvWindowsManager"},
+        {"template": "templates/story/" + presentation.DONT_TOUCH},
+        presentation.audio_object(CAST),
+        {"template": "templates/story/" + presentation.WINDOWS},
         choice_panel(),
     ]
     # Stand points in an arc in front of the player's place (0, 0, 2.5), which faces -z.
@@ -489,6 +543,7 @@ def write_child_scene(scene, stage, part, points):
             continue
         # Off stage until a row places them.
         objects.append({"template": "templates/story/PF_AdvCharacter_" + tag, "position": [0, -30, 0]})
+    objects.extend(story_objects.scene_object(obj) for obj in scripted)
     write_json(os.path.join(SCENES, scene + ".json"), {"objects": objects})
 
 
@@ -512,7 +567,7 @@ def main():
     write_templates()
     write_master_scenes()
     for talk in talks:
-        write_child_scene(talk["scene"], talk["stage"], talk["part"], used_points(talk))
+        write_child_scene(talk["scene"], talk["stage"], talk["part"], used_points(talk), talk["objects"].values())
 
 
 if __name__ == "__main__":

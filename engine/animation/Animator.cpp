@@ -58,6 +58,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
   const float length = it != stateLengths.end() && it->second > 0 ? it->second : 1.0f;
   stateTime_ = static_cast<double>(normalizedTime) * length;
   eventsRaisedTo_ = stateTime_ > 0 ? stateTime_ : -1;
+  EnterBehaviours();
 }
 
 void Animator::OnEnable() {
@@ -103,6 +104,8 @@ void Animator::Update(float deltaTime) {
   playbackTime_ += step;
   stateTime_ += step;
   if (!currentState_.empty()) RaiseEvents();
+  if (!currentState_.empty()) UpdateBehaviours();
+  RunIKPass();
 }
 
 void Animator::Update() {
@@ -116,6 +119,7 @@ void Animator::Fields(Archive& ar) {
   ar("clipEvents", clipEvents);
   ar("playOnEnable", playOnEnable);
   LayerFields(ar);
+  HumanoidFields(ar);
 }
 
 ENGINE_REGISTER_COMPONENT(Animator)

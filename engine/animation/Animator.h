@@ -8,7 +8,9 @@
 
 #include "engine/Archive.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/HumanBodyBones.h"
 
 namespace engine {
 
@@ -69,9 +71,32 @@ class Animator : public Component {
   float GetLayerWeight(int index) const;
   void SetLayerWeight(int index, float weight);
 
+  // Humanoid bones (designers' data: "humanBoneIds" with the bone transforms "humanBones" at
+  // the same places). (engine/animation/AnimatorHumanoid.cpp)
+  std::vector<int> humanBoneIds;
+  std::vector<Ref<Transform>> humanBones;
+  bool isHuman() const { return !humanBoneIds.empty(); }
+  // The bone's transform, or none when the rig lacks it.
+  Transform* GetBoneTransform(HumanBodyBones bone) const;
+  // The inverse-kinematics pass: after each update, every AnimatorIKHandler on the object is
+  // called once; the look-at it asks for is recorded (weight 0 unless a handler sets it).
+  void SetLookAtPosition(Vector3 position) { lookAtPosition_ = position; }
+  void SetLookAtWeight(float weight) { lookAtWeight_ = weight; }
+  Vector3 lookAtPosition() const { return lookAtPosition_; }
+  float lookAtWeight() const { return lookAtWeight_; }
+  int ikPassCount() const { return ikPasses_; }
+
   void Fields(Archive& ar) override;
 
  private:
+  void HumanoidFields(Archive& ar);
+  void RunIKPass();
+  void EnterBehaviours();
+  void UpdateBehaviours();
+  Vector3 lookAtPosition_;
+  float lookAtWeight_ = 0;
+  int ikPasses_ = 0;
+
   struct Layer {
     std::string name;
     float weight = 0;

@@ -107,7 +107,8 @@ void Wire(GameObject* widget, std::string displayName, void (*click)(const std::
     Debug::LogError("DebugConsole: the widget \"" + widget->name() + "\" has no Button");
     return;
   }
-  button->onClick = {[displayName = std::move(displayName), click] { click(displayName); }};
+  button->onClick.Clear();
+  button->onClick.AddListener([displayName = std::move(displayName), click] { click(displayName); });
 }
 
 Row* RowNamed(std::string_view displayName) {

@@ -54,6 +54,13 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   weights_[static_cast<size_t>(index)] = weight;
 }
 
+void SkinnedMeshRenderer::Fields(Archive& ar) {
+  Renderer::Fields(ar);
+  int count = blendShapeCount();
+  ar("blendShapeCount", count);
+  if (ar.reading()) SetBlendShapeCount(count);
+}
+
 ENGINE_REGISTER_COMPONENT(MeshRenderer)
 ENGINE_REGISTER_COMPONENT(SkinnedMeshRenderer)
 

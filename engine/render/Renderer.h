@@ -57,7 +57,10 @@ class SkinnedMeshRenderer : public Renderer {
   float GetBlendShapeWeight(int index) const;
   void SetBlendShapeWeight(int index, float weight);
   int blendShapeCount() const { return static_cast<int>(weights_.size()); }
-  void SetBlendShapeCount(int n) { weights_.resize(static_cast<size_t>(n), 0.0f); }
+  void SetBlendShapeCount(int n) { weights_.resize(static_cast<size_t>(n < 0 ? 0 : n), 0.0f); }
+
+  // The mesh's blend shapes ("blendShapeCount"), all at weight 0.
+  void Fields(Archive& ar) override;
 
  private:
   std::vector<float> weights_;

@@ -31,12 +31,13 @@ void Button::Deselect() {
 void Button::PointerClick() {
   if (!TakesEvents()) return;
   Dispatch([](PointerEventHandler& h) { h.OnPointerClick(); });
-  const auto calls = onClick;
-  for (const auto& call : calls)
-    if (call) call();
+  onClick.Invoke(gameObject()->name() + ".onClick");
 }
 
-void Button::Fields(Archive& ar) { ar("interactable", interactable); }
+void Button::Fields(Archive& ar) {
+  ar("interactable", interactable);
+  onClick.Fields(ar, "onClick");
+}
 
 ENGINE_REGISTER_COMPONENT(Button)
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/events/EventList.h"
 
 namespace engine {
 
@@ -23,8 +24,8 @@ class PointerEventHandler {
 class Button : public Component {
  public:
   bool interactable = true;
-  // What a click does, in order.
-  std::vector<std::function<void()>> onClick;
+  // What a click does: the designers' calls ("onClick"), then listeners added by code.
+  EventList onClick;
 
   void PointerEnter();
   void PointerExit();

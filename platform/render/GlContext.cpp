@@ -7,6 +7,8 @@
 
 namespace platform {
 
+void KeepDriverModulesLoaded();  // DriverModules.cpp
+
 namespace {
 
 bool HasDisplay() {
@@ -53,6 +55,7 @@ std::unique_ptr<GlContext> GlContext::Open(const Settings& settings, std::string
     error = "the OpenGL driver is older than 3.3";
     return nullptr;
   }
+  KeepDriverModulesLoaded();
   // The game paces its own frames; a swap never waits for the display.
   SDL_GL_SetSwapInterval(0);
   ctx->visible_ = settings.visible;

@@ -41,8 +41,8 @@ void AdvChoicesManager::Init() {
     if (engine::GameObject* choice = choices[i].get()) choice->SetActive(false);
     if (engine::Button* b = i < btns.size() ? btns[i].get() : nullptr) {
       b->interactable = false;
-      // Each button's click chooses its index.
-      if (!clicksBound_) b->onClick.push_back([self = engine::Ref<AdvChoicesManager>(this), i] {
+      // A button the scene wires to nothing chooses its index.
+      if (!clicksBound_ && b->onClick.empty()) b->onClick.AddListener([self = engine::Ref<AdvChoicesManager>(this), i] {
         if (AdvChoicesManager* m = self.get()) m->Choose(static_cast<int>(i));
       });
     }
@@ -120,6 +120,11 @@ void AdvChoicesManager::Fields(engine::Archive& ar) {
   ar("advChoicePointer", advChoicePointer);
   ar("pivot", pivot);
 }
+
+namespace {
+const auto kChoose = engine::EventOperationOf<AdvChoicesManager>(
+    "AdvChoicesManager", "Choose", [](AdvChoicesManager& m, const engine::EventArgument& a) { m.Choose(a.intValue); });
+}  // namespace
 
 }  // namespace Talk
 

@@ -380,6 +380,13 @@ void TalkManager::RunEvent() {
   // A copy: a jump below replaces the current row.
   const EventStruct row = eventStructList[currentEventStructListIndexNum];
 
+  // The object the last row started ends before this row stages anyone.
+  if (eventPlayer) {
+    auto ended = eventPlayer;
+    eventPlayer.reset();
+    ended->EventOnDisabled();
+  }
+
   if (currentSkipID >= 0 && row.id >= currentSkipID && row.id < currentUnionID) {
     IndexJump(currentUnionID);
     return;
@@ -446,10 +453,6 @@ void TalkManager::RunEvent() {
     }
   }
 
-  if (eventPlayer) {
-    eventPlayer->EventOnDisabled();
-    eventPlayer.reset();
-  }
   if (row.activeObject == "SeriousMode_On") {
     isSeriousMode = true;
   } else if (row.activeObject == "SeriousMode_Off") {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localize/LocalizeManager.h"
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/state/BroomSettingStatusManager.h"
@@ -101,6 +102,40 @@ TEST_F(CustomizePlayTest, AFourSlotRingStepsRoundBothWaysAQuarterTurnAStep) {
   EXPECT_EQ(SlotSteps(run), (std::vector<int>{0, 1, 2, 3, 0, 3, 2, 1}));
   const engine::Vector3 ring = Board()->view->modSlotRoot->localRotation().eulerAngles();
   EXPECT_NEAR(ring.y, 90.0f, 0.5f);
+}
+
+// Presses as a person makes them, one at a time: the category wheel, then accessory list slots.
+constexpr const char* kToAccessories = "press path CategoryButton/Hit\nwait 1.5\n";
+std::string PressSlot(int accessory) {
+  return "press path ModList/ModListSlot_0" + std::to_string(accessory) + "\nwait 1\n";
+}
+
+TEST_F(CustomizePlayTest, EquipUnequipAndResetAreEachStoredInTheFile) {
+  // Slot 0 is selected on entering the accessories: 1 on, 1 again off, 1 on, 2 swaps in, reset.
+  const std::string plan = std::string(kOpen) + kToAccessories + PressSlot(1) + PressSlot(1) + PressSlot(1) +
+                           PressSlot(2) + "press path ModList/ResetButton\nwait 1\n";
+  const auto run = RunPlan(plan, Room({}, {1, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(run.ok()) << run;
+  std::vector<std::string> stored;
+  for (const auto& line : run.log)
+    if (line.rfind("SetEquipedID:", 0) == 0) stored.push_back(line.substr(13));
+  EXPECT_EQ(stored, (std::vector<std::string>{"1,1,0,0,0,0", "1,0,0,0,0,0", "1,1,0,0,0,0", "1,2,0,0,0,0",
+                                              "1,0,0,0,0,0"}));
+  BroomCustomizationUIView* view = Board()->view.get();
+  EXPECT_EQ(view->ListSlot(1)->CurrentState(), ModListSlot::State::Normal) << "the swapped-out accessory is free";
+  EXPECT_FALSE(view->modListResetButton->gameObject()->activeSelf());
+  const std::string none = GameInstance::LocalizeManager()->GetText(StringID::MENU_LABEL_NONE);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(view->modSlotListView->modNameViews[static_cast<size_t>(i)]->nameText.text->text(), none) << i;
+  EXPECT_EQ(SavedSet(), (Set{1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(CustomizePlayTest, AnAccessoryOnAnotherSlotStaysWhereItIs) {
+  // Accessory 1 sits on slot 2; slot 0 is selected.
+  const auto run = RunPlan(std::string(kOpen) + kToAccessories + PressSlot(1), Room({}, {1, 0, 0, 1, 0, 0}));
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("既に他スロットで装備中のほうき星です. modId:1")) << run;
+  EXPECT_EQ(GameInstance::BroomSettingStatusManager()->GetEquipedID(), (Set{1, 0, 0, 1, 0, 0}));
 }
 
 }  // namespace

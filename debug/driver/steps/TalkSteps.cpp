@@ -16,6 +16,7 @@
 #include "engine/Find.h"
 #include "engine/Time.h"
 #include "engine/vr/VRRuntime.h"
+#include "story/talk/AdvWindowsManager.h"
 #include "story/talk/TalkManager.h"
 
 namespace driver {
@@ -143,6 +144,32 @@ bool CanAdvance(const Talk::TalkManager& talk) {
          !(menu && menu->activeSelf());
 }
 
+// Turns the head (the simulated headset) towards a point of the world.
+void LookAt(engine::Vector3 point) {
+  engine::Transform* eye = engine::VRRuntime::CenterEyeAnchor();
+  if (!eye) return;
+  const engine::Vector3 to = point - eye->position();
+  if (to.sqrMagnitude() < 1e-8f) return;
+  engine::Transform* space = eye->parent();
+  const engine::Vector3 local = space ? space->InverseTransformDirection(to) : to;
+  engine::VRRuntime::SetHeadPose(engine::VRRuntime::GetHeadPosition(), engine::Quaternion::LookRotation(local));
+}
+
+// A reader's line: the open speech window has typed its line out and is in view; a window
+// that has popped out makes the reader turn back to it first.
+bool LineRead() {
+  auto* windows = engine::FindObjectOfType<Talk::AdvWindowsManager>();
+  Talk::AdvWindowController* open = windows ? windows->OpenWindow() : nullptr;
+  if (!open) return true;
+  if (const engine::TextMesh* text = open->talkText.get(); text && !text->IsReadingComplete()) return false;
+  const Talk::InSightChecker* checker = open->inSighySightChecker.get();
+  if (checker && checker->isActive && !checker->isInSight) {
+    if (const engine::Transform* body = open->windowsTransform.get()) LookAt(body->position());
+    return false;
+  }
+  return true;
+}
+
 // Reads the conversation to its end: advances each line once it may be advanced and answers
 // each choice with the next of the run's choices (the first once they run out).
 class ReadTalkStep : public TalkStep {
@@ -154,7 +181,7 @@ class ReadTalkStep : public TalkStep {
       const Status s = choice_.Tick(context, talk);
       return s == Status::Failed ? s : Status::Running;
     }
-    if (CanAdvance(talk)) Tap(context);
+    if (CanAdvance(talk) && LineRead()) Tap(context);
     return Status::Running;
   }
 
@@ -176,7 +203,7 @@ class ChooseTalkStep : public TalkStep {
       if (s == Status::Done) return Finish(talk);
       return s;
     }
-    if (CanAdvance(talk)) Tap(context);
+    if (CanAdvance(talk) && LineRead()) Tap(context);
     return Status::Running;
   }
 
