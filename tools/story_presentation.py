@@ -14,6 +14,7 @@ LEAVE_HEIGHT = 2.3
 # Ids 1 to 8 move their mouths; every speaker has a voice position at head height.
 LIP_SYNC_IDS = range(1, 9)
 HEAD_HEIGHT = {8: 1.0, 9: 0.8, 10: 0.6}
+OWN_BROOM_SEAT = {8: [0, 0.35, 0.05], 9: [0, 0.3, 0.05]}
 FACE_CHILD = "Face"
 
 
@@ -111,6 +112,9 @@ def character_parts(cid, name):
         components.append({"type": "HeadLookIKController", "lowerChestWeight": 0.3, "upperChestWeight": 0.5,
                            "chestUpperVector": [-1, 0, 0]})
     children = [{"name": "VoicePosition", "position": [0, HEAD_HEIGHT.get(cid, 1.5), 0]}]
+    if cid in OWN_BROOM_SEAT:
+        # Where a timeline hangs a broom on the small ones (the witches' rig has its own).
+        children.append({"name": "BroomPosition", "position": OWN_BROOM_SEAT[cid]})
     return components, children, animator
 
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/KeyIcon.h"
+#include "core/util/SceneObjectExtensions.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
 #include "story/cinematics/CharacterDontTouchManager.h"
@@ -87,6 +88,8 @@ TEST_P(TalkPresentationScenesTest, TheSceneCarriesEveryPartThePresentationMoves)
     engine::Transform* voiceAt = audio->voicePositionArray[static_cast<size_t>(id - 1)].get();
     ASSERT_NE(voiceAt, nullptr) << id;
     EXPECT_TRUE(voiceAt->IsChildOf(chara->transform())) << id;
+    // A timeline may hang a broom on any of the cast.
+    if (id <= 9) EXPECT_NE(SceneObjectExtensions::FindDeep(chara, "BroomPosition", true), nullptr) << id;
     if (id > 8) continue;
     auto* face = audio->faceMeshArray[static_cast<size_t>(id - 1)].get();
     ASSERT_NE(face, nullptr) << id;
