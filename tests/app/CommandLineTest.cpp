@@ -78,11 +78,38 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--jobs", "-1"}, "bad --jobs value \"-1\" (0 to 256)"},
       {{"--jobs", "2x"}, "bad --jobs value \"2x\""},
       {{"--jobs", "257"}, "bad --jobs value \"257\""},
+      {{"--capture-every", "5"}, "--capture-every needs --capture DIR"},
+      {{"--capture", "shots", "--capture-every", "0"}, "bad --capture-every value \"0\" (a decimal number of seconds above 0)"},
+      {{"--capture", "shots", "--capture-every", "-2"}, "bad --capture-every value \"-2\""},
+      {{"--capture", ""}, "--capture needs a value, not an empty one"},
+      {{"--side-by-side"}, "--side-by-side needs --window or --capture"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(CheckArgs(c.args, error)) << testing::PrintToString(c.args);
     EXPECT_NE(error.find(c.reason), std::string::npos) << testing::PrintToString(c.args) << " gives: " << error;
+  }
+}
+
+TEST_F(CommandLineTest, ACaptureFolderIsMadeOrTheRunIsRefusedBeforeItStarts) {
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "taken", "a file"));
+  struct Case {
+    std::filesystem::path folder;
+    const char* reason;  // nullptr: accepted and made
+  } cases[] = {
+      {dataDir / "shots" / "run1", nullptr},
+      {dataDir / "taken", "cannot be made: it is not a folder"},
+      {dataDir / "taken" / "shots", "cannot be made"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto plan = CheckArgs({"--capture", c.folder.string()}, error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->captureDir, c.folder);
+    const bool made = app::PrepareCaptureFolder(*plan, error);
+    EXPECT_EQ(made, c.reason == nullptr) << c.folder;
+    if (c.reason) EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    else EXPECT_TRUE(std::filesystem::is_directory(c.folder));
   }
 }
 
