@@ -161,7 +161,7 @@ def supporters_lines(locale):
     lines = ["このゲームを支えるオープンソース" if ja else "Built on open source", ""]
     for entry in libraries():
         lines += library_entry(entry, ja) + [""]
-    lines += ["各ライセンスの全文はゲームとともに配布されます" if ja else "Each licence's full text ships with the game",
+    lines += ["各ライブラリのライセンス全文はそれぞれのパッケージにあります" if ja else "Each library's full licence text comes with its package",
               "", "", "キャスト" if ja else "Cast", ""]
     for cid, key, tag, ja_name, en_name, template in CAST:
         if cid == 0:
