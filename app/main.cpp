@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,11 +28,13 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Find.h"
+#include "engine/FramePacer.h"
 #include "engine/Log.h"
 #include "engine/LogConsole.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/jobs/JobSystem.h"
+#include "engine/net/NetworkService.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace {
@@ -179,6 +182,7 @@ int main(int argc, char** argv) {
   engine::Application::SetSystemLanguage(options->language.value_or(LanguageFromLocale()));
   if (options->headsetCode) engine::VRRuntime::SetSystemHeadsetCode(*options->headsetCode);
   if (options->jobs) engine::JobSystem::SetWorkerCount(*options->jobs);
+  engine::NetworkService::SetServerAddress(options->onlineServer);
 
   ShowLogOnConsole();
 
@@ -227,7 +231,10 @@ int main(int argc, char** argv) {
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   StageOutcome outcome;
+  std::optional<engine::FramePacer> pacer;
+  if (options->realtime) pacer.emplace(frame);
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) {
+    if (pacer) pacer->Wait();
     engine::Engine::Tick(frame);
     if (ran % 36 == 0) ReadStageOutcome(outcome);
   }

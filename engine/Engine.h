@@ -48,12 +48,14 @@ enum class Phase {
 // here, not left to the order in which their files happen to be linked.
 enum class EngineSystem {
   VRRuntime,          // PlatformInput: polls the headset and controllers
+  Network,            // PlatformInput: the room server's messages (engine/net)
   Keyboard,           // PlatformInput: polls the keyboard and mouse, after the timeline fed them
   Physics,            // FixedStep: bodies, then triggers
   Tweens,             // Tweens: tweens and delayed calls
   ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams
   SpreadsheetReader,  // Routines: answers of worksheet requests
   ReactiveEndOfFrame, // EndOfFrame: end-of-frame streams
+  NetworkSend,        // EndOfFrame: streams of owned networked objects, pings
   Audio,              // AudioDrain: clocks of playing sources, then the output
   Particles,          // Render: particle systems
   Trails,             // Render: trails after the particles they may follow
