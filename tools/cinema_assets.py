@@ -89,6 +89,7 @@ CREDIT_ROLES = [
 LIBRARIES = [
     ("JSON for Modern C++ (nlohmann/json)", "MIT License"),
     ("cpp-httplib", "MIT License"),
+    ("ENet", "MIT License"),
     ("Bullet Physics (動的バウンディングボリューム木)", "Bullet Physics (dynamic bounding-volume tree)", "zlib License"),
     ("GNU C++ 標準ライブラリ (libstdc++)", "GNU C++ standard library (libstdc++)",
      "GPL-3.0 with the GCC Runtime Library Exception"),

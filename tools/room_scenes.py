@@ -13,8 +13,13 @@ through the builders below; run the tool again after changing it and commit its 
 import csv
 import json
 import os
+import sys
 
-import room_scenes_shop
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import room_scenes_customize  # noqa: E402
+import room_scenes_map  # noqa: E402
+import room_scenes_quib  # noqa: E402
+import room_scenes_shop  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -34,7 +39,7 @@ LIGHTINGS = [("01_Morning", 0, (1.0, 0.95, 0.85), 1.1, 0.2), ("02_Noon", 1, (1.0
 # The room's selectable objects: name, component (None: its feature fills it in), title and
 # description text ids, position.
 ROOM_OBJECTS = [
-    ("SinglePlayObject", None, "MENU_MYROOM_SINGLE_PLAY_TITLE", "MENU_MYROOM_SINGLE_PLAY_DESCRIPTION", [0, 1.2, 2.5]),
+    ("SinglePlayObject", "SinglePlayObject", "MENU_MYROOM_SINGLE_PLAY_TITLE", "MENU_MYROOM_SINGLE_PLAY_DESCRIPTION", [0, 1.2, 2.5]),
     ("ShopObject", None, "MENU_MYROOM_SHOP_TITLE", "MENU_MYROOM_SHOP_DESCRIPTION", [2.2, 1.2, 1.2]),
     ("BroomCustomizationObject", None, "MENU_MYROOM_BROOM_CUSTOMIZATION_TITLE",
      "MENU_MYROOM_BROOM_CUSTOMIZATION_DESCRIPTION", [-2.2, 1.2, 1.2]),
@@ -127,6 +132,8 @@ def room_object(name, component, title, description, position):
     if component:
         c = {"type": component, "animationPlayer": path, "titleRootObject": f"{path}/Title",
              "uxRootObject": f"{path}/UX", "menuVFX": f"{path}/MenuVFX", "closeButton": f"{path}/CloseButton"}
+        if component == "SinglePlayObject":
+            c["selectMapSceneManager"] = room_scenes_map.ROOT
         if component == "MultiPlayObject":
             c.update({"iconRenderer": f"{path}/Icon", "comingSoonSprite": "SP_MyRoom_MultiPlay_ComingSoon"})
             c.update(pair_refs("overviewText", f"{path}/Title/Overview"))
@@ -192,6 +199,8 @@ def master_scene(locale):
         for i, m in enumerate(MENU_OBJECTS)]}
     videos = {loc: [{"name": f"Movie_MyRoom_Tutorial_{i:02d}_{n}_{loc}", "length": length}
                     for i, (n, length) in enumerate(TUTORIAL_VIDEOS)] for loc in LOCALES}
+    parts = quib_parts(locale)
+    bracelet_mascot = room_scenes_quib.mascot(parts)
     hand_menu_path = "MyRoomGlobalMenu"
     # Within arm's reach but far enough from the wand's tip to be aimed at comfortably.
     title_button = button("GoTitleButton", [0, 0, 0], size=(0.36, 0.12, 0.02))
@@ -207,7 +216,8 @@ def master_scene(locale):
         {"name": manager, "components": [{
             "type": "MyRoomSceneManager", "playerStartPosition": "PlayerStartPosition",
             "myRoomScaleEffectController": "MyRoomScaleEffectController", "myRoomDialogManager": "MyRoomDialogManager",
-            "dialogTransform": "DialogTransform",
+            "dialogTransform": "DialogTransform", "quibController": "Quib",
+            "selectMapSceneManager": room_scenes_map.ROOT,
             "richTextMeshes": [f"{o[0]}/Title/OverviewRich" for o in ROOM_OBJECTS]}]},
         # The dialog anchor's placement assumes the player stands at the origin.
         {"name": "PlayerStartPosition", "position": [0, 0, 0]},
@@ -228,8 +238,13 @@ def master_scene(locale):
         {"name": "ModInstantiateHelper", "components": [
             {"type": "ModInstantiateHelper",
              "modTemplates": [f"templates/room/mods/{name}" for _, name in accessories()]}]},
-        quib_parts(locale),
-    ] + [room_object(*o) for o in ROOM_OBJECTS] + room_scenes_shop.shop_objects(locale)
+        parts,
+        bracelet_mascot,
+        room_scenes_map.stage_map(),
+    ] + [room_object(*o) for o in ROOM_OBJECTS]
+    room_scenes_shop.extend_room(objects, locale, sys.modules[__name__])
+    room_scenes_customize.extend_room(objects, locale, sys.modules[__name__])
+    room_scenes_quib.link_room_objects(objects)
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}
 
@@ -361,7 +376,8 @@ def main():
         write(os.path.join(scenes, f"SC_MyRoom_LIGHTING_{light[0]}.json"), lighting_scene(*light))
     for accessory_id, name in accessories():
         write(os.path.join(ASSETS, "templates", "room", "mods", name + ".json"), accessory_template(accessory_id, name))
-    for doc in (broom_info_view(), mod_info_view(), item_icon_view(), passive_skill_view()):
+    for doc in [broom_info_view(), mod_info_view(), item_icon_view(), passive_skill_view(),
+                room_scenes_map.cup_icon_template()] + room_scenes_shop.templates(sys.modules[__name__]):
         write(os.path.join(ASSETS, "templates", "room", doc["name"] + ".json"), doc)
 
 

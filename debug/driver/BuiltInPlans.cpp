@@ -13,11 +13,17 @@ std::string CampaignPlanText() {
 # The title: a new game and the player's avatar.
 new-game
 avatar body 1 hair 2 skin 2 colour 0.5 -0.5
-# The opening, the tutorial chain, the private room, the stage map, the episodes' talks and
-# the shop join here as their screens are played; until the opening's do, nothing leads on
-# from the avatar to the first stage, and the campaign stops there.
-stage 1
-next
+# The opening: nothing to press; the first talk of the tutorial chain follows it.
+opening
+talk
+# The first tutorial: its lesson on the broom, the practice flight and the talk that leads
+# into the private room, where the first visit's dialog is taken.
+tutorial
+practice flight
+talk
+dialog ok
+# The private room, the stage map, the episodes' talks and the shop join here as their
+# screens are played.
 )";
 }
 

@@ -19,6 +19,7 @@ void StageScoreView::Fields(engine::Archive& ar) {
   ar("rareGhostKillsText", rareGhostKillsText);
   ar("timeNewMark", timeNewMark);
   ar("ringRateNewMark", ringRateNewMark);
+  ar("rankNumberView", rankNumberView);
 }
 
 StageScoreView::Params StageScoreView::CreateParamsFromSaveData(int stage, bool isRace) {
@@ -29,7 +30,8 @@ StageScoreView::Params StageScoreView::CreateParamsFromSaveData(int stage, bool 
   p.bestRecord = Util::SecondsToMMSSWithMillisecond(save->GetBestRecord(stage));
   p.clearCount = std::to_string(save->CheckStageClearCount(stage));
   if (isRace) {
-    p.bestRank = std::to_string(save->GetBestRank(stage));
+    p.rank = save->GetBestRank(stage);
+    p.bestRank = std::to_string(p.rank);
     p.bestRingPassageRate = std::to_string(save->GetBestRingPassageRate(stage));
   } else {
     p.bestNormalGhostKills = std::to_string(save->GetBestNormalGhostKillsCount(stage));
@@ -54,6 +56,7 @@ void StageScoreView::SetParams(const Params& p) {
   Active(huntParent, !p.isRace);
   if (p.isRace) {
     Set(rankText, p.bestRank);
+    if (RankNumberView* v = rankNumberView.get()) v->SetNumber(p.rank);
     Set(ringRateText, p.bestRingPassageRate + "%");
   } else {
     Set(normalGhostKillsText, p.bestNormalGhostKills);

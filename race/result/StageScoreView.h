@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/render/TextMesh.h"
+#include "race/hud/RankNumberView.h"
 
 class StageScoreView : public engine::Component {
  public:
@@ -17,6 +18,8 @@ class StageScoreView : public engine::Component {
     std::string bestRingPassageRate;
     std::string bestNormalGhostKills;
     std::string bestRareGhostKills;
+    // Best placing, 0 when never finished: shown as a picture where a rankNumberView is set.
+    int rank = 0;
   };
 
   engine::Ref<engine::TextMesh> timeText;
@@ -29,6 +32,8 @@ class StageScoreView : public engine::Component {
   engine::Ref<engine::TextMesh> rareGhostKillsText;
   engine::Ref<engine::GameObject> timeNewMark;
   engine::Ref<engine::GameObject> ringRateNewMark;
+  // Optional: the stage map shows the best placing as a picture.
+  engine::Ref<RankNumberView> rankNumberView;
 
   void Init() {}
   static Params CreateParamsFromSaveData(int stage, bool isRace);

@@ -13,6 +13,7 @@
 #include "engine/Registry.h"
 #include "engine/render/Camera.h"
 #include "flight/rig/PlayerHandStateChanger.h"
+#include "race/scene/SingleRaceSceneManager.h"
 #include "room/quib/PlayerInfoQuibPart.h"
 
 MyRoomSceneManager::TutorialDialog MyRoomSceneManager::TutorialDialogOf(MyRoomTutorial step) {
@@ -28,6 +29,9 @@ MyRoomSceneManager::TutorialDialog MyRoomSceneManager::TutorialDialogOf(MyRoomTu
 
 engine::Task<> MyRoomSceneManager::SceneInit() {
   engine::Debug::Log("MyRoomSceneManager.SceneInit()");
+  // A cup race whose load failed never reached the race's own clean-up: the next stage from
+  // here must not be a cup race.
+  SingleRaceSceneManager::isFromLumethCupPartnerSelect = false;
   GameManager* gm = GameInstance::GameManager();
   if (gm && gm->PlayerObject && playerStartPosition)
     gm->PlayerObject->transform()->SetPositionAndRotation(playerStartPosition->position(),

@@ -278,7 +278,12 @@ TEST_F(CommandLineTest, TheStagesTalksAndRoomTakeTheChildScenesTheGameLoadsIntoT
     std::snprintf(name, sizeof name, "SC_Episode_%02d_GoScene", ep);
     pairs.push_back({"MS_Adventure_en_US", name});
   }
+  for (int lesson = 0; lesson <= 4; ++lesson) {
+    std::snprintf(name, sizeof name, "SC_Tutorial_%02d", lesson);
+    pairs.push_back({lesson % 2 ? "MS_Tutorial_en_US" : "MS_Tutorial_ja_JP", name});
+  }
   for (const auto& [master, child] : pairs) EXPECT_TRUE(app::CheckScenePair(master, child, error)) << error;
   EXPECT_FALSE(app::CheckScenePair("MS_Adventure_ja_JP", "", error)) << "a talk needs its scene";
   EXPECT_FALSE(app::CheckScenePair("MS_Adventure_ja_JP", "SC_SinglePlayer_Map_01", error));
+  EXPECT_FALSE(app::CheckScenePair("MS_Tutorial_ja_JP", "SC_Tutorial_00_GoScene", error)) << "a talk is no lesson";
 }

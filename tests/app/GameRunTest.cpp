@@ -425,3 +425,31 @@ TEST_F(GameRunTest, ADrivenRunEndsWithItsPlan) {
 }
 
 }  // namespace
+
+namespace {
+
+// The opening in the built game: at the video's end the first talk of the tutorial chain; a
+// headset taken off for ten seconds holds it all, and the change comes a second after the
+// headset is back.
+TEST_F(GameRunTest, TheOpeningLeadsIntoTheFirstTalkAndWaitsForTheHeadset) {
+  auto changeAt = [&](const std::vector<std::string>& extra) {
+    RunSetup setup;
+    setup.args = {"--data-dir", data.string(), "--language", "en", "--master-scene", "MS_Opning_ja_JP", "--seconds", "100"};
+    setup.args.insert(setup.args.end(), extra.begin(), extra.end());
+    GameResult run = RunGame(dataDir, setup);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "GameInstance => MS_Opning_en_US")) << run.out;
+    EXPECT_TRUE(Has(run.out, "loadedScene(2) : SC_Tutorial_00_GoScene")) << run.out;
+    EXPECT_TRUE(Has(run.out, "Adv_SceneInit")) << run.out;
+    std::smatch m;
+    static const std::regex line(R"(\[ *([0-9.]+)\] info  MS_Opning_en_US => MS_Adventure_en_US)");
+    return std::regex_search(run.out, m, line) ? std::stod(m[1]) : -1.0;
+  };
+  const double plain = changeAt({});
+  ASSERT_GT(plain, 68.0);
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "headset.txt", "20 mount off\n30 mount on\n"));
+  const double held = changeAt({"--input", (dataDir / "headset.txt").string()});
+  EXPECT_NEAR(held - plain, 11.0, 0.1);
+}
+
+}  // namespace

@@ -305,6 +305,12 @@ DRIVER_STEP("stage", "stage N", [](StepArgs& args) -> std::unique_ptr<Step> {
   return std::make_unique<StageStep>(*stage);
 })
 
+// The tutorial's practice flight, which has no stage number and no result board.
+DRIVER_STEP("practice flight", "practice flight", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<StageStep>(0);
+})
+
 DRIVER_STEP("next", "next", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(0, 0)) return nullptr;
   return std::make_unique<NextStep>();

@@ -105,8 +105,10 @@ class ShopManagerTest : public room_testing::RoomFixture {
         {"301", "3", "4", "100", "0", "0", "0"},   // an avatar row
         {"302", "13", "4", "0", "5", "0", "0"},
     })));
+    // The board has set the manager up with the shipped rows as the room started.
+    ASSERT_TRUE(manager->isInit);
     manager->shopData = &data;
-    manager->Init();
+    manager->SetShopRowDict(data.CreateDict());
   }
   void SetCurrency(int points, int stones) {
     save()->ClearAllOmbraPointAndMagicStone();

@@ -51,7 +51,8 @@ const std::map<std::string, std::set<std::string>>& CheckedTypes() {
       {"DialogButtonView", {}},
       {"TaskListView", {}},
       {"TaskView", {}},
-      {"StageScoreView", {}},
+      // The result boards show the best placing as text; only the stage map sets the picture.
+      {"StageScoreView", {"rankNumberView"}},
       {"RewardInThisTimePanel", {}},
       {"RewardInFirstTime", {}},
       {"ResultSinglePlayerUIController", {}},

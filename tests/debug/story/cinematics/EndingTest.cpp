@@ -109,10 +109,16 @@ TEST_F(EndingTest, TheShippedScenesHaveEveryPart) {
 }
 
 TEST_F(EndingTest, ThePartsFollowEachOtherAndTheTitleComesAfterTwoHundredAndFiftyEightSeconds) {
+  // Where the last talk left the player.
+  gm()->PlayerObject->transform()->SetPositionAndRotation({4, 0, -3}, engine::Quaternion::Euler(0, 90, 0));
   EndingManager* m = StartEnding();
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->endingText->gameObject()->activeSelf());
   EXPECT_FALSE(m->endingTextBacker->gameObject()->activeSelf());
+  ASSERT_TRUE(gm()->PlayerObject);
+  const engine::Transform* player = gm()->PlayerObject->transform();
+  EXPECT_EQ(player->position(), (engine::Vector3{0, 0, 0})) << "the player watches from the origin";
+  EXPECT_NEAR(engine::Quaternion::Angle(player->rotation(), engine::Quaternion::identity()), 0.0f, 1e-3f);
   RunFrames(1);
   EXPECT_TRUE(Playing("BGM_Ending", 0.5f));
 

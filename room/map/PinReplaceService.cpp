@@ -1,0 +1,5 @@
+#include "room/map/PinReplaceService.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(PinReplaceService)

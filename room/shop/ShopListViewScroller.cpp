@@ -1,0 +1,5 @@
+#include "room/shop/ShopListViewScroller.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(ShopListViewScroller)

@@ -1,0 +1,5 @@
+#include "room/shop/ShopRayTargetObject.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(ShopRayTargetObject)

@@ -1,0 +1,5 @@
+#include "story/tutorial/TutorialGhostSpawnManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(TutorialGhostSpawnManager)

@@ -1,0 +1,88 @@
+// The first hour of the campaign from a new save, played through the controllers: the title's
+// new game, the avatar, the opening, the tutorial chain's first talk, its lesson, practice
+// flight and return talk (the built-in campaign plan), and the practice flight on to the room
+// at noon.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/save/SaveDataManager.h"
+#include "core/sceneflow/GameInstance.h"
+#include "debug/driver/BuiltInPlans.h"
+#include "debug/harness/PlanHarness.h"
+#include "engine/LocalTime.h"
+
+namespace {
+
+class FirstHourPlayTest : public testing_support::PlanFixture {
+ protected:
+  void TearDown() override {
+    engine::LocalTime::SetProvider(nullptr);
+    PlanFixture::TearDown();
+  }
+  // The lines in this order (others may come between).
+  static void ExpectInOrder(const testing_support::PlanRun& run, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const auto& line : lines) {
+      bool found = false;
+      for (; at < run.log.size() && !found; ++at) found = run.log[at].find(line) != std::string::npos;
+      EXPECT_TRUE(found) << "not logged in order: " << line << "\n" << run;
+    }
+  }
+};
+
+TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningAndTheFirstTutorialIntoTheRoom) {
+  const auto run = RunPlan(driver::CampaignPlanText(), {}, 900);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"GameInstance => MS_TitleScreen_en_US", "MS_TitleScreen_en_US => MS_AvatarSelect_en_US",
+                      "driver: new game started", "MS_AvatarSelect_en_US => MS_Opning_en_US",
+                      "driver: opening watched, 68.", "MS_Opning_en_US => MS_Adventure_en_US",
+                      "loadedScene(2) : SC_Tutorial_00_GoScene", "Adv_SceneInit",
+                      "driver: talk SC_Tutorial_00_GoScene done", "SC_Tutorial_00_GoScene => SC_Tutorial_00",
+                      "SC_Tutorial_00 => SC_Tutorial_00_GamePlay", "driver: tutorial SC_Tutorial_00 done, 36 steps",
+                      "driver: stage 0 — left for the next scene", "driver: talk SC_Tutorial_00_ReturnScene done",
+                      "MS_Adventure_en_US => MS_MyRoom_en_US"});
+  EXPECT_EQ(run.CountLogged("MS_Opning_en_US => "), 1);
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  EXPECT_TRUE(save->IsExistAvatarData());
+  EXPECT_TRUE(save->IsFirstTutorialClear());
+}
+
+TEST_F(FirstHourPlayTest, ThePracticeFlightLeadsThroughItsTalkToTheRoomAtNoon) {
+  engine::LocalTime::SetProvider([] { return engine::LocalClock{12, 30, 0}; });
+  testing_support::PlanStart start{"MS_SinglePlayer_Gameplay_ja_JP", "SC_Tutorial_00_GamePlay", [] {
+                                     const std::uint8_t avatar[6] = {1, 2, 2, 127, 63, 63};
+                                     GameInstance::SaveDataManager()->SetAvatarSelectData(avatar);
+                                   }};
+  const auto run = RunPlan("practice flight\ntalk\ndialog ok\n", start, 900);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"driver: stage 0 — left for the next scene", "SC_Tutorial_00_GamePlay => SC_Tutorial_00_ReturnScene",
+                      "driver: talk SC_Tutorial_00_ReturnScene done", "MS_Adventure_en_US => MS_MyRoom_en_US",
+                      "SC_Tutorial_00_ReturnScene => SC_MyRoom_LIGHTING_02_Noon", "driver: dialog ok"});
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  EXPECT_TRUE(save->IsFirstTutorialClear());
+  EXPECT_TRUE(save->IsMyRoomTutorialClear(SaveDataManager::MyRoomTutorial::MyRoom));
+}
+
+TEST_F(FirstHourPlayTest, FromTheRoomThePinOfStageOneLeadsThroughItsTutorialAndRaceBackHome) {
+  engine::LocalTime::SetProvider([] { return engine::LocalClock{12, 30, 0}; });
+  testing_support::PlanStart start{"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon", [] {
+                                     SaveDataManager* save = GameInstance::SaveDataManager();
+                                     const std::uint8_t avatar[6] = {1, 2, 2, 127, 63, 63};
+                                     save->SetAvatarSelectData(avatar);
+                                     save->ClearFirstTutorial();
+                                   }};
+  const auto run = RunPlan("dialog ok\nroom open map\ndialog ok\nmap stage 1\ntalk\ntutorial\nstage 1\nnext\ntalk\n", start, 1500);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"SC_MyRoom_LIGHTING_02_Noon => SC_Episode_01_GoScene", "driver: talk SC_Episode_01_GoScene done",
+                      "SC_Episode_01_GoScene => SC_Tutorial_01", "SC_Tutorial_01 => SC_SinglePlayer_Map_01",
+                      "driver: stage 1 — time",
+                      "SC_SinglePlayer_Map_01 => SC_Episode_01_ReturnScene", "driver: talk SC_Episode_01_ReturnScene done"});
+  EXPECT_TRUE(run.Logged("driver: tutorial SC_Tutorial_01 done"));
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("SC_Episode_01_ReturnScene => SC_MyRoom_LIGHTING_02_Noon"));
+  EXPECT_EQ(GameInstance::SaveDataManager()->GetStageClearCount(1), 1);
+}
+
+}  // namespace
