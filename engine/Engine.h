@@ -48,8 +48,8 @@ enum class Phase {
 // here, not left to the order in which their files happen to be linked.
 enum class EngineSystem {
   VRRuntime,          // PlatformInput: polls the headset and controllers
-  Network,            // PlatformInput: the room server's messages (engine/net)
   Keyboard,           // PlatformInput: polls the keyboard and mouse, after the timeline fed them
+  Network,            // PlatformInput: the room server's messages (engine/net), after the input
   Physics,            // FixedStep: bodies, then triggers
   Tweens,             // Tweens: tweens and delayed calls
   ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams

@@ -4,6 +4,7 @@
 #include "debug/tools/TestMultiPlayerNameList.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/input/Keyboard.h"
 #include "engine/net/NetworkView.h"
@@ -21,15 +22,22 @@ class NetworkTestSceneTest : public OnlineFixture {
     serverConfig.allowedResources.insert("PF_TestMultiPlayer");
     OnlineFixture::SetUp();
   }
-  // A client on the network test scene, in the test room, with the scene started.
+  // A client that joins the test room, then opens the network test scene as the way in does:
+  // the scene's objects start, then the scene does.
   ClientWorld& Start(const std::string& nickname, const std::function<void()>& beforeStart = {}) {
-    auto& c = AddClient(nickname, {}, "NetworkTest");
+    auto& c = AddClient(nickname);
     In(c, [&] { NetworkService::SetNickName(nickname); });
     JoinFreeFlight(c, 0, true);
     In(c, [&] {
+      // The way in's scene ends (its wrapper with it) before the test scene's wrapper wakes.
+      engine::Object::DestroyImmediate(c.wrapper->gameObject());
+      engine::Scene* scene = engine::SceneManager::LoadScene("NetworkTest");
+      ASSERT_NE(scene, nullptr);
+      engine::SceneManager::SetActiveScene(scene);
       if (beforeStart) beforeStart();
-      engine::FindObjectOfType<NetworkTestSceneManager>()->SceneStart();
     });
+    Step(1);
+    In(c, [&] { engine::FindObjectOfType<NetworkTestSceneManager>()->SceneStart(); });
     Step(2);
     return c;
   }
@@ -66,11 +74,11 @@ TEST_F(NetworkTestSceneTest, TwoClientsListEachOtherAndTheOneWhoPressesF12Leaves
   ASSERT_TRUE(StepUntil([&] { return a.Logged("@@@@ other player name : bob"); }));
   EXPECT_TRUE(b.Logged("@@@@ Player Number : 2"));
   EXPECT_TRUE(b.Logged("listAdd:001 alice"));
-  EXPECT_TRUE(b.Logged("listAdd:bob"));
-  // Each sees the other's test player, named by its owner.
-  ASSERT_TRUE(StepUntil([&] { return Slots(a)[1] == "002 bob"; }));
+  EXPECT_TRUE(b.Logged("listAdd:002 bob"));
+  // The slots are written when the list starts and when a player leaves, not on arrival.
+  EXPECT_EQ(Slots(b)[0], "002 bob");
   EXPECT_EQ(Slots(b)[1], "001 alice");
-  EXPECT_EQ(Slots(a)[2], "  ");
+  EXPECT_EQ(Slots(b)[2], "  ");
 
   In(b, [] { engine::Keyboard::Press(engine::KeyCode::F12); });
   Step(2);
