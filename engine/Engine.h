@@ -51,6 +51,7 @@ enum class EngineSystem {
   Keyboard,           // PlatformInput: polls the keyboard and mouse, after the timeline fed them
   Network,            // PlatformInput: the room server's messages (engine/net), after the input
   Physics,            // FixedStep: bodies, then triggers
+  DebugConsole,       // Update: the developer console's field that takes typed keys
   Tweens,             // Tweens: tweens and delayed calls
   ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams
   SpreadsheetReader,  // Routines: answers of worksheet requests

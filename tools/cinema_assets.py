@@ -85,15 +85,56 @@ CREDIT_ROLES = [
     ("音楽と効果音のデータ", "Music and sound data"),
 ]
 
-# What the game is built on and owes an attribution: the libraries linked into the game.
-LIBRARIES = [
-    ("JSON for Modern C++ (nlohmann/json)", "MIT License"),
-    ("cpp-httplib", "MIT License"),
-    ("ENet", "MIT License"),
-    ("Bullet Physics (動的バウンディングボリューム木)", "Bullet Physics (dynamic bounding-volume tree)", "zlib License"),
-    ("GNU C++ 標準ライブラリ (libstdc++)", "GNU C++ standard library (libstdc++)",
-     "GPL-3.0 with the GCC Runtime Library Exception"),
-]
+# What the game is built on and owes an attribution: every package scripts/setup.sh installs
+# that ends up in the game, read from that list so that a new library cannot go uncredited.
+# (name, licence), or (Japanese name, English name, licence).
+PACKAGE_CREDITS = {
+    "nlohmann-json3-dev": ("JSON for Modern C++ (nlohmann/json)", "MIT License"),
+    "libcpp-httplib-dev": ("cpp-httplib", "MIT License"),
+    "libbullet-dev": ("Bullet Physics (動的バウンディングボリューム木)", "Bullet Physics (dynamic bounding-volume tree)",
+                      "zlib License"),
+    "libenet-dev": ("ENet", "MIT License"),
+    "libsdl2-dev": ("SDL 2 (Simple DirectMedia Layer)", "zlib License"),
+    "libepoxy-dev": ("libepoxy", "MIT License"),
+    "libfreetype-dev": ("FreeType", "FreeType License (FTL)"),
+    "libharfbuzz-dev": ("HarfBuzz", "MIT License"),
+    "fonts-ipafont-gothic": ("IPAゴシック フォント", "IPA Gothic font", "IPA Font License Agreement v1.0"),
+    "libassimp-dev": ("Open Asset Import Library (assimp)", "BSD 3-Clause License"),
+    "libpng-dev": ("libpng", "PNG Reference Library License version 2"),
+    "libopenal-dev": ("OpenAL Soft", "GNU LGPL 2.1"),
+    "libsndfile1-dev": ("libsndfile", "GNU LGPL 2.1"),
+    "libopenxr-dev": ("OpenXR SDK (ローダー)", "OpenXR SDK (loader)", "Apache License 2.0"),
+}
+# Packages that build or test the game and are not part of it.
+BUILD_ONLY = {"g++", "cmake", "ninja-build", "git", "pkg-config", "libgtest-dev", "libgmock-dev", "googletest",
+              "libbenchmark-dev", "clang", "libclang-rt-14-dev", "python3"}
+# Linked into every build of the game, whatever the package list says.
+ALWAYS = [("GNU C++ 標準ライブラリ (libstdc++)", "GNU C++ standard library (libstdc++)",
+           "GPL-3.0 with the GCC Runtime Library Exception")]
+
+
+def setup_packages():
+    with open(os.path.join(ROOT, "scripts", "setup.sh"), encoding="utf-8") as f:
+        text = f.read()
+    names = []
+    for line in text[text.index("packages=(") + len("packages=("):].splitlines():
+        words = line.split("#")[0].split()
+        if words == [")"]:
+            return names
+        names += words
+    raise SystemExit("cinema_assets.py: scripts/setup.sh has no end to its package list")
+
+
+def libraries():
+    out = []
+    for name in setup_packages():
+        if name in BUILD_ONLY:
+            continue
+        if name not in PACKAGE_CREDITS:
+            raise SystemExit("cinema_assets.py: scripts/setup.sh installs %s: add its credit and licence to "
+                             "PACKAGE_CREDITS (or BUILD_ONLY if the game does not ship it)" % name)
+        out.append(PACKAGE_CREDITS[name])
+    return out + ALWAYS
 
 
 def credits_lines(locale):
@@ -118,7 +159,7 @@ def library_entry(entry, ja):
 def supporters_lines(locale):
     ja = locale == "ja_JP"
     lines = ["このゲームを支えるオープンソース" if ja else "Built on open source", ""]
-    for entry in LIBRARIES:
+    for entry in libraries():
         lines += library_entry(entry, ja) + [""]
     lines += ["各ライセンスの全文はゲームとともに配布されます" if ja else "Each licence's full text ships with the game",
               "", "", "キャスト" if ja else "Cast", ""]

@@ -9,7 +9,7 @@ languages, the five lesson scenes and the practice bullet's template.
 
 The steps are described once below (STAGES): the text and voice ids follow from the stage and
 step number, the retry columns repeat the main ones. Run from anywhere and commit the output:
-    python3 tools/tutorial_scenes.py
+    python3 tools/tutorial_scenes.py            (--out DIR writes the same files under DIR)
 """
 import csv
 import io
@@ -176,15 +176,20 @@ def write(path, doc):
         f.write("\n")
 
 
-def main():
-    with open(os.path.join(ASSETS, "data", "story", "tutorialData.csv"), "w", encoding="utf-8", newline="") as f:
+def main(out):
+    for folder in (("data", "story"), ("scenes",), ("templates", "story")):
+        os.makedirs(os.path.join(out, *folder), exist_ok=True)
+    with open(os.path.join(out, "data", "story", "tutorialData.csv"), "w", encoding="utf-8", newline="") as f:
         f.write(table_text())
     for locale in LOCALES:
-        write(os.path.join(ASSETS, "scenes", f"MS_Tutorial_{locale}.json"), master_scene(locale))
+        write(os.path.join(out, "scenes", f"MS_Tutorial_{locale}.json"), master_scene(locale))
     for stage in STAGES:
-        write(os.path.join(ASSETS, "scenes", f"SC_Tutorial_{stage:02d}.json"), lesson_scene(stage))
-    write(os.path.join(ASSETS, "templates", "story", "PF_TutorialBullet.json"), bullet())
+        write(os.path.join(out, "scenes", f"SC_Tutorial_{stage:02d}.json"), lesson_scene(stage))
+    write(os.path.join(out, "templates", "story", "PF_TutorialBullet.json"), bullet())
 
 
 if __name__ == "__main__":
-    main()
+    import argparse
+    parser = argparse.ArgumentParser(description="Writes the tutorial's step table, scenes and bullet template.")
+    parser.add_argument("--out", default=ASSETS, help="the assets folder to write into (a test compares a copy)")
+    main(parser.parse_args().out)

@@ -8,7 +8,7 @@ std::string PlayWhatComesPlanText() {
          "play\n";
 }
 
-std::string CampaignPlanText() {
+std::string FirstHourPlanText() {
   return R"(# The single-player campaign from a new save, from the title to the ending.
 # The title: a new game and the player's avatar.
 new-game
@@ -22,9 +22,33 @@ tutorial
 practice flight
 talk
 dialog ok
-# The private room, the stage map, the episodes' talks and the shop join here as their
-# screens are played.
+# The first episode: stage 1's pin on the map (after the map's own first-time dialog), its
+# going-out talk, its tutorial, the race, Next on the result board and the talk that brings
+# the player home.
+room open map
+dialog ok
+map stage 1
+talk
+tutorial
+stage 1
+next
+talk
 )";
+}
+
+std::string CampaignPlanText() {
+  std::string plan = FirstHourPlanText();
+  // Each later episode from the room's stage map: the going-out talk, the lesson that stages 2
+  // to 4 begin with the first time, the stage, Next and the talk home.
+  for (int stage = 2; stage <= 12; ++stage) {
+    const std::string n = std::to_string(stage);
+    plan += "# Episode " + n + ".\nroom open map\nmap stage " + n + "\ntalk\n";
+    if (stage <= 4) plan += "tutorial\n";
+    plan += "stage " + n + "\nnext\ntalk\n";
+  }
+  // Stage 13 and the cup, the last episodes, the ending and the shop join here as their
+  // screens are played.
+  return plan;
 }
 
 }  // namespace driver

@@ -11,5 +11,7 @@ inline constexpr const char* kCampaignPlanName = "the campaign";
 std::string PlayWhatComesPlanText();
 // The campaign from a new save, as plan text. Each screen's steps join it as they are built.
 std::string CampaignPlanText();
+// Its first hour: from the title through the first tutorial and stage 1 back to the room.
+std::string FirstHourPlanText();
 
 }  // namespace driver

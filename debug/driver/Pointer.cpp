@@ -131,13 +131,31 @@ bool Press::FindAimPoint(Pointer& pointer, const Located& located, Vector3& poin
   return false;
 }
 
+bool Press::Corrected(Pointer& pointer, UIRaycaster* ray, const engine::Collider* target) {
+  // The ray as the last aim left it: move the aim by what it passes the point by. Once it
+  // rests on the target the aim stays, so the trigger goes down where the hover was. Only a
+  // ray cast from where the pointer is now tells anything.
+  engine::Transform* from = pointer.Origin();
+  engine::GameObject* hovered = pointer.Hovered();
+  const bool onTarget = hovered && target && hovered == target->gameObject();
+  if (learnAim_ && aimed_ && !onTarget && from && ray->EnableUpdateRaycasting() &&
+      Vector3::Distance(from->position(), ray->ray.origin) < 1e-4f) {
+    const Vector3 origin = ray->ray.origin, dir = ray->ray.direction;
+    const Vector3 closest = origin + dir * Vector3::Dot(point_ - origin, dir);
+    correction_ = correction_ + (point_ - closest) * 0.7f;
+    if (correction_.magnitude() > 1.0f) correction_ = Vector3{};  // lost: start again
+  }
+  aimed_ = true;
+  return true;
+}
+
 Status Press::Tick(Pointer& pointer) {
   switch (phase_) {
     case Phase::Done: return Status::Done;
     case Phase::Failed: return Status::Failed;
     case Phase::Down:
       // The trigger went down at this frame's poll and the pointer has told its handlers.
-      pointer.AimAt(point_);
+      pointer.AimAt(point_ + correction_);
       pointer.SetTrigger(false);
       phase_ = Phase::Up;
       return Status::Running;
@@ -155,7 +173,15 @@ Status Press::Tick(Pointer& pointer) {
     problem = "there is no dominant-hand pointer";
   } else if (!located.problem.empty()) {
     problem = located.problem;
-  } else if (FindAimPoint(pointer, located, point_, problem) && pointer.AimAt(point_, &problem)) {
+  } else if (learnAim_ && aimed_ && ray->EnableUpdateRaycasting() && pointer.Hovered() &&
+             pointer.Hovered() == located.collider->gameObject()) {
+    // On target: the hand stays as it is, so the trigger goes down where the hover is.
+    pressed_ = located.object;
+    pointer.SetTrigger(true);
+    phase_ = Phase::Down;
+    return Status::Running;
+  } else if (FindAimPoint(pointer, located, point_, problem) && Corrected(pointer, ray, located.collider) &&
+             pointer.AimAt(point_ + correction_, &problem)) {
     engine::GameObject* hovered = pointer.Hovered();
     if (!ray->EnableUpdateRaycasting()) {
       problem = "the pointer's ray is off";

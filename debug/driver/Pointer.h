@@ -48,6 +48,14 @@ class Press {
 
   Status Tick(Pointer& pointer);
 
+  // Corrects the aim from where the ray went, frame by frame: for small targets close to the
+  // hand (a panel opened in front of the view), where the wand's pointer does not turn quite
+  // rigidly with the hand.
+  Press& LearnAim() {
+    learnAim_ = true;
+    return *this;
+  }
+
   const Target& target() const { return target_; }
   // "cannot press "OKButton": it has no collider" once failed.
   const std::string& failure() const { return failure_; }
@@ -58,12 +66,17 @@ class Press {
   enum class Phase { Aim, Down, Up, Done, Failed };
   // Looks for a point of the target that the ray reaches first; false with the reason.
   bool FindAimPoint(Pointer& pointer, const Located& located, engine::Vector3& point, std::string& why) const;
+  bool Corrected(Pointer& pointer, UIRaycaster* ray, const engine::Collider* target);
 
   Target target_;
   float reachSeconds_;
   Phase phase_ = Phase::Aim;
   float elapsed_ = 0.0f;
   engine::Vector3 point_{};
+  // What the hand's aim is off by, learnt from where the ray went (LearnAim).
+  bool learnAim_ = false;
+  engine::Vector3 correction_{};
+  bool aimed_ = false;
   engine::Ref<engine::GameObject> pressed_;
   std::string failure_;
 };

@@ -1,13 +1,14 @@
-// The first hour of the campaign from a new save, played through the controllers: the title's
-// new game, the avatar, the opening, the tutorial chain's first talk, its lesson, practice
-// flight and return talk (the built-in campaign plan), and the practice flight on to the room
-// at noon.
+// The first hour of the campaign from a new save, played through the controllers (the built-in
+// campaign plan): the title's new game, the avatar, the opening, the tutorial chain's first
+// talk, its lesson, practice flight and return talk, the room at noon, stage 1's pin, its
+// talks, tutorial and race; and parts of it from a prepared save.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/save/SaveDataManager.h"
+#include "core/state/InputManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "debug/driver/BuiltInPlans.h"
 #include "debug/harness/PlanHarness.h"
@@ -32,8 +33,9 @@ class FirstHourPlayTest : public testing_support::PlanFixture {
   }
 };
 
-TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningAndTheFirstTutorialIntoTheRoom) {
-  const auto run = RunPlan(driver::CampaignPlanText(), {}, 900);
+TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningTheFirstTutorialAndStageOneBackToTheRoom) {
+  engine::LocalTime::SetProvider([] { return engine::LocalClock{12, 30, 0}; });
+  const auto run = RunPlan(driver::FirstHourPlanText(), {}, 2400);
   ASSERT_TRUE(run.ok()) << run;
   ExpectInOrder(run, {"GameInstance => MS_TitleScreen_en_US", "MS_TitleScreen_en_US => MS_AvatarSelect_en_US",
                       "driver: new game started", "MS_AvatarSelect_en_US => MS_Opning_en_US",
@@ -42,11 +44,24 @@ TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningAndTheFirs
                       "driver: talk SC_Tutorial_00_GoScene done", "SC_Tutorial_00_GoScene => SC_Tutorial_00",
                       "SC_Tutorial_00 => SC_Tutorial_00_GamePlay", "driver: tutorial SC_Tutorial_00 done, 36 steps",
                       "driver: stage 0 — left for the next scene", "driver: talk SC_Tutorial_00_ReturnScene done",
-                      "MS_Adventure_en_US => MS_MyRoom_en_US"});
+                      "MS_Adventure_en_US => MS_MyRoom_en_US", "SC_Tutorial_00_ReturnScene => SC_MyRoom_LIGHTING_02_Noon",
+                      "driver: dialog ok", "driver: map stage 1", "SC_MyRoom_LIGHTING_02_Noon => SC_Episode_01_GoScene",
+                      "driver: talk SC_Episode_01_GoScene done", "SC_Episode_01_GoScene => SC_Tutorial_01",
+                      "SC_Tutorial_01 => SC_SinglePlayer_Map_01", "driver: stage 1 — time",
+                      "SC_SinglePlayer_Map_01 => SC_Episode_01_ReturnScene",
+                      "driver: talk SC_Episode_01_ReturnScene done"});
   EXPECT_EQ(run.CountLogged("MS_Opning_en_US => "), 1);
+  EXPECT_EQ(run.CountLogged("MasterSceneLoad failed"), 0);
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("SC_Episode_01_ReturnScene => SC_MyRoom_LIGHTING_02_Noon"));
   SaveDataManager* save = GameInstance::SaveDataManager();
   EXPECT_TRUE(save->IsExistAvatarData());
   EXPECT_TRUE(save->IsFirstTutorialClear());
+  const float head = GameInstance::InputManager()->cameraTransform->localPosition().y;
+  EXPECT_NEAR(save->GetStartHeadHight(), head - 0.08f, 1e-4f) << "the lesson's standing head, less the crouch";
+  EXPECT_EQ(save->GetStageClearCount(1), 1);
+  EXPECT_TRUE(save->IsMyRoomTutorialClear(SaveDataManager::MyRoomTutorial::MyRoom));
+  EXPECT_TRUE(save->IsMyRoomTutorialClear(SaveDataManager::MyRoomTutorial::VideoSinglePlay));
 }
 
 TEST_F(FirstHourPlayTest, ThePracticeFlightLeadsThroughItsTalkToTheRoomAtNoon) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/sceneflow/PlayerScreenWipe.h"
+#include "core/masterdata/MasterData.h"
 #include "race/scene/SingleRaceSceneManager.h"
 #include "room/map/MapFixture.h"
 
@@ -115,6 +116,27 @@ TEST_F(StageMapTest, TheInfoPanelShowsAfterTheDwellWithHuntKillsOrTheBestRankAsA
   EXPECT_TRUE(score->huntParent->activeSelf());
   EXPECT_EQ(score->normalGhostKillsText->text(), "37");
   EXPECT_EQ(score->rareGhostKillsText->text(), "3");
+}
+
+TEST_F(StageMapTest, AStageRowNamingNoKnownPartnerHidesTheIconAndSaysSo) {
+  // The master data is shared by the whole program: the row is put back however the test ends.
+  struct Restore {
+    std::vector<std::int32_t> partners = MasterData::Instance().stageSetting.player_partner_id;
+    ~Restore() { MasterData::Instance().stageSetting.player_partner_id = partners; }
+  } restore;
+  StageSetting& rows = MasterData::Instance().stageSetting;
+  const int row = rows.FindRow(1);
+  ASSERT_GE(row, 0);
+  rows.player_partner_id[static_cast<size_t>(row)] = 42;
+  EnterRoom();
+  OpenMap();
+  StageInfoView* info = map()->stageInfoView.get();
+  ASSERT_TRUE(AimAt(pin(1)->gameObject()));
+  RunSeconds(0.6f);
+  ASSERT_TRUE(info->gameObject()->activeSelf());
+  EXPECT_FALSE(info->partnerIconSprite->gameObject()->activeSelf());
+  EXPECT_TRUE(log.ContainsSubstring("StageInfoView: no icon for partner 42 of stage 1"));
+  EXPECT_EQ(info->stageNumberText->text(), "1") << "the rest of the panel shows";
 }
 
 TEST_F(StageMapTest, WithEveryPartnerJoinedStage14TakesStage1sPlaceWhileThePartnerIsChosen) {

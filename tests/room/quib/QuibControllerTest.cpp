@@ -87,4 +87,20 @@ TEST_F(QuibControllerTest, APressOnNothingClosesTheOpenObjectAndWakesTheMascot) 
   EXPECT_TRUE(log.ContainsSubstring("CloseMyRoomObject : Avatar"));
 }
 
+TEST_F(QuibControllerTest, PressesWaitForTheMapsOpeningAnimation) {
+  EnterRoom();
+  auto* map = Active("SinglePlayObject")->GetComponent<BaseRoomObject>();
+  ASSERT_TRUE(AimAt(map->gameObject()));
+  PullTrigger();
+  ASSERT_TRUE(map->IsOpen.Value());
+  RunSeconds(0.5f);  // the mascot's "Cursor" is done, the map's opening is not
+  ASSERT_TRUE(map->IsAnimationPlaying());
+  ASSERT_FALSE(quib()->quibAnimation->IsPlaying());
+  PressNothing();
+  EXPECT_TRUE(map->IsOpen.Value()) << "held back while the map opens";
+  RunSeconds(0.5f);
+  PressNothing();
+  EXPECT_FALSE(map->IsOpen.Value());
+}
+
 }  // namespace

@@ -1,12 +1,18 @@
 // The tutorial's rules that need no scene: the shipped step table, the warnings of steps that
-// cannot be passed, the table's refresh, the broom's direction, the hold vibration and where
-// each lesson leads.
+// cannot be passed, the table's refresh, the broom's direction, the hold vibration, where each
+// lesson leads, and the tool's output matching the shipped files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "core/localize/StringID.h"
 #include "core/audio/AudioClipEnums.h"
+#include "engine/Application.h"
 #include "engine/Enum.h"
 #include "engine/Worksheet.h"
 #include "story/tutorial/TutorialData.h"
@@ -185,6 +191,38 @@ TEST(TutorialExitTest, EachLessonLeadsToItsStage) {
       {S::SC_SinglePlayer_Map_01, S::None},
   };
   for (const auto& [from, to] : cases) EXPECT_EQ(TutorialProgressManager::NextSceneOf(from), to) << engine::EnumName(from);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(TutorialGeneratorTest, TheShippedFilesAreWhatTheToolWrites) {
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+  namespace fs = std::filesystem;
+  const fs::path assets = engine::Application::AssetsPath();
+  const fs::path out = fs::temp_directory_path() / ("tutorial_scenes_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  const std::string command = "python3 \"" + (assets.parent_path() / "tools" / "tutorial_scenes.py").string() +
+                              "\" --out \"" + out.string() + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  auto text = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  int compared = 0;
+  for (const char* folder : {"data/story", "scenes", "templates/story"}) {
+    for (const auto& entry : fs::directory_iterator(out / folder)) {
+      ++compared;
+      EXPECT_EQ(text(entry.path()), text(assets / folder / entry.path().filename()))
+          << folder << "/" << entry.path().filename().string() << " differs: run tools/tutorial_scenes.py";
+    }
+  }
+  EXPECT_EQ(compared, 9);
+  fs::remove_all(out);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "core/sceneflow/LobbySceneManager.h"
 #include "core/sceneflow/PlayerScreenWipe.h"
 #include "core/state/InputManager.h"
-#include "debug/InGameDebugManager.h"
+#include "debug/console/InGameDebugManager.h"
 #include "engine/Find.h"
 #include "engine/Registry.h"
 #include "engine/render/PostProcess.h"

@@ -1,5 +1,6 @@
-// The tutorial's step cycle, detectors, practice shooting and wind in the shipped lesson
-// scenes, with the player's input given through the simulated controllers.
+// The tutorial in the shipped lesson scenes, with the player's input given through the
+// simulated controllers: the step cycle, the detectors, an item cast, the practice shooting,
+// the wind, the start pose, the voice while the game is away, the refresh service and the skip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +8,14 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_Tutorial_AC_Enum.h"
 #include "core/dialog/DialogManager.h"
+#include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/Find.h"
 #include "engine/Prefab.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/vr/VRRuntime.h"
+#include "flight/magic/PlayerMagicManager.h"
 #include "flight/move/MagicBroomMove.h"
 #include "story/tutorial/TutorialBulletFireManager.h"
 #include "story/tutorial/TutorialBulletManager.h"
@@ -397,9 +400,6 @@ TEST_F(TutorialLessonTest, TheLaterLessonsHaveNoWind) {
   EXPECT_EQ(manager->windVolume, 0.0f);
 }
 
-}  // namespace
-
-namespace {
 
 class TutorialStartPoseTest : public TutorialLessonTest {};
 
@@ -416,11 +416,6 @@ TEST_F(TutorialStartPoseTest, TheHeadStandsOverTheStartPoint) {
   EXPECT_NEAR(head.z, at.z, 1e-3f);
 }
 
-}  // namespace
-
-#include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
-
-namespace {
 
 class TutorialSceneManagerTest : public TutorialLessonTest {};
 
@@ -446,9 +441,6 @@ TEST_F(TutorialSceneManagerTest, SkippingLeavesForTheLessonsStage) {
   EXPECT_TRUE(log.ContainsSubstring("SC_Tutorial_02 => SC_SinglePlayer_Map_02"));
 }
 
-}  // namespace
-
-namespace {
 
 class TutorialVoiceTest : public TutorialLessonTest {};
 
@@ -470,6 +462,34 @@ TEST_F(TutorialVoiceTest, AVoiceWaitsWhileTheGameIsAwayAndPlaysOn) {
     EXPECT_TRUE(voice->isPlaying());
     EXPECT_FALSE(progress->isVoicePlayed);
   }
+}
+
+
+class TutorialItemTest : public TutorialLessonTest {};
+
+TEST_F(TutorialItemTest, ASwingThatCastsAHeldItemTellsTheMonitor) {
+  Load(SC_SceneType::SC_Tutorial_03);
+  progress->SetEnabled(false);
+  auto* magic = engine::GameObject::FindWithTag("Player")->GetComponent<PlayerMagicManager>();
+  ASSERT_NE(magic, nullptr);
+  magic->isIhaveItem = true;
+  magic->hasItemID = 4;
+  // Grip and turn the wand hand; again the other way.
+  bool told = false;
+  for (int frame = 0; frame < 72 * 3 && !told; ++frame) {
+    const int phase = frame % 16;
+    const bool back = (frame / 16) % 2 == 1;
+    const float t = std::clamp((phase - 2) / 6.0f, 0.0f, 1.0f);
+    const float pitch = back ? -40.0f + 40.0f * t : -40.0f * t;
+    VRRuntime::SetControllerPose(kWand, {0.2f, 1.05f, 0.3f + (back ? 0.3f - 0.3f * t : 0.3f * t)},
+                                 engine::Quaternion::Euler(pitch, 0.0f, 0.0f));
+    Press(VRButton::HandTrigger, kWand, phase >= 1 && phase <= 10);
+    RunFrames(1);
+    told = monitor->isUseItem;
+  }
+  ASSERT_TRUE(told);
+  EXPECT_FALSE(magic->isIhaveItem);
+  EXPECT_TRUE(monitor->ProceedIDCheck(10));
 }
 
 }  // namespace
