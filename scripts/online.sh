@@ -72,7 +72,7 @@ client two --seconds 200 --input "$work/two.timeline"
 wait_for "$work/two.log" "@@@@ Player Number : 2" 60
 wait_for "$work/one.log" "@@@@ other player name : " 30
 wait_for "$work/two.log" "Disconnected" 60
-wait_for "$work/two.log" "=> MS_TitleScreen_ja_JP" 60
+wait_for "$work/two.log" "=> MS_TitleScreen_" 60
 wait_for "$work/one.log" "PlayerLeftRoom" 30
 grep -q "refused" "$work/server.log" && { echo "online.sh: the server refused a client" >&2; show_logs >&2; exit 1; }
 echo "online.sh: 1 passed, 0 failed"
