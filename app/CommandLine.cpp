@@ -104,6 +104,10 @@ void PrintUsage(std::FILE* to) {
                "                        ends in a lost connection); an IPv4 address or a host name\n"
                "  --realtime            frames take their time on the wall clock (1/72 s each), so that\n"
                "                        clients on one server play together at a person's pace\n"
+               "  --window              show the headset's view in a window, paced to real time\n"
+               "  --side-by-side        with --window or --capture: both eyes side by side\n"
+               "  --capture DIR         write PNG screenshots of the view into DIR (no display needed)\n"
+               "  --capture-every S     a screenshot every S seconds of the run, the first after S (default: 10)\n"
                "  --help                this text\n");
 }
 
@@ -223,6 +227,24 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       o.onlineServer = *v;
     } else if (a == "--realtime") {
       o.realtime = true;
+    } else if (a == "--window") {
+      o.window = true;
+    } else if (a == "--side-by-side") {
+      o.sideBySide = true;
+    } else if (a == "--capture") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.captureDir = *v;
+    } else if (a == "--capture-every") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto s = ParseSeconds(*v);
+      if (!s || *s <= 0 || *s > 86400) {
+        error = "bad --capture-every value " + Shown(*v) + " (a decimal number of seconds above 0)";
+        return std::nullopt;
+      }
+      o.captureEvery = *s;
+      o.captureEveryGiven = true;
     } else {
       error = "unknown option " + Shown(a);
       return std::nullopt;
@@ -230,6 +252,14 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   }
   if (o.campaign && !o.planFile.empty()) {
     error = "--plan and --campaign are two plans; give one";
+    return std::nullopt;
+  }
+  if (o.captureEveryGiven && o.captureDir.empty()) {
+    error = "--capture-every needs --capture DIR";
+    return std::nullopt;
+  }
+  if (o.sideBySide && !Viewed(o)) {
+    error = "--side-by-side needs --window or --capture";
     return std::nullopt;
   }
   if (!o.choices.empty() && !Driven(o)) {
@@ -269,6 +299,15 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
     return std::nullopt;
   }
   plan.dataDir = absolute.lexically_normal();
+  if (!options.captureDir.empty()) {
+    std::filesystem::path shots = std::filesystem::absolute(options.captureDir, ec);
+    if (ec) {
+      error = "the capture folder " + Shown(options.captureDir.string()) +
+              " is relative to a working folder that cannot be found; give an absolute --capture";
+      return std::nullopt;
+    }
+    plan.captureDir = shots.lexically_normal();
+  }
 
   if (options.headsetCode && !IsKnownHeadsetCode(*options.headsetCode))
     plan.warnings.push_back("headset code " + std::to_string(*options.headsetCode) +
@@ -502,6 +541,30 @@ bool PrepareDataFolder(const Plan& plan, std::string& error) {
     RemoveMade(made);
     return false;
   }
+  return true;
+}
+
+bool PrepareCaptureFolder(const Plan& plan, std::string& error) {
+  if (plan.captureDir.empty()) return true;
+  const std::string shown = Shown(plan.captureDir.string());
+  std::error_code ec;
+  if (std::filesystem::exists(plan.captureDir, ec) && !std::filesystem::is_directory(plan.captureDir, ec)) {
+    error = "the capture folder " + shown + " cannot be made: it is not a folder";
+    return false;
+  }
+  std::filesystem::create_directories(plan.captureDir, ec);
+  if (ec || !std::filesystem::is_directory(plan.captureDir, ec)) {
+    error = "the capture folder " + shown + " cannot be made" + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  const std::filesystem::path probe = plan.captureDir / (".broom-write-test-" + std::to_string(::getpid()));
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "the capture folder " + shown + " cannot be written: " + ErrnoText(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
   return true;
 }
 

@@ -33,7 +33,17 @@ struct Options {
   std::string onlineServer;
   // Frames held to the wall clock, as a player sees them (online play against other clients).
   bool realtime = false;
+  // What a person sees: a window (--window, both eyes with --side-by-side) and screenshots
+  // into a folder every few seconds of the run (--capture, --capture-every).
+  bool window = false;
+  bool sideBySide = false;
+  std::filesystem::path captureDir;
+  double captureEvery = 10.0;
+  bool captureEveryGiven = false;
 };
+
+// Whether anything is drawn (a window or screenshots); otherwise the run stays headless.
+inline bool Viewed(const Options& o) { return o.window || !o.captureDir.empty(); }
 
 // Whether a driver plays the run (--autopilot, --plan or --campaign).
 inline bool Driven(const Options& o) { return o.autopilot || o.campaign || !o.planFile.empty(); }
@@ -60,6 +70,7 @@ struct Plan {
   std::optional<ISMS_SceneType> master;
   std::optional<SC_SceneType> child;
   std::optional<engine::InputTimeline> timeline;
+  std::filesystem::path captureDir;  // absolute; empty: no screenshots
   std::vector<std::string> warnings;
 };
 
@@ -86,5 +97,9 @@ bool LeadsTo(const std::string& scene, std::vector<std::string>& next, std::stri
 // created): a path that is a file or a device, a folder that cannot be written, a missing
 // parent of a --data-dir, a path too long, or a save name taken by something that is not a file.
 bool PrepareDataFolder(const Plan& plan, std::string& error);
+
+// Makes the screenshot folder (and its missing parents) and proves a file can be written
+// there. False with the reason for a folder that cannot be made or written.
+bool PrepareCaptureFolder(const Plan& plan, std::string& error);
 
 }  // namespace app

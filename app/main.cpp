@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
 #include "core/save/SaveDataManager.h"
 #include "core/save/SaveFileIO.h"
 #include "core/sceneflow/GameInstance.h"
@@ -28,7 +30,6 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Find.h"
-#include "engine/FramePacer.h"
 #include "engine/Log.h"
 #include "engine/LogConsole.h"
 #include "engine/SceneManager.h"
@@ -36,6 +37,9 @@
 #include "engine/jobs/JobSystem.h"
 #include "engine/net/NetworkService.h"
 #include "engine/vr/VRRuntime.h"
+#if BROOM_HAVE_PLATFORM
+#include "platform/ViewOutput.h"
+#endif
 
 namespace {
 
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
   // The folder is proven able to hold a save before anything is read there, so that a run never
   // plays a whole session only to say at its end that progress is lost.
   if (!app::PrepareDataFolder(*plan, error)) RefuseDataFolder(error);
+  if (!app::PrepareCaptureFolder(*plan, error)) RefuseDataFolder(error);
 
   // One game per data folder, for as long as it runs: a second one would write the same save.
   save_io::FolderLock lock;
@@ -185,6 +190,40 @@ int main(int argc, char** argv) {
   engine::NetworkService::SetServerAddress(options->onlineServer);
 
   ShowLogOnConsole();
+
+  // The window and screenshots, only when asked for: a missing display or driver leaves the
+  // run headless with one line saying so; a shader that does not compile ends it.
+#if BROOM_HAVE_PLATFORM
+  std::unique_ptr<platform::ViewOutput> view;
+  if (app::Viewed(*options)) {
+    platform::ViewSettings vs;
+    vs.window = options->window;
+    vs.sideBySide = options->sideBySide;
+    vs.captureFolder = plan->captureDir;
+    vs.captureEvery = options->captureEvery;
+    vs.renderScale = [] { return engine::VRRuntime::eyeTextureResolutionScale(); };
+    vs.samples = [] {
+      GameManager* gm = GameInstance::GameManager();
+      return gm ? gm->qyxPipeline.msaaSampleCount : 1;
+    };
+    vs.renderer.meshFolder = engine::Application::AssetsPath() / "meshes";
+    vs.renderer.materialTable = engine::Application::AssetsPath() / "render" / "materials.json";
+    std::string why;
+    switch (platform::ViewOutput::Start(vs, view, why)) {
+      case platform::ViewOutput::StartResult::Started:
+        break;
+      case platform::ViewOutput::StartResult::Unavailable:
+        std::fprintf(stderr, "broom: nothing is drawn, the run goes on headless: %s\n", why.c_str());
+        break;
+      case platform::ViewOutput::StartResult::Failed:
+        std::fprintf(stderr, "broom: the renderer cannot start: %s\n", why.c_str());
+        return 1;
+    }
+  }
+#else
+  if (app::Viewed(*options))
+    std::fprintf(stderr, "broom: this build has no window or screenshot backend (its packages were missing); the run goes on headless\n");
+#endif
 
   engine::SceneManager::SetBuildList(plan->buildList);
   engine::Scene* instance = engine::SceneManager::LoadScene(GameInstance::InstanceSceneName);
@@ -231,11 +270,12 @@ int main(int argc, char** argv) {
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   StageOutcome outcome;
-  std::optional<engine::FramePacer> pacer;
-  if (options->realtime) pacer.emplace(frame);
+  // A window, and --realtime, hold the frames to the wall clock.
+  std::optional<app::FramePacer> pacer;
+  if (options->window || options->realtime) pacer.emplace(frame);
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) {
-    if (pacer) pacer->Wait();
     engine::Engine::Tick(frame);
+    if (pacer) pacer->Wait();
     if (ran % 36 == 0) ReadStageOutcome(outcome);
   }
 
@@ -260,6 +300,9 @@ int main(int argc, char** argv) {
     driven = live ? live->exitStatus() : driver::PlanRunner::kFailedExitStatus;
   }
   PrintSummary(outcome, currencyAtStart, currencyAtEnd, saved, savePath);
+#if BROOM_HAVE_PLATFORM
+  view.reset();
+#endif
   engine::Engine::Reset();
   GameInstance::Clear();
   if (!saved) {

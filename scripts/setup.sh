@@ -11,6 +11,11 @@ packages=(
   libbullet-dev                          # physics broad phase (bounding-volume tree)
   libenet-dev                            # online play's transport (net/)
   clang libclang-rt-14-dev               # libFuzzer target and sanitizer runtime
+  libsdl2-dev libepoxy-dev               # window and OpenGL 3.3 renderer (platform/)
+  libfreetype-dev libharfbuzz-dev        # text glyphs and shaping
+  fonts-ipafont-gothic                   # a face with Japanese glyphs for the texts
+  libassimp-dev                          # glTF meshes
+  libpng-dev                             # screenshots
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
   float depth = 0;
+  // What the camera draws into; null draws to the screen (the headset's eyes).
+  RenderTexturePtr targetTexture;
 
   // Back to the aspect of the screen it draws to (headless: the default, 1).
   void ResetAspect() { aspect = 1.0f; }

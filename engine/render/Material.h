@@ -19,6 +19,10 @@ class Shader {
 class Texture {
  public:
   explicit Texture(std::string name = "", int width = 0, int height = 0) : name(std::move(name)), width(width), height(height) {}
+  // Polymorphic so that a renderer can tell a render texture or a pixel texture behind a material.
+  virtual ~Texture() = default;
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
   std::string name;
   int width, height;
 };

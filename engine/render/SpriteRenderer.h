@@ -13,6 +13,10 @@ namespace engine {
 class Sprite {
  public:
   explicit Sprite(std::string name = "Sprite", Vector2 size = {1, 1}) : name(std::move(name)), size(size) {}
+  // Polymorphic so that a renderer can tell a sprite cut from a texture.
+  virtual ~Sprite() = default;
+  Sprite(const Sprite&) = default;
+  Sprite& operator=(const Sprite&) = default;
   std::string name;
   Vector2 size;
 };

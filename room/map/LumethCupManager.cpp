@@ -11,7 +11,9 @@
 #include "core/sceneflow/GameManager.h"
 #include "core/types/SceneTypes.h"
 #include "core/ui/UIRaycastManager.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/input/Keyboard.h"
 #include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
@@ -148,6 +150,8 @@ void LumethCupManager::Init() {
   hand->AddOnTriggerDownEvent([this](GameObject* go) { OnTrigger(go); }, this);
   hand->AddOnRaycastEnterEvent([this](GameObject* go) { OnEnter(go); }, this);
   hand->AddOnRaycastExitEvent([this](GameObject* go) { OnExit(go); }, this);
+  // Developers open and shut the cup with F12 without clearing twelve stages.
+  if (engine::Application::IsDebugBuild()) debugKey_ = engine::Keyboard::Claim(engine::KeyCode::F12);
   isInit = true;
 }
 
@@ -172,6 +176,11 @@ void LumethCupManager::OnEnable() {
 }
 
 void LumethCupManager::Update() {
+  if (isInit && engine::Application::IsDebugBuild() && engine::Keyboard::GetKeyUp(engine::KeyCode::F12)) {
+    unlockLumethCupFlg_ = !unlockLumethCupFlg_;
+    mStateUI = unlockLumethCupFlg_ ? UIState::Unlocked : UIState::Locked;
+    ShowLumethCupUI();
+  }
   if (flashFrames_ < 0) return;
   ++flashFrames_;
   if (flashFrames_ != kFlashFrames && flashFrames_ != kFlashFrames + 1) return;

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/animation/Animator.h"
+#include "engine/input/Keyboard.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/FilledImage.h"
 #include "engine/render/ParticleSystem.h"
@@ -112,6 +113,7 @@ class LumethCupManager : public engine::Component {
   std::optional<std::vector<std::int32_t>> partnershipLevels_;
   engine::TweenPtr decoTween_, spinTween_;
   int flashFrames_ = -1;
+  engine::KeyClaim debugKey_;
 };
 
 ENGINE_ENUM_TABLE(LumethCupManager::UIState, LUMETH_CUP_UI_STATE_MEMBERS)

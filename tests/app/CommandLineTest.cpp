@@ -84,6 +84,11 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--online-server", "127.0.0.1:65536"}, "bad --online-server value \"127.0.0.1:65536\""},
       {{"--online-server", "127.0.0.1:80x"}, "bad --online-server value \"127.0.0.1:80x\""},
       {{"--online-server", "a b:80"}, "bad --online-server value \"a b:80\""},
+      {{"--capture-every", "5"}, "--capture-every needs --capture DIR"},
+      {{"--capture", "shots", "--capture-every", "0"}, "bad --capture-every value \"0\" (a decimal number of seconds above 0)"},
+      {{"--capture", "shots", "--capture-every", "-2"}, "bad --capture-every value \"-2\""},
+      {{"--capture", ""}, "--capture needs a value, not an empty one"},
+      {{"--side-by-side"}, "--side-by-side needs --window or --capture"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -110,6 +115,28 @@ TEST_F(CommandLineTest, TheNetworkEntryBringsTheNetworkTestSceneIntoTheBuildList
   EXPECT_EQ(plan->buildList[plan->buildList.size() - 2], "NetworkTestEntry");
   EXPECT_EQ(plan->buildList.back(), "NetworkTest");
   EXPECT_EQ(engine::ToInt(*plan->master), static_cast<int>(plan->buildList.size()) - 2);
+}
+
+TEST_F(CommandLineTest, ACaptureFolderIsMadeOrTheRunIsRefusedBeforeItStarts) {
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "taken", "a file"));
+  struct Case {
+    std::filesystem::path folder;
+    const char* reason;  // nullptr: accepted and made
+  } cases[] = {
+      {dataDir / "shots" / "run1", nullptr},
+      {dataDir / "taken", "cannot be made: it is not a folder"},
+      {dataDir / "taken" / "shots", "cannot be made"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto plan = CheckArgs({"--capture", c.folder.string()}, error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->captureDir, c.folder);
+    const bool made = app::PrepareCaptureFolder(*plan, error);
+    EXPECT_EQ(made, c.reason == nullptr) << c.folder;
+    if (c.reason) EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    else EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+  }
 }
 
 TEST_F(CommandLineTest, SecondsAreDecimalNumbers) {

@@ -24,6 +24,9 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "support/EngineFixture.h"
+#if BROOM_HAVE_PLATFORM
+#include "platform/image/PngFile.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -423,6 +426,58 @@ TEST_F(GameRunTest, ADrivenRunEndsWithItsPlan) {
   EXPECT_TRUE(Has(run.out, "driver: line 2 (wait 60): the run's time is up (--seconds)")) << run.out;
   EXPECT_TRUE(Has(run.out, "driver: plan long.txt failed: 1 of 2 steps done, 1 failure")) << run.out;
 }
+
+TEST_F(GameRunTest, ACaptureFolderThatCannotBeMadeIsRefusedBeforeTheGameStarts) {
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "taken", "a file"));
+  GameResult run = Game({"--capture", (dataDir / "taken" / "shots").string()});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_TRUE(Has(run.err, "the capture folder")) << run.err;
+  EXPECT_FALSE(fs::exists(data / "data.bin")) << "nothing ran";
+}
+
+#if BROOM_HAVE_PLATFORM
+TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path shots = dataDir / "shots";
+  GameResult run = Game({"--capture", shots.string(), "--capture-every", "2.5"}, setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Six seconds: shots at 2.5 and 5 s, each a PNG.
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(shots)) {
+    names.insert(e.path().filename().string());
+    EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0002.png"}));
+}
+
+TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path shots = dataDir / "shots";
+  GameResult run = Game({"--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
+                         "--autopilot", "--capture", shots.string(), "--capture-every", "10", "--seconds", "45"},
+                        setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<platform::Image> images;
+  for (int i = 1; i <= 4; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%04d.png", i);
+    platform::Image image;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(shots / name, image, error)) << error;
+    images.push_back(std::move(image));
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    std::set<std::uint32_t> colours;
+    const auto& px = images[i].rgba;
+    for (size_t p = 0; p + 3 < px.size() && colours.size() < 64; p += 4 * 97)
+      colours.insert(px[p] << 16 | px[p + 1] << 8 | px[p + 2]);
+    EXPECT_GE(colours.size(), 8u) << "shot " << i + 1 << " is nearly one colour";
+    if (i > 0) EXPECT_NE(images[i].rgba, images[i - 1].rgba) << "shots " << i << " and " << i + 1 << " are the same";
+  }
+}
+#endif
 
 }  // namespace
 

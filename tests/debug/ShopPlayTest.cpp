@@ -9,6 +9,7 @@
 #include "core/sceneflow/GameInstance.h"
 #include "debug/harness/PlanHarness.h"
 #include "engine/Engine.h"
+#include "race/scene/SingleRaceSceneManager.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ const testing_support::PlanStart kRoom{"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02
 
 class ShopPlayTest : public testing_support::PlanFixture {
  protected:
+  void SetUp() override {
+    PlanFixture::SetUp();
+    // A cup race of an earlier test in this process leaves its flag set; stage 1 is no cup race.
+    SingleRaceSceneManager::isFromLumethCupPartnerSelect = false;
+  }
   // Starts the game again from what the save file holds.
   void Restart(const testing_support::PlanStart& start) {
     engine::Engine::Reset();

@@ -38,7 +38,6 @@ std::string BoardBusy() {
   if (!board || !quib || !board->IsOpen.Value()) return "the board is closed";
   if (board->IsAnimationPlaying()) return "the board's opening animation plays";
   if (board->IsTweenPlaying()) return "the board's tween plays";
-  if (board->view && board->view->IsAnimationPlaying()) return "the board's view animation plays";
   if (quib->IsMyRoomMenuAnimationPlaying()) return "a room object's animation plays";
   if (playing(quib->quibAnimation) || playing(quib->watchQuibAnimation)) return "the mascot's animation plays";
   if (room && room->DialogPlaying()) return "a dialog shows";
@@ -58,11 +57,26 @@ class BoardStep : public Step {
     return context.WaitUntil(false, kBoardSeconds, "the customisation board (" + BoardBusy() + ")");
   }
 
-  // Presses the object at `path` once; Running until done.
+  // Presses the object at `path` once; Running until done. A press waits until the board has
+  // settled after this step's last press.
+  // A press whose effect showed before it ended is finished first: its trigger is let go.
+  Status FinishPress(PlanContext& context) {
+    if (!press_) return Status::Done;
+    const Status s = context.Run(*press_);
+    if (s == Status::Done) {
+      press_.reset();
+      settledAt_ = context.StepSeconds() + kSettleSeconds;
+    }
+    return s;
+  }
   Status PressPath(PlanContext& context, const std::string& path) {
+    if (context.StepSeconds() < settledAt_) return Status::Running;
     if (!press_) press_ = std::make_unique<Press>(Target::AtPath(path));
     const Status s = context.Run(*press_);
-    if (s == Status::Done) press_.reset();
+    if (s == Status::Done) {
+      press_.reset();
+      settledAt_ = context.StepSeconds() + kSettleSeconds;
+    }
     return s;
   }
   // Holds the stick to one side for a frame, then waits for the mascot's next step.
@@ -86,8 +100,9 @@ class BoardStep : public Step {
     QuibController* quib = Mascot();
     if (quib && quib->currentEditMode() == Mode::ModsCustomize) return Status::Done;
     if (!BoardListens()) return WaitBoard(context);
-    if (++wheelPresses_ > 3) return context.Fail("the category wheel does not open the accessories");
+    if (wheelPresses_ > 3) return context.Fail("the category wheel does not open the accessories");
     const Status s = PressPath(context, "CategoryButton/Hit");
+    if (s == Status::Done) ++wheelPresses_;
     return s == Status::Failed ? s : Status::Running;
   }
   // Turns the slot ring to slot `slot`.
@@ -110,7 +125,9 @@ class BoardStep : public Step {
   int wheelPresses_ = 0;
 
  private:
+  static constexpr float kSettleSeconds = 1.5f;
   std::unique_ptr<Press> press_;
+  float settledAt_ = 0;
   bool held_ = false;
   float heldAt_ = 0;
 };
@@ -119,6 +136,7 @@ class EquipBroomStep : public BoardStep {
  public:
   explicit EquipBroomStep(int broom) : broom_(broom) {}
   Status Tick(PlanContext& context) override {
+    if (const Status s = FinishPress(context); s != Status::Done) return s;
     BroomCustomizationUIController* board = Board();
     QuibController* quib = Mascot();
     if (!entered_) {
@@ -169,6 +187,7 @@ class AccessoryStep : public BoardStep {
   AccessoryStep(int accessory, int slot, bool equip, std::string report)
       : accessory_(accessory), slot_(slot), equip_(equip), report_(std::move(report)) {}
   Status Tick(PlanContext& context) override {
+    if (const Status s = FinishPress(context); s != Status::Done) return s;
     if (!ready_) {
       if (const Status s = EnsureAccessories(context); s != Status::Done) return s;
       if (!BoardListens()) return WaitBoard(context);
@@ -204,6 +223,7 @@ class AccessoryStep : public BoardStep {
 class ResetStep : public BoardStep {
  public:
   Status Tick(PlanContext& context) override {
+    if (const Status s = FinishPress(context); s != Status::Done) return s;
     if (!pressed_) {
       if (const Status s = EnsureAccessories(context); s != Status::Done) return s;
       if (!BoardListens()) return WaitBoard(context);

@@ -19,6 +19,7 @@
 #include "engine/console/DebugConsole.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcess.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
@@ -220,6 +221,59 @@ TEST_F(SaveCheatsPlayTest, CheatTwiceThenClearThroughTheGeneralPage) {
   EXPECT_FALSE(save->CurrentGameData()->isFirstTutorialClear);
   EXPECT_EQ(save->GetCurrency()[0], before[0] + 200000) << "the currencies stay";
   EXPECT_TRUE(save->IsExistAvatarData()) << "the avatar stays";
+}
+
+}  // namespace
+
+namespace {
+
+class GeneralPagePlayTest : public testing_support::PlanFixture {};
+
+TEST_F(GeneralPagePlayTest, TheTipButtonsSetEveryFlagAndThePostProcessToggleFlipsTheLayer) {
+  StartAt(kTitle);
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  auto run = Play("console open\nconsole press \"TIPS の表示済フラグを全て true にする\"\n");
+  ASSERT_TRUE(run.ok()) << run;
+  for (int i = 0; i < SaveDataManager::MaxOfTipsCount; ++i) EXPECT_TRUE(save->GetPriorityTipsAppearFlag(i)) << i;
+  run = Play("console press \"TIPS の表示済フラグを全て false にする\"\n");
+  ASSERT_TRUE(run.ok()) << run;
+  for (int i = 0; i < SaveDataManager::MaxOfTipsCount; ++i) EXPECT_FALSE(save->GetPriorityTipsAppearFlag(i)) << i;
+
+  auto* layer = engine::FindObjectOfType<engine::PostProcessLayer>(true);
+  ASSERT_NE(layer, nullptr);
+  const bool before = layer->enabled();
+  run = Play("console press \"ポストプロセス ON/OFF\"\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_EQ(layer->enabled(), !before);
+  EXPECT_EQ(DebugConsole::ShownValue("ポストプロセス ON/OFF"), before ? "OFF" : "ON");
+}
+
+TEST_F(GeneralPagePlayTest, WithoutAPostProcessLayerTheToggleOnlyLogsTheError) {
+  StartAt(kTitle);
+  for (auto* layer : engine::FindObjectsOfType<engine::PostProcessLayer>(true)) engine::Object::DestroyImmediate(layer);
+  const auto run = Play("console open\nconsole press \"ポストプロセス ON/OFF\"\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("DebugConsole: ポストプロセス ON/OFF: no post-processing layer in the loaded scenes")) << run;
+  EXPECT_EQ(DebugConsole::ShownValue("ポストプロセス ON/OFF"), "?");
+  EXPECT_FALSE(gm()->IsLoading);
+}
+
+}  // namespace
+
+namespace {
+
+class ConsolePagesTest : public testing_support::PlanFixture {};
+
+TEST_F(ConsolePagesTest, AMasterSceneChangeSwapsTheScenesPageAndLogsEachScene) {
+  StartAt(kTitle);
+  EXPECT_EQ(DebugConsole::Categories(), (std::vector<std::string>{"GameInstance", "TitleScreen"}));
+  log.Clear();
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_MyRoom_en_US, SC_SceneType::SC_MyRoom_LIGHTING_02_Noon, true);
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_EQ(DebugConsole::Categories(), (std::vector<std::string>{"GameInstance", "MyRoom"}));
+  EXPECT_TRUE(log.Contains(
+      "SceneManager_sceneUnloaded : MS_TitleScreen_en_US\nMS Scene = MS_TitleScreen_en_US\nSC Scene = None"));
+  EXPECT_TRUE(log.ContainsSubstring("SceneManager_sceneLoaded : SC_MyRoom_LIGHTING_02_Noon\nMS Scene = MS_MyRoom_en_US"));
 }
 
 }  // namespace

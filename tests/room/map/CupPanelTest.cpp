@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/save/SaveDataTypes.h"
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
 #include "room/map/MapFixture.h"
 
 using namespace engine;
@@ -70,6 +72,28 @@ TEST_F(CupPanelTest, APartnerAtTheTopLevelShowsTheMaxLevelPictureWithoutANumber)
   EXPECT_EQ(joined->SpBg->sprite, joined->SpStatusBg[2]);
   EXPECT_EQ(joined->SpModGet->sprite, joined->SpStatusMod[1]);
   EXPECT_TRUE(panel->bFocus());
+}
+
+TEST_F(CupPanelTest, InADevelopmentBuildF12OpensAndShutsTheCup) {
+  EnterRoom([](SaveDataManager& s) { ClearStages(s, 3); });
+  ASSERT_TRUE(Application::IsDebugBuild());
+  LumethCupManager* panel = cup();
+  ASSERT_FALSE(panel->UnlockLumethCupFlg());
+  EXPECT_TRUE(Keyboard::IsClaimed(KeyCode::F12));
+  Keyboard::Press(KeyCode::F12);
+  RunFrames(1);
+  EXPECT_FALSE(panel->UnlockLumethCupFlg()) << "on the key's release";
+  Keyboard::Release(KeyCode::F12);
+  RunFrames(1);
+  EXPECT_TRUE(panel->UnlockLumethCupFlg());
+  EXPECT_EQ(panel->StateUI(), LumethCupManager::UIState::Unlocked);
+  EXPECT_EQ(panel->animator->GetInteger("State"), 20);
+  Keyboard::Press(KeyCode::F12);
+  RunFrames(1);
+  Keyboard::Release(KeyCode::F12);
+  RunFrames(1);
+  EXPECT_FALSE(panel->UnlockLumethCupFlg());
+  EXPECT_EQ(panel->animator->GetInteger("State"), 10);
 }
 
 }  // namespace

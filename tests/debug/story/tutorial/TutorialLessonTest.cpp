@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_Tutorial_AC_Enum.h"
@@ -22,6 +23,7 @@
 #include "story/tutorial/TutorialData.h"
 #include "story/tutorial/TutorialDialogResourceManager.h"
 #include "story/tutorial/TutorialGhostManager.h"
+#include "story/tutorial/TutorialMagicBroomMove.h"
 #include "story/tutorial/TutorialManager.h"
 #include "story/tutorial/TutorialPlayerMonitoringManager.h"
 #include "story/tutorial/TutorialProgressManager.h"
@@ -490,6 +492,42 @@ TEST_F(TutorialItemTest, ASwingThatCastsAHeldItemTellsTheMonitor) {
   ASSERT_TRUE(told);
   EXPECT_FALSE(magic->isIhaveItem);
   EXPECT_TRUE(monitor->ProceedIDCheck(10));
+}
+
+class TutorialBroomMoverTest : public TutorialLessonTest {};
+
+TEST_F(TutorialBroomMoverTest, TheGripPushesAlongTheHeldBroomUpToTopSpeedAndItSlowsByItself) {
+  Load(SC_SceneType::SC_Tutorial_00);
+  progress->SetEnabled(false);
+  engine::GameObject* holder = engine::GameObject::Create("PracticeMover");
+  auto* mover = holder->AddComponent<TutorialMagicBroomMove>();
+  mover->Init();
+  ASSERT_TRUE(mover->broomTransform);
+  // Not movable yet: the grip does nothing.
+  Press(VRButton::HandTrigger, kBroom, true);
+  RunSeconds(0.5);
+  EXPECT_EQ(holder->transform()->localPosition(), engine::Vector3{});
+  // The broom held pointing up and to the right: the push has no forward part.
+  VRRuntime::SetControllerPose(kBroom, {-0.15f, 1.0f, 0.35f}, engine::Quaternion::Euler(-30.0f, 30.0f, 0.0f));
+  mover->ToMovable();
+  RunSeconds(1.0);
+  const engine::Vector3 moved = holder->transform()->localPosition();
+  EXPECT_GT(moved.x, 0.0f);
+  EXPECT_GT(moved.y, 0.0f);
+  EXPECT_NEAR(moved.z, 0.0f, 1e-4f);
+  EXPECT_GT(mover->speed, 0.0f);
+  RunSeconds(20.0);
+  EXPECT_LE(mover->speed, mover->moveSpeedMax + mover->moveSpeedAcceleration / 72.0f);
+  // Let go: it slows by its deceleration each second.
+  Press(VRButton::HandTrigger, kBroom, false);
+  RunFrames(1);
+  const float before = mover->speed;
+  RunSeconds(1.0);
+  EXPECT_NEAR(mover->speed, before * std::pow(1.0f - mover->moveSpeedDeceleration / 72.0f, 72.0f), 0.05f);
+  mover->ToImmovable();
+  const engine::Vector3 stopped = holder->transform()->localPosition();
+  RunSeconds(0.5);
+  EXPECT_EQ(holder->transform()->localPosition(), stopped);
 }
 
 }  // namespace

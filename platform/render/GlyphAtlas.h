@@ -1,0 +1,58 @@
+#pragma once
+// Glyphs of one font face rasterised on demand into a single-channel atlas texture, for the
+// text meshes. HarfBuzz picks each character's glyph (through the face's character map);
+// FreeType draws it. Metrics are in ems so the caller scales them to its font size.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+struct Glyph {
+  bool drawn = false;          // false: nothing to draw (a space, a missing glyph)
+  bool missing = false;        // the face has no glyph for the character
+  float advance = 0;           // em
+  float left = 0, bottom = 0;  // em, from the pen on the baseline
+  float width = 0, height = 0; // em
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates (v0 at the glyph's top)
+};
+
+class GlyphAtlas {
+ public:
+  static constexpr int kPixelsPerEm = 48;
+  static constexpr int kAtlasSize = 2048;
+
+  // The first of the packaged faces with Japanese glyphs that is installed, or "" (the
+  // caller logs it and draws no text).
+  static std::filesystem::path FindFont();
+  // nullptr with the reason when the face cannot be read. Needs a current GL context.
+  static std::unique_ptr<GlyphAtlas> Open(const std::filesystem::path& font, std::string& error);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // Rasterised on first use; uploads to the atlas texture happen in Upload().
+  const Glyph& Get(char32_t character);
+  // Sends glyphs drawn since the last call to the GL texture.
+  void Upload();
+  unsigned texture() const { return texture_; }
+  int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+
+ private:
+  GlyphAtlas() = default;
+  Glyph Rasterise(char32_t character);
+
+  struct Faces;
+  std::unique_ptr<Faces> faces_;
+  unsigned texture_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  bool dirty_ = false;
+  int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+  bool full_ = false;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+}  // namespace platform
