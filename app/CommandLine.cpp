@@ -100,6 +100,10 @@ void PrintUsage(std::FILE* to) {
                "  --seed N              seed of the driver's small variations (default: 1)\n"
                "  --jobs N              worker threads of the job system, 0 to run jobs inline\n"
                "                        (default: the cores this process may use, minus one)\n"
+               "  --online-server HOST:PORT  the room server of online play (without it, going online\n"
+               "                        ends in a lost connection); an IPv4 address or a host name\n"
+               "  --realtime            frames take their time on the wall clock (1/72 s each), so that\n"
+               "                        clients on one server play together at a person's pace\n"
                "  --window              show the headset's view in a window, paced to real time\n"
                "  --side-by-side        with --window or --capture: both eyes side by side\n"
                "  --capture DIR         write PNG screenshots of the view into DIR (no display needed)\n"
@@ -207,6 +211,22 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.jobs = jobs;
+    } else if (a == "--online-server") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto colon = v->rfind(':');
+      int port = 0;
+      auto r = colon == std::string::npos ? std::from_chars_result{v->data(), std::errc::invalid_argument}
+                                          : std::from_chars(v->data() + colon + 1, v->data() + v->size(), port);
+      bool hostOk = colon != std::string::npos && colon > 0 && colon <= 253 &&
+                    v->find_first_of(" \t\n/") == std::string::npos;
+      if (!hostOk || r.ec != std::errc() || r.ptr != v->data() + v->size() || port < 1 || port > 65535) {
+        error = "bad --online-server value " + Shown(*v) + " (HOST:PORT, the port 1 to 65535)";
+        return std::nullopt;
+      }
+      o.onlineServer = *v;
+    } else if (a == "--realtime") {
+      o.realtime = true;
     } else if (a == "--window") {
       o.window = true;
     } else if (a == "--side-by-side") {
@@ -344,6 +364,11 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
       }
       plan.buildList.push_back(name);
       plan.master = static_cast<ISMS_SceneType>(static_cast<int>(plan.buildList.size()) - 1);
+      // A development scene names the development scenes it goes on to ("leadsTo"): they join
+      // the build list after it.
+      std::vector<std::string> next;
+      if (!LeadsTo(name, next, error)) return std::nullopt;
+      for (const auto& n : next) plan.buildList.push_back(n);
     }
   }
   if (!options.childScene.empty()) {
@@ -372,6 +397,33 @@ bool Accepts(const std::string& pattern, const std::string& child) {
 }
 
 }  // namespace
+
+bool LeadsTo(const std::string& scene, std::vector<std::string>& next, std::string& error) {
+  std::string why;
+  auto text = engine::Files::ReadAll(engine::SceneManager::FindSceneDocument(scene), &why);
+  if (!text) {
+    error = "the scene " + Shown(scene) + " cannot be read: " + why;
+    return false;
+  }
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (!json.is_object() || !json.contains("leadsTo")) return true;
+  const auto& list = json["leadsTo"];
+  bool ok = list.is_array() && list.size() <= 8;
+  for (const auto& n : ok ? list : nlohmann::json::array()) {
+    if (!n.is_string() || IsGameSceneName(n.get<std::string>()) ||
+        engine::SceneManager::FindSceneDocument(n.get<std::string>()).empty()) {
+      ok = false;
+      break;
+    }
+    next.push_back(n.get<std::string>());
+  }
+  if (!ok) {
+    error = "the scene " + Shown(scene) + " names the scenes it leads to in a form the game does not know "
+            "(\"leadsTo\": [names of development scene documents, at most 8])";
+    return false;
+  }
+  return true;
+}
 
 bool CheckScenePair(const std::string& masterScene, const std::string& childScene, std::string& error) {
   const std::filesystem::path document = engine::SceneManager::FindSceneDocument(masterScene);

@@ -29,6 +29,10 @@ struct Options {
   std::vector<int> choices;
   bool secondsGiven = false;
   bool help = false;
+  // The room server online play connects to ("HOST:PORT"); empty: none, a connect fails.
+  std::string onlineServer;
+  // Frames held to the wall clock, as a player sees them (online play against other clients).
+  bool realtime = false;
   // What a person sees: a window (--window, both eyes with --side-by-side) and screenshots
   // into a folder every few seconds of the run (--capture, --capture-every).
   bool window = false;
@@ -83,6 +87,10 @@ std::optional<Plan> Check(const Options& options, std::string& error);
 // the key takes no child scene. False with the reason for a pair the master refuses (or a
 // declaration that cannot be read).
 bool CheckScenePair(const std::string& masterScene, const std::string& childScene, std::string& error);
+
+// The development scenes a development scene document goes on to ("leadsTo": [names]), which
+// must join the build list with it. False with the reason for a list that cannot be used.
+bool LeadsTo(const std::string& scene, std::vector<std::string>& next, std::string& error);
 
 // Makes the data folder and proves it can hold a save with a real temporary write, before
 // anything else is read or written there. Refused (false with the reason, and nothing left

@@ -35,6 +35,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/jobs/JobSystem.h"
+#include "engine/net/NetworkService.h"
 #include "engine/vr/VRRuntime.h"
 #if BROOM_HAVE_PLATFORM
 #include "platform/ViewOutput.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
   engine::Application::SetSystemLanguage(options->language.value_or(LanguageFromLocale()));
   if (options->headsetCode) engine::VRRuntime::SetSystemHeadsetCode(*options->headsetCode);
   if (options->jobs) engine::JobSystem::SetWorkerCount(*options->jobs);
+  engine::NetworkService::SetServerAddress(options->onlineServer);
 
   ShowLogOnConsole();
 
@@ -268,8 +270,9 @@ int main(int argc, char** argv) {
   const long frames = static_cast<long>(seconds / frame + 0.5);
   long ran = 0;
   StageOutcome outcome;
+  // A window, and --realtime, hold the frames to the wall clock.
   std::optional<app::FramePacer> pacer;
-  if (options->window) pacer.emplace(frame);
+  if (options->window || options->realtime) pacer.emplace(frame);
   for (; ran < frames && !engine::Application::QuitRequested(); ++ran) {
     engine::Engine::Tick(frame);
     if (pacer) pacer->Wait();

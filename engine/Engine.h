@@ -49,12 +49,14 @@ enum class Phase {
 enum class EngineSystem {
   VRRuntime,          // PlatformInput: polls the headset and controllers
   Keyboard,           // PlatformInput: polls the keyboard and mouse, after the timeline fed them
+  Network,            // PlatformInput: the room server's messages (engine/net), after the input
   Physics,            // FixedStep: bodies, then triggers
   DebugConsole,       // Update: the developer console's field that takes typed keys
   Tweens,             // Tweens: tweens and delayed calls
   ReactiveTimers,     // Timers: reactive timers, intervals and per-frame streams
   SpreadsheetReader,  // Routines: answers of worksheet requests
   ReactiveEndOfFrame, // EndOfFrame: end-of-frame streams
+  NetworkSend,        // EndOfFrame: streams of owned networked objects, pings
   Audio,              // AudioDrain: clocks of playing sources, then the output
   Particles,          // Render: particle systems
   Trails,             // Render: trails after the particles they may follow

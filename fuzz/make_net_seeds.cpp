@@ -53,14 +53,14 @@ int main(int argc, char** argv) {
   int i = 0;
   for (auto& m : client) Save(root + "/net_codec/client_" + std::to_string(i++) + ".bin", Encode(m));
   std::vector<ServerMessage> server = {
-      Welcome{99},
+      Welcome{99, "user-1"},
       Refused{DisconnectCause::VersionMismatch, "application version"},
       RoomList{{RoomInfo{"room-1", 2, 10, true, room}}},
-      RoomJoined{"room-1", 2, 1, 10, room, {PlayerInfo{1, "a", {}}, PlayerInfo{2, "b", {{"Name1", int32_t{2}}}}}},
+      RoomJoined{"room-1", 2, 1, 10, room, {PlayerInfo{1, "a", "user-1", {}}, PlayerInfo{2, "b", "user-2", {{"Name1", int32_t{2}}}}}},
       JoinFailed{true, 32760, "No match found"},
       PropsRefused{0, 3, {{"UsedTrajectoryColors", IntArray{1, 1, 0, 0}}}},
       RpcCall{1, 1001, "C", "M", {std::string("x")}},
-      Instantiated{1, 1, 1001, "PF_TestMultiPlayer", {}, {}},
+      Instantiated{1, 1, 1001, "PF_TestMultiPlayer", {}, {}, false},
       OwnerChanged{1001, 2, 1},
       Pong{1, 2},
   };

@@ -176,8 +176,9 @@ bool EnetClientTransport::Poll(TransportEvent& event) {
         event = Received(e.packet, 0);
         return true;
       case ENET_EVENT_TYPE_DISCONNECT: {
-        uint32_t cause = e.data ? e.data
-                                : static_cast<uint32_t>(connected_ ? DisconnectCause::Timeout : DisconnectCause::ConnectFailed);
+        uint32_t cause = localCause_ ? localCause_
+                         : e.data  ? e.data
+                                   : static_cast<uint32_t>(connected_ ? DisconnectCause::Timeout : DisconnectCause::ConnectFailed);
         connected_ = false;
         peer_ = nullptr;
         event = TransportEvent{TransportEvent::Kind::Disconnected, 0, {}, cause};
@@ -203,6 +204,7 @@ void EnetClientTransport::Disconnect(uint32_t cause) {
     pendingCause_ = cause;
     return;
   }
+  localCause_ = cause;
   enet_peer_disconnect(peer_, cause);
 }
 

@@ -53,6 +53,7 @@ class EnetClientTransport final : public ClientTransport {
   bool acquired_ = false;
   bool connected_ = false;
   uint32_t pendingCause_ = 0;  // a disconnect to report on the next poll (0: none)
+  uint32_t localCause_ = 0;    // the cause of a disconnect this side asked for
 };
 
 }  // namespace net

@@ -54,10 +54,11 @@ constexpr int32_t kViewsPerActor = 1000;
 struct PlayerInfo {
   int32_t actor = -1;
   std::string nickname;
+  std::string userId;  // given by the server at the welcome, unique while it runs
   Table props;
   template <class A>
   void Fields(A& a) {
-    a(actor), a(nickname), a(props);
+    a(actor), a(nickname), a(userId), a(props);
   }
 };
 
@@ -170,7 +171,8 @@ using ClientMessage = std::variant<Hello, JoinLobby, LeaveLobby, JoinRandom, Cre
 struct Welcome {
   static constexpr uint8_t kKind = 64;
   uint32_t serverTime = 0;
-  template <class A> void Fields(A& a) { a(serverTime); }
+  std::string userId;
+  template <class A> void Fields(A& a) { a(serverTime), a(userId); }
 };
 struct Refused {
   static constexpr uint8_t kKind = 65;
@@ -253,13 +255,14 @@ struct RpcCall {
 };
 struct Instantiated {
   static constexpr uint8_t kKind = 78;
-  int32_t owner = 0;  // 0: a room object, driven by the master client
+  int32_t owner = 0;  // 0: driven by the master client
   int32_t creator = 0;
   int32_t view = 0;
   std::string resource;
   Vec3 position;
   Quat rotation;
-  template <class A> void Fields(A& a) { a(owner), a(creator), a(view), a(resource), a(position), a(rotation); }
+  bool roomObject = false;
+  template <class A> void Fields(A& a) { a(owner), a(creator), a(view), a(resource), a(position), a(rotation), a(roomObject); }
 };
 struct Destroyed {
   static constexpr uint8_t kKind = 79;

@@ -101,8 +101,9 @@ void RoomServer::Handle(Client& c, const Hello& m) {
   }
   c.welcomed = true;
   c.nickname = TruncateUtf8(m.nickname, kMaxNicknameBytes);
+  c.userId = "user-" + std::to_string(++usersSeen_);
   Log(Who(c) + " connected as \"" + EscapeForLog(c.nickname) + "\"");
-  Send(c.peer, Welcome{clock_()});
+  Send(c.peer, Welcome{clock_(), c.userId});
 }
 
 void RoomServer::Handle(Client& c, const JoinLobby&) {
@@ -174,7 +175,7 @@ void RoomServer::Enter(Client& c, Room& room) {
   for (const auto& entry : room.buffer) {
     if (entry.isObject) {
       const Object& o = room.objects.at(entry.view);
-      Send(c.peer, Instantiated{o.owner, o.creator, o.view, o.resource, o.position, o.rotation});
+      Send(c.peer, Instantiated{o.owner, o.creator, o.view, o.resource, o.position, o.rotation, o.roomObject});
     } else {
       Send(c.peer, entry.call);
     }
@@ -197,6 +198,7 @@ void RoomServer::LeaveCurrentRoom(Client& c) {
   room->actors.erase(actor);
   c.room.clear();
   c.actor = -1;
+  c.previousActor = actor;
   Log("actor " + std::to_string(actor) + " left \"" + EscapeForLog(room->name) + "\"");
   if (room->actors.empty()) {
     roomOrder_.erase(std::find(roomOrder_.begin(), roomOrder_.end(), room->name));
@@ -234,7 +236,8 @@ void RoomServer::Handle(Client& c, const SetProps& m) {
   if (m.actor == 0) {
     if (!room) return Send(c.peer, PropsRefused{0, m.requestId, {}});
     target = &room->props;
-  } else if (m.actor == c.actor) {
+  } else if (m.actor == c.actor || m.actor == -1 || m.actor == c.previousActor) {
+    // Its own: -1 is "me outside a room", and a request may cross a join or a leave.
     target = &c.props;
   } else {
     return Drop(c, DisconnectCause::RuleBroken, "properties of actor " + std::to_string(m.actor) + " written by another");
@@ -325,7 +328,7 @@ void RoomServer::Handle(Client& c, const Instantiate& m) {
   o.rotation = m.rotation;
   room->objects[m.view] = o;
   room->buffer.push_back({true, m.view, {}});
-  SendTo(*room, Instantiated{o.owner, o.creator, o.view, o.resource, o.position, o.rotation}, c.actor);
+  SendTo(*room, Instantiated{o.owner, o.creator, o.view, o.resource, o.position, o.rotation, o.roomObject}, c.actor);
 }
 
 void RoomServer::Handle(Client& c, const Destroy& m) {
@@ -376,7 +379,7 @@ RoomServer::Room* RoomServer::RoomOf(const Client& c) {
   return it == rooms_.end() ? nullptr : &it->second;
 }
 
-PlayerInfo RoomServer::InfoOf(const Client& c) const { return PlayerInfo{c.actor, c.nickname, c.props}; }
+PlayerInfo RoomServer::InfoOf(const Client& c) const { return PlayerInfo{c.actor, c.nickname, c.userId, c.props}; }
 
 void RoomServer::Send(PeerId peer, const ServerMessage& m, bool reliable) {
   auto bytes = Encode(m);

@@ -59,10 +59,12 @@ class RoomServer {
     bool welcomed = false;
     bool dropped = false;
     std::string nickname;
+    std::string userId;
     Table props;
     bool inLobby = false;
     std::string room;
     int32_t actor = -1;
+    int32_t previousActor = -1;  // its actor in the room it just left: requests crossing the leave
     uint32_t windowStart = 0;
     int windowCount = 0;
   };
@@ -138,6 +140,7 @@ class RoomServer {
   std::map<std::string, Room> rooms_;
   std::vector<std::string> roomOrder_;  // creation order: random joins take the oldest match
   uint64_t roomsNamed_ = 0;
+  uint64_t usersSeen_ = 0;
 };
 
 }  // namespace net

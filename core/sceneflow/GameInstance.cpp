@@ -16,11 +16,11 @@
 #include "engine/Find.h"
 
 namespace {
-// The pointer manager is a plain object that lives for the run.
-std::unique_ptr<UIRaycastManager>& OwnedRaycastManager() {
-  static std::unique_ptr<UIRaycastManager> m;
-  return m;
-}
+// The pointer manager is a plain object that lives for the run of its world.
+struct OwnedRaycast {
+  std::unique_ptr<UIRaycastManager> manager;
+};
+std::unique_ptr<UIRaycastManager>& OwnedRaycastManager() { return engine::detail::Local<OwnedRaycast>().manager; }
 
 // The hub and the flags that outlive scene changes start afresh with the engine.
 const engine::ResetHook kResetGameStatics{"GameInstance", [] {
@@ -48,7 +48,7 @@ void GameInstance::Init() {
   if (auto* m = localizeManager_.get()) m->Init();
   if (auto* m = audioManager_.get()) m->Init();
   if (auto* m = inputManager_.get()) m->Init();
-  uiRaycastManager_->Init();
+  uiRaycastManager_.value()->Init();
   if (auto* m = systemDialogManager_.get()) m->Init();
   if (auto* debug = FindObjectOfType<BaseInGameDebugManager>()) debug->Init();
 }

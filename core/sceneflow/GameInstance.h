@@ -1,11 +1,13 @@
 #pragma once
 // The static hub through which every subsystem reaches the long-lived managers of the
-// instance scene. Set once by Init at start-up; an engine reset clears it.
+// instance scene. Set once by Init at start-up; an engine reset clears it. Each world has its
+// own (online play runs several clients side by side).
 //
 // The managers are handed out as handles that read as empty once their object is gone:
 // GameInstance::GameManager()->X() throws engine::MissingReferenceError instead of reaching a
 // destroyed manager, and `GameManager* gm = GameInstance::GameManager();` gets nullptr then.
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 
 class GameManager;
 class AudioManager;
@@ -30,13 +32,13 @@ class GameInstance {
 
   static constexpr const char* InstanceSceneName = "IS_GameInstance";
 
-  static Handle<::GameManager> GameManager() { return gameManager_; }
-  static Handle<::AudioManager> AudioManager() { return audioManager_; }
-  static Handle<::InputManager> InputManager() { return inputManager_; }
-  static Handle<::SaveDataManager> SaveDataManager() { return saveDataManager_; }
-  static Handle<::LocalizeManager> LocalizeManager() { return localizeManager_; }
-  static Handle<::BroomSettingStatusManager> BroomSettingStatusManager() { return broomSettingStatusManager_; }
-  static Handle<::SystemDialogManager> SystemDialogManager() { return systemDialogManager_; }
+  static Handle<::GameManager> GameManager() { return gameManager_.ref(); }
+  static Handle<::AudioManager> AudioManager() { return audioManager_.ref(); }
+  static Handle<::InputManager> InputManager() { return inputManager_.ref(); }
+  static Handle<::SaveDataManager> SaveDataManager() { return saveDataManager_.ref(); }
+  static Handle<::LocalizeManager> LocalizeManager() { return localizeManager_.ref(); }
+  static Handle<::BroomSettingStatusManager> BroomSettingStatusManager() { return broomSettingStatusManager_.ref(); }
+  static Handle<::SystemDialogManager> SystemDialogManager() { return systemDialogManager_.ref(); }
   // The pointer manager is a plain object GameInstance owns itself.
   static ::UIRaycastManager* UIRaycastManager() { return uiRaycastManager_; }
 
@@ -58,12 +60,12 @@ class GameInstance {
   static void SetForTest(::UIRaycastManager* m) { uiRaycastManager_ = m; }
 
  private:
-  static inline engine::Ref<::GameManager> gameManager_;
-  static inline engine::Ref<::AudioManager> audioManager_;
-  static inline engine::Ref<::InputManager> inputManager_;
-  static inline engine::Ref<::SaveDataManager> saveDataManager_;
-  static inline engine::Ref<::LocalizeManager> localizeManager_;
-  static inline engine::Ref<::BroomSettingStatusManager> broomSettingStatusManager_;
-  static inline engine::Ref<::SystemDialogManager> systemDialogManager_;
-  static inline ::UIRaycastManager* uiRaycastManager_ = nullptr;
+  static inline engine::WorldRef<::GameManager, struct GameManagerSlot> gameManager_;
+  static inline engine::WorldRef<::AudioManager, struct AudioManagerSlot> audioManager_;
+  static inline engine::WorldRef<::InputManager, struct InputManagerSlot> inputManager_;
+  static inline engine::WorldRef<::SaveDataManager, struct SaveDataManagerSlot> saveDataManager_;
+  static inline engine::WorldRef<::LocalizeManager, struct LocalizeManagerSlot> localizeManager_;
+  static inline engine::WorldRef<::BroomSettingStatusManager, struct BroomSettingStatusManagerSlot> broomSettingStatusManager_;
+  static inline engine::WorldRef<::SystemDialogManager, struct SystemDialogManagerSlot> systemDialogManager_;
+  static inline engine::WorldLocal<::UIRaycastManager*, struct UIRaycastManagerSlot> uiRaycastManager_{nullptr};
 };

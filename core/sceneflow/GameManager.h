@@ -1,6 +1,7 @@
 #pragma once
 // Start-up of the game, every change of master and child scene, the screen fades and the
 // player rig. Lives in the instance scene for the whole run.
+#include "engine/WorldLocal.h"
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class GameManager : public engine::Component {
   static constexpr float DefaultFarClipPlane = 2000.0f;
   static constexpr engine::CameraClearFlags DefaultClearFlags = engine::CameraClearFlags::SolidColor;
   // Set once the first loading screen has shown the studio-logo tip.
-  static inline bool alreadyShowKORVEXLogo = false;
+  static inline engine::WorldLocal<bool, struct AlreadyShowKORVEXLogoSlot> alreadyShowKORVEXLogo{false};
 
   // Designers' settings.
   engine::PrefabRef playerRigTemplate;

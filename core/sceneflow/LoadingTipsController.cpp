@@ -191,7 +191,7 @@ void LoadingTipsController::ShowLoadingTips(ImgaeType imageType, ISMS_SceneType 
   in.master = master;
   in.child = child;
   in.forceTipsIndex = forceTipsIndex;
-  in.alreadyShowLogo = &GameManager::alreadyShowKORVEXLogo;
+  in.alreadyShowLogo = &GameManager::alreadyShowKORVEXLogo.value();
   in.getAppearFlag = [save](int row) { return save && save->GetPriorityTipsAppearFlag(row); };
   in.setAppearFlag = [save](int row, bool flag) {
     if (save) save->SetPriorityTipsAppearFlag(row, flag);

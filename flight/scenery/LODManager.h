@@ -13,6 +13,7 @@
 //
 // A job works on the grid of the manager that started it, and a manager is never torn down
 // (or re-initialised) while its job runs: both wait for the job first.
+#include "engine/WorldLocal.h"
 #include <array>
 #include <optional>
 #include <vector>
@@ -72,11 +73,11 @@ class LODManager : public BaseLODManager {
 
   static constexpr int maxLODCount = 9;
   static constexpr bool useJobSystem = true;
-  static inline bool usePlayerLoop = true;
+  static inline engine::WorldLocal<bool, struct UsePlayerLoopSlot> usePlayerLoop{true};
   static constexpr int LODUpdateMaxCount = 36;
 
   // The grid of the loaded map (empty once that grid is destroyed).
-  static inline engine::Ref<LODManager> instance;
+  static inline engine::WorldRef<LODManager, struct LODManagerInstanceSlot> instance;
 
   engine::Ref<engine::Camera> mainCam;
   engine::Ref<engine::Transform> cameraPosition;

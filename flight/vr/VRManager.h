@@ -1,6 +1,7 @@
 #pragma once
 // The console headset's start and stop of the XR layer and its eye-texture scale. One
 // instance is held for the run; its object survives scene changes.
+#include "engine/WorldLocal.h"
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -36,7 +37,7 @@ class VRManager : public engine::Component {
   engine::Task<> ShutdownVR();
   void SurviveSceneLoads();
 
-  static inline engine::Ref<VRManager> s_Instance;
+  static inline engine::WorldRef<VRManager, struct VRManagerInstanceSlot> s_Instance;
 };
 
 }  // namespace Korvex::PSVR

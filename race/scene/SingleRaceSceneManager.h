@@ -18,6 +18,7 @@
 // Objects of other folders are held as Refs found at set-up; a missing one is a warning and
 // its step is skipped. The battle layer is reached through RaceBattleLayer (battle/ builds
 // on race/, never the reverse), the debug observe camera through RaceObserveCamera.
+#include "engine/WorldLocal.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -161,7 +162,7 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
 
   // ---- Static state ----------------------------------------------------------------------
   // Set by the cup panel before it loads a cup race; kept through a retry.
-  static inline bool isFromLumethCupPartnerSelect = false;
+  static inline engine::WorldLocal<bool, struct FromLumethCupPartnerSelectSlot> isFromLumethCupPartnerSelect{false};
 
   // ---- Designers' settings ---------------------------------------------------------------
   std::vector<RaceBGM> raceBGMArray;

@@ -78,6 +78,12 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--jobs", "-1"}, "bad --jobs value \"-1\" (0 to 256)"},
       {{"--jobs", "2x"}, "bad --jobs value \"2x\""},
       {{"--jobs", "257"}, "bad --jobs value \"257\""},
+      {{"--online-server", "127.0.0.1"}, "bad --online-server value \"127.0.0.1\" (HOST:PORT, the port 1 to 65535)"},
+      {{"--online-server", ":4000"}, "bad --online-server value \":4000\""},
+      {{"--online-server", "127.0.0.1:0"}, "bad --online-server value \"127.0.0.1:0\""},
+      {{"--online-server", "127.0.0.1:65536"}, "bad --online-server value \"127.0.0.1:65536\""},
+      {{"--online-server", "127.0.0.1:80x"}, "bad --online-server value \"127.0.0.1:80x\""},
+      {{"--online-server", "a b:80"}, "bad --online-server value \"a b:80\""},
       {{"--capture-every", "5"}, "--capture-every needs --capture DIR"},
       {{"--capture", "shots", "--capture-every", "0"}, "bad --capture-every value \"0\" (a decimal number of seconds above 0)"},
       {{"--capture", "shots", "--capture-every", "-2"}, "bad --capture-every value \"-2\""},
@@ -89,6 +95,26 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
     EXPECT_FALSE(CheckArgs(c.args, error)) << testing::PrintToString(c.args);
     EXPECT_NE(error.find(c.reason), std::string::npos) << testing::PrintToString(c.args) << " gives: " << error;
   }
+}
+
+TEST_F(CommandLineTest, TheOnlineServerAndRealTimeAreTakenAsGiven) {
+  std::string error;
+  auto options = app::ParseArguments({"--online-server", "127.0.0.1:4242", "--realtime"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->onlineServer, "127.0.0.1:4242");
+  EXPECT_TRUE(options->realtime);
+}
+
+TEST_F(CommandLineTest, TheNetworkEntryBringsTheNetworkTestSceneIntoTheBuildList) {
+  app::Options options;
+  options.masterScene = "NetworkTestEntry";
+  std::string error;
+  auto plan = app::Check(options, error);
+  ASSERT_TRUE(plan) << error;
+  ASSERT_GE(plan->buildList.size(), 2u);
+  EXPECT_EQ(plan->buildList[plan->buildList.size() - 2], "NetworkTestEntry");
+  EXPECT_EQ(plan->buildList.back(), "NetworkTest");
+  EXPECT_EQ(engine::ToInt(*plan->master), static_cast<int>(plan->buildList.size()) - 2);
 }
 
 TEST_F(CommandLineTest, ACaptureFolderIsMadeOrTheRunIsRefusedBeforeItStarts) {

@@ -21,7 +21,7 @@ TEST_F(EngineSystemOrderTest, TheEnginesOwnSystemsStandInTheirDeclaredPlaces) {
     std::vector<std::string> systems;  // in this order, before any game step
   };
   const Expect expected[] = {
-      {Phase::PlatformInput, {"VRRuntime", "Keyboard"}}, {Phase::FixedStep, {"physics"}},
+      {Phase::PlatformInput, {"VRRuntime", "Keyboard", "Network"}}, {Phase::FixedStep, {"physics"}},
       {Phase::Tweens, {"Tweens"}},           {Phase::Routines, {"SpreadsheetReader"}},
       {Phase::AudioDrain, {"audio"}},        {Phase::Render, {"particles", "trails"}},
   };
