@@ -151,6 +151,36 @@ class Archive {
   Archive(Json& data, Mode mode, ArchiveContext* context, std::string owner)
       : data_(data), mode_(mode), context_(context), owner_(std::move(owner)) {}
 
+  // A list of plain records, each declaring its fields as a component does (references
+  // included): `void Fields(engine::Archive&)`.
+  template <class T>
+  void Records(const char* key, std::vector<T>& records) {
+    if (mode_ == Mode::Write) {
+      Json& out = archive::Member(data_, key);
+      archive::MakeArray(out);
+      for (T& r : records) {
+        Archive item(archive::Append(out), mode_, context_, owner_ + "." + key);
+        r.Fields(item);
+      }
+      return;
+    }
+    const Json* found = archive::Find(data_, key);
+    if (!found) return;
+    try {
+      const size_t n = archive::ArraySize(*found);
+      // Sized once: the references resolved later point into these records.
+      records.clear();
+      records.resize(n);
+      for (size_t i = 0; i < n; ++i) {
+        Archive item(const_cast<Json&>(archive::ArrayAt(*found, i)), mode_, context_,
+                     owner_ + "." + key + "[" + std::to_string(i) + "]");
+        records[i].Fields(item);
+      }
+    } catch (const std::exception& e) {
+      Debug::LogError(owner_ + "." + key + ": " + e.what());
+    }
+  }
+
   bool reading() const { return mode_ == Mode::Read; }
   bool writing() const { return mode_ == Mode::Write; }
   Json& data() { return data_; }

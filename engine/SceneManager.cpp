@@ -155,7 +155,14 @@ std::filesystem::path SceneManager::FindSceneDocument(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos)
     return {};
+  // A release build takes a folder's shipped variant of a scene ("release/<name>.json") over
+  // the development one: the instance scene ships without the developer's tools.
+  const bool release = !Application::IsDebugBuild();
   for (auto& f : folders) {
+    if (release) {
+      auto shipped = f / "release" / (name + ".json");
+      if (Files::Exists(shipped)) return shipped;
+    }
     auto p = f / (name + ".json");
     if (Files::Exists(p)) return p;
   }
@@ -186,6 +193,26 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name) {
     std::string error;
     Scene* scene = BuildScene(name, index, error);
     if (!scene) Debug::LogError(error);
+    op.Finish(scene, error);
+  });
+}
+
+AsyncOperationPtr SceneManager::LoadSceneSingleAsync(const std::string& name) {
+  int index = BuildIndexOf(name);
+  return Queue([name, index](AsyncOperation& op) {
+    if (FindSceneDocument(name).empty()) {
+      std::string e = "Scene document not found: " + name;
+      Debug::LogError(e);
+      op.Finish(nullptr, e);
+      return;
+    }
+    // Copied: unloading changes the list.
+    const std::vector<Scene*> others = S().loaded;
+    for (Scene* old : others) UnloadNow(old);
+    std::string error;
+    Scene* scene = BuildScene(name, index, error);
+    if (!scene) Debug::LogError(error);
+    else S().active = scene;
     op.Finish(scene, error);
   });
 }

@@ -56,13 +56,18 @@ class SceneManager {
   static const std::vector<std::string>& BuildList();
   static int BuildIndexOf(const std::string& name);  // -1 when not in the list
 
-  // Folders searched in order for "<name>.json" (default: assets/scenes).
+  // Folders searched in order for "<name>.json" (default: assets/scenes); in a release build
+  // (Application::IsDebugBuild false) a folder's "release/<name>.json" comes before it.
   static void SetSceneFolders(std::vector<std::filesystem::path> folders);
   static void AddSceneFolder(std::filesystem::path folder);
   static std::filesystem::path FindSceneDocument(const std::string& name);
 
   static AsyncOperationPtr LoadSceneAsync(int buildIndex);
   static AsyncOperationPtr LoadSceneAsync(const std::string& name);
+  // Loads `name` as the only scene: every loaded scene is unloaded (its unloaded handlers
+  // run), then the scene is loaded and made active. A name without a document fails and
+  // leaves the loaded scenes as they were.
+  static AsyncOperationPtr LoadSceneSingleAsync(const std::string& name);
   // Loads a scene document at once (the instance scene at start-up, tests).
   static Scene* LoadScene(const std::string& name);
   static AsyncOperationPtr UnloadSceneAsync(int buildIndex);

@@ -8,14 +8,18 @@
 
 #include "engine/console/DebugConsole.h"
 
+// A number option's range, step and sort order. Outside the page class: a nested aggregate with
+// member initialisers cannot be a default argument inside its own class.
+struct ConsoleOptionRange {
+  std::optional<double> min{}, max{}, step{};
+  std::optional<int> sortOrder{};
+};
+
 class BaseDebugConsoleOptions : public engine::ConsoleOptionContainer {
  protected:
   using Kind = engine::ConsoleOption::Kind;
 
-  struct Range {
-    std::optional<double> min, max, step;
-    std::optional<int> sortOrder;
-  };
+  using Range = ConsoleOptionRange;
 
   static engine::ConsoleOption Value(std::string category, std::string name, Kind kind, std::function<double()> get,
                                      std::function<void(double)> set, Range range = {}) {

@@ -85,8 +85,8 @@ std::optional<std::pair<ISMS_SceneType, SC_SceneType>> GameInstanceOptions::Scen
   if (n <= LargestValue<ISMS_SceneType>()) return std::pair{master(static_cast<int>(n)), SC_SceneType::None};
   // The ranges take the number as it is, so one between two of them names nothing.
   struct Span {
-    double from, to;
-    ISMS_SceneType master;
+    double from{}, to{};
+    ISMS_SceneType master{};
   };
   const Span spans[] = {
       {21, 40, ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP},

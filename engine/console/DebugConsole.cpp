@@ -25,14 +25,14 @@ constexpr int kRowsPerColumn = 14;
 constexpr size_t kMaxTyped = 24;
 
 struct Page {
-  std::weak_ptr<ConsoleOptionContainer> page;
+  std::weak_ptr<ConsoleOptionContainer> page{};
   const ConsoleOptionContainer* key = nullptr;
 };
 
 struct Row {
-  ConsoleOption option;
-  Ref<GameObject> root, main, minus, plus;
-  Ref<TextMesh> value;  // where the value shows (the toggle's or the field's text)
+  ConsoleOption option{};
+  Ref<GameObject> root{}, main{}, minus{}, plus{};
+  Ref<TextMesh> value{};  // where the value shows (the toggle's or the field's text)
 };
 
 struct ConsoleState {
@@ -243,8 +243,15 @@ void BuildRows(GameObject* panel) {
       if (option.kind != ConsoleOption::Kind::Bool) {
         row.minus = Part(root, "Minus", templ);
         row.plus = Part(root, "Plus", templ);
-        if (row.minus) Wire(row.minus.get(), option.displayName, [](const std::string& n) { ClickStep(n, -1); });
-        if (row.plus) Wire(row.plus.get(), option.displayName, [](const std::string& n) { ClickStep(n, 1); });
+        // Named after their option too: every row has a pair.
+        if (row.minus) {
+          row.minus->SetName(DebugConsole::StepButtonName(option.displayName, -1));
+          Wire(row.minus.get(), option.displayName, [](const std::string& n) { ClickStep(n, -1); });
+        }
+        if (row.plus) {
+          row.plus->SetName(DebugConsole::StepButtonName(option.displayName, 1));
+          Wire(row.plus.get(), option.displayName, [](const std::string& n) { ClickStep(n, 1); });
+        }
       }
     }
     if (main) {

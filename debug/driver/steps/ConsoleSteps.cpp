@@ -72,10 +72,13 @@ class ConsoleOpenStep : public Step {
 // Waits for the option's widget on the open panel, then presses it.
 class PressWidget {
  public:
-  explicit PressWidget(std::string name) : name_(name), press_(Target::Named(std::move(name))) { press_.LearnAim(); }
+  explicit PressWidget(std::string name, DebugConsole::Widget which = DebugConsole::Widget::Main)
+      : name_(name), which_(which), press_(Target::Named(ObjectName(name, which))) {
+    press_.LearnAim();
+  }
   Status Tick(PlanContext& context) {
     if (!shown_) {
-      shown_ = DebugConsole::WidgetOf(name_) != nullptr;
+      shown_ = DebugConsole::WidgetOf(name_, which_) != nullptr;
       if (!shown_) {
         const bool open = DebugConsole::IsPanelVisible();
         return context.WaitUntil(false, kPanelSeconds,
@@ -87,7 +90,13 @@ class PressWidget {
   }
 
  private:
+  static std::string ObjectName(const std::string& name, DebugConsole::Widget which) {
+    if (which == DebugConsole::Widget::Main) return name;
+    return DebugConsole::StepButtonName(name, which == DebugConsole::Widget::Minus ? -1 : 1);
+  }
+
   std::string name_;
+  DebugConsole::Widget which_;
   bool shown_ = false;
   Press press_;
 };
@@ -100,6 +109,22 @@ class ConsolePressStep : public Step {
 
  private:
   std::string name_;
+  PressWidget press_;
+};
+
+// A number's step button: one step down or up.
+class ConsoleStepStep : public Step {
+ public:
+  ConsoleStepStep(std::string name, DebugConsole::Widget which) : name_(name), which_(which), press_(std::move(name), which) {}
+  Status Tick(PlanContext& context) override { return press_.Tick(context); }
+  std::string Report() const override {
+    return std::string("stepped \"") + name_ + "\" " + (which_ == DebugConsole::Widget::Minus ? "down" : "up") +
+           " on the console (it shows " + DebugConsole::ShownValue(name_) + ")";
+  }
+
+ private:
+  std::string name_;
+  DebugConsole::Widget which_;
   PressWidget press_;
 };
 
@@ -158,6 +183,15 @@ DRIVER_STEP("console open", "console open", [](StepArgs& args) -> std::unique_pt
 DRIVER_STEP("console press", "console press NAME", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(1, 1)) return nullptr;
   return std::make_unique<ConsolePressStep>(args[0]);
+})
+
+DRIVER_STEP("console step", "console step NAME up|down", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(2, 2)) return nullptr;
+  const std::string& way = args[1];
+  if (way != "up" && way != "down" && way != "+" && way != "-")
+    return args.Refuse("the way \"" + way + "\" is neither up nor down");
+  const bool up = way == "up" || way == "+";
+  return std::make_unique<ConsoleStepStep>(args[0], up ? DebugConsole::Widget::Plus : DebugConsole::Widget::Minus);
 })
 
 DRIVER_STEP("console set", "console set NAME VALUE", [](StepArgs& args) -> std::unique_ptr<Step> {

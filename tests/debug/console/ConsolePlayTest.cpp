@@ -22,6 +22,8 @@
 #include "engine/render/PostProcess.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/vr/VRRuntime.h"
+#include "engine/SceneManager.h"
 
 namespace {
 
@@ -99,6 +101,24 @@ TEST_F(ConsolePlayTest, FiveHundredTypedIntoTheSoftCurrencyFieldLeavesFiveHundre
   EXPECT_TRUE(run.Logged("DebugConsole: open with the pages GameInstance, MyRoom")) << run;
   EXPECT_EQ(GameInstance::SaveDataManager()->GetCurrency()[0], 500) << run;
   EXPECT_EQ(DebugConsole::ShownValue("オンポ数の変更"), "500");
+}
+
+TEST_F(ConsolePlayTest, StepButtonsMoveANumberByItsStepAndStopAtItsRange) {
+  testing_support::PlanStart room{"MS_MyRoom_en_US", "SC_MyRoom_LIGHTING_02_Noon"};
+  StartAt(room);
+  // The room sets its own scale as it loads.
+  const float scale = engine::VRRuntime::eyeTextureResolutionScale();
+  const auto run = Play(
+      "dialog ok\nconsole open\n"
+      "console step 画面解像度 up\nconsole step 画面解像度 up\nconsole step 画面解像度 down\n"
+      "console set オンポ数の変更 99999\nconsole step オンポ数の変更 up\n"
+      "console set 所持ホウキ数の変更 1\nconsole step 所持ホウキ数の変更 down\nconsole step 所持ホウキ数の変更 up\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_NEAR(engine::VRRuntime::eyeTextureResolutionScale(), scale + 0.1f, 1e-4f) << "the float's step is 0.1" << run;
+  EXPECT_EQ(GameInstance::SaveDataManager()->GetCurrency()[0], 99999) << "held at the most";
+  EXPECT_EQ(GameInstance::SaveDataManager()->GetBroomIDs(SaveDataManager::StatusHave).size(), 2u)
+      << "1 is the least, and an int steps by 1";
+  EXPECT_EQ(DebugConsole::ShownValue("所持ホウキ数の変更"), "2");
 }
 
 TEST_F(ConsolePlayTest, AFractionTypedAsTheSceneNumberLoadsTheTitleNotTheInstanceSceneAgain) {
@@ -274,6 +294,20 @@ TEST_F(ConsolePagesTest, AMasterSceneChangeSwapsTheScenesPageAndLogsEachScene) {
   EXPECT_TRUE(log.Contains(
       "SceneManager_sceneUnloaded : MS_TitleScreen_en_US\nMS Scene = MS_TitleScreen_en_US\nSC Scene = None"));
   EXPECT_TRUE(log.ContainsSubstring("SceneManager_sceneLoaded : SC_MyRoom_LIGHTING_02_Noon\nMS Scene = MS_MyRoom_en_US"));
+}
+
+TEST_F(ConsolePagesTest, AChildSceneChangedAloneIsLoggedAndKeepsThePages) {
+  StartAt({"MS_MyRoom_en_US", "SC_MyRoom_LIGHTING_02_Noon"});
+  ASSERT_EQ(DebugConsole::Categories(), (std::vector<std::string>{"GameInstance", "MyRoom"}));
+  log.Clear();
+  // A lighting change: the child scene goes and another comes, the master scene stays.
+  auto unload = engine::SceneManager::UnloadSceneAsync(engine::ToInt(SC_SceneType::SC_MyRoom_LIGHTING_02_Noon));
+  auto load = engine::SceneManager::LoadSceneAsync(engine::ToInt(SC_SceneType::SC_MyRoom_LIGHTING_04_Night));
+  ASSERT_TRUE(RunUntil([&] { return unload->isDone() && load->isDone(); }, 10));
+  ASSERT_FALSE(load->failed()) << load->error();
+  EXPECT_EQ(DebugConsole::Categories(), (std::vector<std::string>{"GameInstance", "MyRoom"}));
+  EXPECT_TRUE(log.ContainsSubstring("SceneManager_sceneUnloaded : SC_MyRoom_LIGHTING_02_Noon\nMS Scene = MS_MyRoom_en_US"));
+  EXPECT_TRUE(log.ContainsSubstring("SceneManager_sceneLoaded : SC_MyRoom_LIGHTING_04_Night\nMS Scene = MS_MyRoom_en_US"));
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "debug/tools/DebugFlightRecorder.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(DebugFlightRecorder)

@@ -1,0 +1,42 @@
+#pragma once
+// Developer lines and gizmos. A line is visible for the frame it is drawn in (a renderer may
+// draw this frame's lines over the scene); every line is also kept, with its frame, so that
+// tests read what a tool drew. Gizmos have no editor here: DrawGizmos calls every active
+// GizmoSource of the loaded scenes, in lookup order, when asked (a tool's command, a test).
+#include <cstddef>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+struct DebugLine {
+  Vector3 from{};
+  Vector3 to{};
+  Color color{};
+  int frame{};  // Time::frameCount() when drawn
+};
+
+// A component that draws gizmos implements this beside engine::Component.
+class GizmoSource {
+ public:
+  virtual ~GizmoSource() = default;
+  virtual void OnDrawGizmos() = 0;
+};
+
+class DebugDraw {
+ public:
+  // The most lines kept; older ones go first.
+  static constexpr std::size_t kMaxKept = 1 << 16;
+
+  static void Line(Vector3 from, Vector3 to, Color color = Color::white());
+  // The lines drawn in the current frame.
+  static std::vector<DebugLine> LinesThisFrame();
+  // Every line kept, oldest first.
+  static const std::vector<DebugLine>& Recorded();
+  static void ClearRecorded();
+
+  static void DrawGizmos();
+};
+
+}  // namespace engine
