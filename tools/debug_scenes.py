@@ -9,6 +9,8 @@
   assets/debug/poses/<character>.csv  the stored poses, one worksheet per character, in the
       pose exporter's columns under a header
   assets/debug/faces/MirtFaceMorphe.csv  the eight face presets of 29 weights
+  assets/scenes/DevCameras.json  the flight test scene with the keyboard camera rig, the trigger
+      fly camera with its eye anchor and the flight parameter panel
   assets/scenes/DevFlightViewer.json  the recorded-flight viewer (its sample flights in
       assets/streaming/flights come from the flight_samples program:
       build/release/tools/flight_samples assets/streaming/flights)
@@ -263,6 +265,48 @@ def flight_viewer_scene():
                                                          {"type": "DebugFlightRecorder"}])]}
 
 
+UI_LAYER = 5
+PANEL_ROWS = [("SPD", 0.12), ("ACC", 0.0), ("CTRL", -0.12)]
+PANEL_BUTTONS = [("LevelDown10", "DOWN", True, -0.21), ("LevelDown", "DOWN", False, -0.12),
+                 ("LevelUp", "UP", False, 0.12), ("LevelUp10", "UP", True, 0.21)]
+
+
+def param_panel():
+    rows = []
+    for parameter, y in PANEL_ROWS:
+        buttons = [obj(name, position=[x, 0, 0], components=[
+            {"type": "BoxCollider", "size": [0.07, 0.07, 0.01]},
+            {"type": "ParamSelectUIObject", "raceParameter": parameter, "level": level, "isTenTimes": large},
+            {"type": "TextMesh", "text": ("+" if level == "UP" else "-") * (2 if large else 1), "fontSize": 18},
+        ]) for name, level, large, x in PANEL_BUTTONS]
+        for b in buttons:
+            b["layer"] = UI_LAYER
+        label = obj("Value", components=[{"type": "TextMesh", "text": parameter, "fontSize": 20},
+                                          {"type": "ParamSelectUILevel", "raceParameter": parameter}])
+        rows.append(obj("Row_" + parameter, position=[0, y, 0], children=buttons + [label]))
+    # The panel (the manager's first child) shows only while the player points.
+    return obj("ParamSelectUI", position=[0, 1.3, 1.2], components=[{"type": "ParamSelectUIManager", "layerMask": 1 << UI_LAYER}],
+               children=[obj("Panel", active=False, children=rows)])
+
+
+def cameras_scene():
+    with open(os.path.join(ROOT, "FlightTest.json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    doc["objects"] += [
+        # Yaw, then pitch, then the lens, all at the rig's own place: the rig moves in the pitch's frame.
+        obj("PVCameraRig", position=[0, 3, -6], components=[
+            {"type": "PVCameraController", "moveSensitivity": 0.05, "mouseSensitivity": 2,
+             "verRot": "PVCameraRig/VerRot", "horRot": "PVCameraRig/VerRot/HorRot"}],
+            children=[obj("VerRot", children=[obj("HorRot", children=[
+                obj("Lens", components=[{"type": "Camera", "depth": -2}])])])]),
+        obj("MoveCameraRig", position=[4, 2, -4], components=[
+            {"type": "MoveCamera", "eyeAnchor": "MoveCameraRig/EyeAnchor"}],
+            children=[obj("EyeAnchor", position=[0, 1.6, 0], components=[{"type": "Camera", "depth": -3}])]),
+        param_panel(),
+    ]
+    return doc
+
+
 # The development scenes play no sounds of their own; the scene flow still loads a clip list.
 DEV_SCENES = ["DevShortcuts", "DevPosePreview", "DevFlightViewer"]
 
@@ -271,6 +315,12 @@ def main():
     for scene in DEV_SCENES:
         write(os.path.join(ASSETS, "audio", scene + "_AC.json"), {"name": scene + "_AC", "audioDataList": []})
     write(os.path.join(ROOT, "DevFlightViewer.json"), flight_viewer_scene())
+    write(os.path.join(ROOT, "DevCameras.json"), cameras_scene())
+    # The cameras scene flies with the flight test scene's sounds.
+    with open(os.path.join(ASSETS, "audio", "FlightTest_AC.json"), encoding="utf-8") as f:
+        clips = json.load(f)
+    clips["name"] = "DevCameras_AC"
+    write(os.path.join(ASSETS, "audio", "DevCameras_AC.json"), clips)
     write(os.path.join(ROOT, "release", "IS_GameInstance.json"), release_instance_scene())
     write(os.path.join(ROOT, "DevShortcuts.json"), shortcuts_scene())
     write(os.path.join(ROOT, "DevPosePreview.json"), pose_preview_scene())
