@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "engine/render/TextMesh.h"
 #include "online/NetworkRoomManager.h"
+#include "online/entry/NickNameTextManager.h"
 
 ENGINE_REGISTER_COMPONENT(MultiPlaySystem)
 
@@ -66,6 +67,7 @@ void MultiPlaySystem::Start() {
 
 void MultiPlaySystem::OpenUI() {
   ResetNameSelect();
+  if (auto* texts = GetComponent<NickNameTextManager>()) texts->Refresh();
   if (nameSelectUI) nameSelectUI->SetActive(true);
 }
 

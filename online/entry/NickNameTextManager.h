@@ -19,4 +19,7 @@ class NickNameTextManager : public engine::Component {
 
   void Fields(engine::Archive& ar) override;
   void Start() override;
+  // Fills the texts; false while the current text tables lack them (the scene's tables load
+  // after its objects start, so the picker fills them again when it opens).
+  bool Refresh();
 };
