@@ -140,6 +140,8 @@ void FreeFlightPlayerModelManager::Start() {
   }
   auto* view = GetComponent<engine::NetworkView>();
   const int owner = OwnerActor();
+  startedOwner_ = owner;
+  startedMine_ = IsMine();
   const std::optional<engine::NetworkPlayer> ownerPlayer = engine::NetworkService::Player(owner);
 
   if (IsMine()) {
@@ -213,12 +215,25 @@ void FreeFlightPlayerModelManager::TakeNamePlate(const engine::NetworkPlayer& ow
     return;
   }
   myNamePlate = pool->transform()->GetChild(0)->gameObject();
-  Reparent(myNamePlate.get(), namePlatePosition ? namePlatePosition.get() : transform(), {0, 0, 0});
+  // The plate hangs at the avatar's plate point but stays out of the avatar's hierarchy, so
+  // that the copy's destruction (its owner gone) can still give it back to the pool.
+  myNamePlate->transform()->SetParent(nullptr, false);
+  FollowPlatePoint();
   NameCandidateManager* plate = nullptr;
   if (myNamePlate->transform()->childCount() > 0)
     plate = myNamePlate->transform()->GetChild(0)->gameObject()->GetComponent<NameCandidateManager>();
   if (plate) plate->ShowPlayer(owner);
 }
+
+void FreeFlightPlayerModelManager::FollowPlatePoint() {
+  engine::GameObject* plate = myNamePlate.get();
+  engine::Transform* point = namePlatePosition ? namePlatePosition.get() : transform();
+  if (!plate) return;
+  plate->transform()->SetPositionAndRotation(point->position(), point->rotation());
+  plate->transform()->SetLocalScale(point->lossyScale());
+}
+
+void FreeFlightPlayerModelManager::LateUpdate() { FollowPlatePoint(); }
 
 void FreeFlightPlayerModelManager::SetAvatar(const std::vector<uint8_t>& avatar) {
   std::string problem;
@@ -421,6 +436,7 @@ int FreeFlightPlayerModelManager::BulletShoot(const std::vector<engine::Vector3>
 void FreeFlightPlayerModelManager::ReturnNamePlate() {
   if (!myNamePlate || !namePlates) return;
   Reparent(myNamePlate.get(), namePlates.get(), {0, 0, 0});
+  myNamePlate->transform()->SetLocalScale({1, 1, 1});
   myNamePlate = {};
   engine::Debug::Log("Return NamePlate");
 }
@@ -448,10 +464,11 @@ void FreeFlightPlayerModelManager::ExitPlayer() {
 }
 
 void FreeFlightPlayerModelManager::OnDestroy() {
-  if (!started_ || IsMine()) return;
+  // The view goes with the object: what it said at the start counts.
+  if (!started_ || startedMine_) return;
   // The owner is gone (or dropped out without its leave calls): its plate, list entry and
   // bullet slot go with the copy.
   if (engine::NetworkService::InRoom()) ReturnNamePlate();
-  ResetBulletStatus(OwnerActor());
+  ResetBulletStatus(startedOwner_);
   if (MultiPlayerNameList* l = multiPlayerNameList.get()) l->UpdatePlayerName();
 }

@@ -87,6 +87,7 @@ class FreeFlightPlayerModelManager : public engine::Component, public engine::Ne
   void Fields(engine::Archive& ar) override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   bool OnNetworkCall(std::string_view method, const std::vector<net::Value>& args, const engine::NetworkCallInfo& info) override;
 
@@ -114,9 +115,12 @@ class FreeFlightPlayerModelManager : public engine::Component, public engine::Ne
  private:
   void SendCall(const char* method, std::vector<net::Value> args);
   void TakeNamePlate(const engine::NetworkPlayer& owner);
+  void FollowPlatePoint();
   void EmoteTimer();
   void EmoteButtons();
   void DebugKeys();
   bool started_ = false;
+  bool startedMine_ = false;
+  int startedOwner_ = 0;
   engine::KeyClaim f5_;  // the console's F5 yields to emote 3 here
 };
