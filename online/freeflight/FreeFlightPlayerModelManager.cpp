@@ -425,6 +425,7 @@ void FreeFlightPlayerModelManager::PlayEmote(int i) {
   }
   emoteNum = i;
   isEmote = true;
+  ++emotesPlayed;
 }
 
 int FreeFlightPlayerModelManager::BulletShoot(const std::vector<engine::Vector3>& pos, const std::vector<engine::Vector3>& vec,

@@ -71,6 +71,7 @@ class FreeFlightPlayerModelManager : public engine::Component, public engine::Ne
   bool isEmote = false;
   int emoteNum = 0;
   float emoteTimeCounter = 0;
+  int emotesPlayed = 0;  // emotes this copy has shown since it was made
   engine::Vector3 prePosition{};
   engine::Quaternion targetQuat = engine::Quaternion::identity();
   int myTrajectoryColor = 0;

@@ -164,13 +164,14 @@ class EmoteStep : public Step {
   ButtonTap tap_;
 };
 
-// Watches the other players' avatars until K of them have shown an emote here.
+// Watches the other players' avatars until K of them have shown an emote here (since they
+// came, so an emote sent while this player still read the intro counts).
 class SeenEmotesStep : public Step {
  public:
   explicit SeenEmotesStep(int k) : k_(k) {}
   Status Tick(PlanContext& context) override {
     for (auto* m : engine::FindObjectsOfType<FreeFlightPlayerModelManager>()) {
-      if (m->IsMine() || !m->isEmote) continue;
+      if (m->IsMine() || m->emotesPlayed == 0) continue;
       if (seen_.insert(m->OwnerActor()).second)
         context.Log("saw emote " + std::to_string(m->emoteNum) + " of actor " + std::to_string(m->OwnerActor()));
     }
