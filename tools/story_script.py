@@ -466,6 +466,7 @@ def write_templates():
         write_json(os.path.join(TEMPLATES, name + ".json"), doc)
     write_json(os.path.join(TEMPLATES, presentation.WINDOWS + ".json"), presentation.windows_template(CAST))
     write_json(os.path.join(TEMPLATES, presentation.DONT_TOUCH + ".json"), presentation.dont_touch_template())
+    write_json(os.path.join(TEMPLATES, "AdvChoicesManager.json"), choice_panel())
 
 
 def menu_button(name, y, label):
@@ -580,9 +581,10 @@ def write_child_scene(scene, stage, part, points, scripted=()):
         {"name": "AdventurePartManager", "components": [{"type": "AdventurePartManager"},
                                                        {"type": "EpisodeInfo", "stageID": stage, "advPart": part}]},
         {"template": "templates/story/" + presentation.DONT_TOUCH},
+        # Its tables point at the scene's characters, outside any one template.
         presentation.audio_object(CAST),
         {"template": "templates/story/" + presentation.WINDOWS},
-        choice_panel(),
+        {"template": "templates/story/AdvChoicesManager"},
     ]
     # Stand points in an arc in front of the player's place (0, 0, 2.5), which faces -z.
     for n in range(max(points) + 1):

@@ -22,8 +22,9 @@ void SwapTexture::SetSwapTexture(int charaId) {
     engine::Debug::LogError("SwapTexture: no character " + std::to_string(charaId));
     return;
   }
-  // Called before Start (a signal in the first frame) it still swaps.
-  if (block_.isEmpty()) block_.SetTexture(kMainTex, tex);
+  // The texture as it is now: a signal in the first frame (before Start) or a texture given
+  // after it still swaps.
+  block_.SetTexture(kMainTex, tex);
   for (engine::Renderer* r : chara->GetComponentsInChildren<engine::Renderer>(false)) r->SetPropertyBlock(block_);
 }
 
