@@ -141,4 +141,19 @@ TEST_F(StoryCampaignChainTest, TheWholeStoryIsReadInCampaignOrder) {
   EXPECT_TRUE(save->IsAllPartnersJoinedInLumethCup());
 }
 
+// Two talks in a row (a cup partner's coming-home talk leads straight into the final going-out
+// talk): the second `talk` waits for the next conversation instead of taking the one leaving.
+TEST_F(StoryCampaignChainTest, ATalkStepAfterATalkReadsTheNextConversation) {
+  const auto run = RunPlan("talk\ntalk\n", {"MS_Adventure_ja_JP", "SC_Episode_18_ReturnScene", [] {
+                             SaveDataManager* save = GameInstance::SaveDataManager().get();
+                             for (int p = 1; p <= 7; ++p) save->SetPartnersJoinedInLumethCup(p, true);
+                           }},
+                           600);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("SC_Episode_18_ReturnScene => SC_Episode_14_GoScene")) << run;
+  EXPECT_FALSE(run.Logged("driver: talk SC_Episode_18_ReturnScene done, 0 lines")) << run;
+  EXPECT_TRUE(run.Logged("driver: talk SC_Episode_14_GoScene done, ")) << run;
+  EXPECT_TRUE(run.Logged("SC_Episode_14_GoScene => SC_SinglePlayer_Map_14")) << run;
+}
+
 }  // namespace
