@@ -153,7 +153,8 @@ TEST_F(StoryCampaignChainTest, ATalkStepAfterATalkReadsTheNextConversation) {
   EXPECT_TRUE(run.Logged("SC_Episode_18_ReturnScene => SC_Episode_14_GoScene")) << run;
   EXPECT_FALSE(run.Logged("driver: talk SC_Episode_18_ReturnScene done, 0 lines")) << run;
   EXPECT_TRUE(run.Logged("driver: talk SC_Episode_14_GoScene done, ")) << run;
-  EXPECT_TRUE(run.Logged("SC_Episode_14_GoScene => SC_SinglePlayer_Map_14")) << run;
+  RunUntilLoaded();  // the second talk is left; its scene change follows
+  EXPECT_TRUE(log.ContainsSubstring("SC_Episode_14_GoScene => SC_SinglePlayer_Map_14"));
 }
 
 }  // namespace

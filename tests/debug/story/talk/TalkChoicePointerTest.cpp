@@ -3,6 +3,7 @@
 // then takes its branch, and the trigger over nothing changes nothing.
 #include <gtest/gtest.h>
 
+#include "debug/story/talk/TalkTestRows.h"
 #include "engine/Find.h"
 #include "room/RoomPlay.h"
 #include "story/talk/AdvChoicesManager.h"
@@ -15,16 +16,7 @@ using Talk::TalkScriptData;
 
 class TalkChoicePointerTest : public room_test::RoomPlay {
  protected:
-  static TalkDataControl Row(int id, int text) {
-    TalkDataControl r;
-    r.id = id;
-    r.stage_id = 1;
-    r.adv_part = 0;
-    r.name_id = 1;
-    r.position = 1;
-    r.text_id = text;
-    return r;
-  }
+  static TalkDataControl Row(int id, int text) { return talk_test::MirtLine(id, text); }
   void SetUp() override {
     RoomPlay::SetUp();
     // A choice with three answers, a line per branch and the line they join at.
