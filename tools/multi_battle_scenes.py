@@ -9,6 +9,7 @@ eight ghosts (four chasing, four fleeing) spread over two rings so that every st
 ghost within the partner's 50-unit search range.
 Run from the repository root: python3 tools/multi_battle_scenes.py
 """
+import argparse
 import json
 import math
 import os
@@ -304,6 +305,10 @@ RaceBullet,1,10,2,10,10,5,0.5,30,1,2
 
 
 def main():
+    global ROOT
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=ROOT, help="the assets folder to write into (the repository's by default)")
+    ROOT = parser.parse_args().root
     for name, doc in templates().items():
         write(f"templates/online/{name}.json", doc)
     for locale in ("ja_JP", "en_US"):

@@ -1,6 +1,7 @@
 #pragma once
 // One attack kind's tuning row (bomb, laser, lock-on, wand shot, and the race's wand bullet).
 // Worksheet "MultiBattleItemStatus", the row `itemName`.
+#include <optional>
 #include <string>
 
 #include "core/masterdata/MasterDataTable.h"
@@ -30,6 +31,8 @@ class MultiBattleItemStatus : public MasterDataTable {
   void Fields(engine::Archive& ar, const std::string& key = "multiBattleItemStatus");
   // The shipped row of that name; the defaults above when it is missing (logged).
   static MultiBattleItemStatus Stored(const std::string& name);
+  // A worksheet as shipped in assets/data; nullopt (logged) when it cannot be read.
+  static std::optional<engine::Worksheet> ShippedSheet(const std::string& worksheet);
 
  protected:
   std::optional<engine::WorksheetError> Read(const engine::Worksheet& sheet, bool commit) override;

@@ -8,9 +8,7 @@
 #include "online/battle/MultiBattleItemStatus.h"
 #include "online/battle/MultiBattleSettings.h"
 
-namespace {
-
-std::optional<engine::Worksheet> ShippedSheet(const std::string& worksheet) {
+std::optional<engine::Worksheet> MultiBattleItemStatus::ShippedSheet(const std::string& worksheet) {
   auto result = engine::Worksheet::Load(engine::Application::AssetsPath() / "data" / (worksheet + ".csv"), worksheet);
   if (!result.sheet) {
     engine::Debug::LogError("the battle's rows are not loaded: " + (result.error ? result.error->ToString() : worksheet));
@@ -19,33 +17,6 @@ std::optional<engine::Worksheet> ShippedSheet(const std::string& worksheet) {
   return std::move(result.sheet);
 }
 
-}  // namespace
-
-MultiBattleSettings::MultiBattleSettings() : MasterDataTable("MultiBattleSheet", kWorksheet) {}
-
-void MultiBattleSettings::Fields(engine::Archive& ar) {
-  ar("itemName", itemName);
-  ar("roundMaxTime", roundMaxTime);
-  ar("laserType", laserType);
-  ar("bombSelectPer", bombSelectPer);
-  ar("laserSelectPer", laserSelectPer);
-}
-
-std::optional<engine::WorksheetError> MultiBattleSettings::Read(const engine::Worksheet& sheet, bool commit) {
-  MultiBattleSettings next(*this);
-  engine::WorksheetReader r(sheet);
-  next.roundMaxTime = r.Real(itemName, "RoundMaxTime") * 1000.0f;
-  next.laserType = r.Real(itemName, "LaserType");
-  next.bombSelectPer = r.Real(itemName, "BombSelectPer");
-  next.laserSelectPer = r.Real(itemName, "LaserSelectPer");
-  return Finish(r, next, commit);
-}
-
-MultiBattleSettings MultiBattleSettings::Stored() {
-  MultiBattleSettings row;
-  if (auto sheet = ShippedSheet(kWorksheet)) row.UpdateStats(*sheet);
-  return row;
-}
 
 MultiBattleItemStatus::MultiBattleItemStatus() : MasterDataTable("MultiBattleSheet", kWorksheet) {}
 MultiBattleItemStatus::MultiBattleItemStatus(std::string name) : MultiBattleItemStatus() { itemName = std::move(name); }

@@ -25,10 +25,6 @@
 #include "online/battle/MultiBattleLockOnMarker.h"
 
 ENGINE_REGISTER_COMPONENT(MultiBattleLockOnManager)
-ENGINE_REGISTER_COMPONENT(MultiBattleLockOnCollider)
-ENGINE_REGISTER_COMPONENT(MultiBattleLockOnMarker)
-ENGINE_REGISTER_COMPONENT(MultiBattleLockOnGuidedBulletManager)
-ENGINE_REGISTER_COMPONENT(MultiBattleLockOnGuidedBullet)
 
 using engine::GameObject;
 
@@ -206,81 +202,4 @@ void MultiBattleLockOnManager::ShowLockOnMarker() {
       m->targetObject = enemyInLockOnAreaList[i];
     }
   }
-}
-
-void MultiBattleLockOnCollider::OnTriggerEnter(engine::Collider& other) {
-  engine::Transform* parent = other.gameObject()->transform()->parent();
-  if (!parent || hitObjectList.size() >= kHitLimit) return;
-  hitObjectList.push_back(parent->gameObject());
-  engine::Debug::Log("すり抜けた！：" + parent->gameObject()->name());
-}
-
-void MultiBattleLockOnMarker::LateUpdate() {
-  if (isLockOn && targetObject) transform()->SetPosition(targetObject->transform()->position());
-  if (camera) {
-    const engine::Vector3 to = camera->transform()->position() - transform()->position();
-    if (to.magnitude() > 1e-6f) transform()->SetRotation(engine::Quaternion::LookRotation(to));
-  }
-}
-
-void MultiBattleLockOnGuidedBulletManager::Init(engine::Vector3 playerPos, const std::vector<engine::Vector3>& targets) {
-  if (isInit) return;
-  isInit = true;
-  multiBattleLockOnGuidedBulletList.clear();
-  for (engine::Transform* child : transform()->children()) {
-    if (auto* b = child->gameObject()->GetComponent<MultiBattleLockOnGuidedBullet>()) multiBattleLockOnGuidedBulletList.push_back(b);
-    child->gameObject()->SetActive(false);
-  }
-  for (size_t i = 0; i < targets.size() && i < multiBattleLockOnGuidedBulletList.size(); ++i) {
-    auto& b = multiBattleLockOnGuidedBulletList[i];
-    if (!b) continue;
-    b->Init(playerPos, targets[i]);
-    b->gameObject()->SetActive(true);
-    b->Fire();
-  }
-}
-
-bool MultiBattleLockOnGuidedBulletManager::OnNetworkCall(std::string_view method, const std::vector<net::Value>& args,
-                                                         const engine::NetworkCallInfo& info) {
-  if (method != "Init") return false;
-  auto* nv = GetComponent<engine::NetworkView>();
-  // No more targets than the lock-on can take at once.
-  const float rowLimit = MultiBattleItemStatus::Stored("LockOn").UpperLimitForLockOn;
-  const size_t limit = std::min(kMaxTargets, static_cast<size_t>(std::max(0.0f, std::trunc(rowLimit))));
-  engine::Vector3 from{};
-  std::vector<engine::Vector3> targets;
-  if (!nv || !battlewire::FromController(*nv, info) || !battlewire::Vector(args, 0, from) || !battlewire::Vectors(args, 1, limit, targets)) {
-    battlewire::Refused("lock-on Init", info);
-    return true;
-  }
-  Init(from, targets);
-  return true;
-}
-
-void MultiBattleLockOnGuidedBullet::Fields(engine::Archive& ar) { multiBattleItemStatus.Fields(ar); }
-
-void MultiBattleLockOnGuidedBullet::Init(engine::Vector3 playerPos, engine::Vector3 targetPos) {
-  playerPosition = playerPos;
-  targetPosition = targetPos;
-  bulletVelocity = multiBattleItemStatus.BulletVelocity;
-}
-
-void MultiBattleLockOnGuidedBullet::Fire() {
-  transform()->SetPosition(playerPosition);
-  isFire = true;
-}
-
-void MultiBattleLockOnGuidedBullet::Update() {
-  if (!isFire) return;
-  const engine::Vector3 at = transform()->position();
-  const engine::Vector3 to = targetPosition - at;
-  const float d = to.magnitude();
-  if (d < 1e-5f) return;
-  transform()->SetRotation(engine::Quaternion::LookRotation(to, engine::Vector3::up()));
-  const float step = bulletVelocity * engine::Time::deltaTime();
-  transform()->SetPosition(step >= d ? targetPosition : at + to * (step / d));
-}
-
-void MultiBattleLockOnGuidedBullet::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject()->GetComponent<EnemyCollider>()) gameObject()->SetActive(false);
 }
