@@ -6,6 +6,7 @@
 #include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
+#include "core/dialog/SystemDialogManager.h"
 #include "engine/Archive.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
@@ -138,8 +139,13 @@ void MultiBattleSceneManager::Init() {
   handlers_.push_back(NetworkRoomManager::Disconnected().Add([this](net::DisconnectCause cause) {
     Debug::LogWarning("Disconnected: the battle returns to the title");
     NetworkRoomManager::SetMessageQueueRunning(false);
-    if (GameManager* gm = GameInstance::GameManager())
-      gm->MasterSceneLoad(ISMS_SceneType::MS_TitleScreen_ja_JP, SC_SceneType::None, true);
+    // Told first, then taken back to the title once the dialog is closed (or at once without one).
+    auto toTitle = [] {
+      if (GameManager* gm = GameInstance::GameManager())
+        gm->MasterSceneLoad(ISMS_SceneType::MS_TitleScreen_ja_JP, SC_SceneType::None, true);
+    };
+    if (SystemDialogManager* dialogs = GameInstance::SystemDialogManager()) dialogs->ShowText(StringID::ERROR_MULTI_SERVER_NOT_CONNECTED, false, nullptr, toTitle);
+    else toTitle();
   }));
   for (auto& h : handlers_) h.AddTo(*this);
 

@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/net/NetworkResourceList.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "online/battle/EnemyCollider.h"
@@ -40,6 +41,16 @@ namespace {
 
 class BattleDocumentsTest : public testing_support::EngineFixture {};
 
+// Active or not.
+engine::GameObject* FindAny(const std::string& name) {
+  engine::GameObject* found = nullptr;
+  engine::ForEachObjectInScenes(true, [&](engine::GameObject* go) {
+    if (go->name() == name) found = go;
+    return found == nullptr;
+  });
+  return found;
+}
+
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -58,7 +69,7 @@ TEST_F(BattleDocumentsTest, TheMasterSceneHoldsWhatTheBattleLooksUp) {
     for (const char* name : {"NetworkRoomManager", "IconPlayerOrigin", "IconNPCOrigin", "MiniMap", "PF_MulitBattleLockOnColliderParent",
                              "PF_MulitBattleLockOnCollider", "ChargeGauge", "ChargeGaugeCircle", "LockOnMarker", "PF_FrontDisplayCamera",
                              "SM_Wand", "DummyBroom", MultiBattleSceneManager::kRefreshObjectName})
-      EXPECT_NE(engine::GameObject::Find(name), nullptr) << scene << " has no " << name;
+      EXPECT_NE(FindAny(name), nullptr) << scene << " has no " << name;
     // Mini-map: nine status panels with their three texts; both icon templates with four colours.
     manager->multiBattleMiniMap->Init();
     ASSERT_EQ(manager->multiBattleMiniMap->enemyStatusPanelArray.size(), 9u);
@@ -89,7 +100,7 @@ TEST_F(BattleDocumentsTest, TheMapHoldsItsPointsGhostsAndStateEvents) {
   ASSERT_NE(engine::SceneManager::LoadScene("SC_MultiBattle_Map_01"), nullptr);
   auto* map = engine::FindObjectOfType<MultiPlayerMapManager>();
   ASSERT_NE(map, nullptr);
-  map->SceneInit();
+  auto init = map->SceneInit();
   EXPECT_EQ(map->startPositionArray.size(), 10u);
   EXPECT_EQ(map->restartPositionArray.size(), 3u);
   EXPECT_EQ(map->OnPlay.callCount(), 1);

@@ -41,8 +41,8 @@ class BattleFixture : public onlinetest::OnlineFixture {
       EXPECT_TRUE(mapManager && manager);
       if (!mapManager || !manager) return;
       // The scene flow's order: every SceneInit, then every SceneStart.
-      manager->SceneInit();
-      mapManager->SceneInit();
+      auto managerInit = manager->SceneInit();
+      auto mapInit = mapManager->SceneInit();
       manager->SceneStart();
       mapManager->SceneStart();
     });

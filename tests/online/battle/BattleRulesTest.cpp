@@ -160,6 +160,7 @@ G* MakeGhost(Vector3 at, std::vector<engine::Ref<PlayerSyncController>>* players
 }
 
 TEST_F(BattleRulesTest, AGhostStopsTurningInsideHalfItsFacingWindow) {
+  RunFrames(1);  // a frame's time for the steps
   struct Case {
     float degrees;
     bool turns;
@@ -170,7 +171,9 @@ TEST_F(BattleRulesTest, AGhostStopsTurningInsideHalfItsFacingWindow) {
     const float r = c.degrees * 3.14159265f / 180.0f;
     g->FaceTheDirectionOfTheTargetPosition({20 * std::sin(r), 0, 20 * std::cos(r)});
     EXPECT_EQ(g->rotationYSpeed != 0, c.turns) << c.degrees;
-    if (c.turns) EXPECT_EQ(g->rotationYSpeed > 0, c.degrees > 0) << "a point to the right turns right";
+    if (c.turns) {
+      EXPECT_EQ(g->rotationYSpeed > 0, c.degrees > 0) << "a point to the right turns right";
+    }
   }
   // Turning back the other way starts from 0, not from the old speed.
   std::vector<engine::Ref<PlayerSyncController>> none;
@@ -197,6 +200,7 @@ TEST_F(BattleRulesTest, AGhostWithoutPlayersStandsAndSpeedSettlesNearItsMaximum)
 }
 
 TEST_F(BattleRulesTest, ASlowOrStunWhileItRunsExtendsItAndSlowHalvesTheSpeed) {
+  RunFrames(1);
   std::vector<engine::Ref<PlayerSyncController>> none;
   auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, &none);
   g->ReceiveSlow(1.0f, 0.5f);
