@@ -180,6 +180,7 @@ class MultiBattleEnemyBase : public StatefulObjectBase<Self, StateEnum>, public 
     ShowEffect(effectDebuff, isSlow_);
     ShowEffect(effectStun, isStun_);
   }
+  bool listOfManager_ = false;
   // The standing step's start: nothing until a player is listed, then one step later.
   bool ActionStarted() {
     if (IsActionStart) return true;
@@ -191,7 +192,8 @@ class MultiBattleEnemyBase : public StatefulObjectBase<Self, StateEnum>, public 
 template <class Self, class StateEnum>
 template <class F>
 void MultiBattleEnemyBase<Self, StateEnum>::ForEachPlayer(F&& f) const {
-  if (!playerSyncControllerList) return;
+  // The list is the scene manager's: gone with it when the master scene ends first.
+  if (!playerSyncControllerList || (listOfManager_ && !multiBattleSceneManager)) return;
   for (auto& p : *playerSyncControllerList)
     if (p && p->playerObject) f(*p);
 }
@@ -224,6 +226,7 @@ void MultiBattleEnemyBase<Self, StateEnum>::InitCommon(std::vector<engine::Ref<P
   enemy_ = this->gameObject();
   stanDurationTimeNum = 0;
   multiBattleSceneManager = engine::FindObjectOfType<MultiBattleSceneManager>();
+  listOfManager_ = multiBattleSceneManager && list == &multiBattleSceneManager->playerSyncControllerList;
   effectDebuff = nullptr;
   effectStun = nullptr;
   this->gameObject()->VisitHierarchy(true, [&](engine::GameObject* go) {

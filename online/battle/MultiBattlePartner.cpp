@@ -84,6 +84,8 @@ void MultiBattlePartner::Init(PlayerSyncController* psc, engine::GameObject* tra
   player = from;
   isOwnPartner = own;
   multiBattleEnemyList = std::move(ghosts);
+  ghostLife_.clear();
+  for (auto* g : multiBattleEnemyList) ghostLife_.push_back(dynamic_cast<engine::Component*>(g));
   ghostSearchElapsedTimeSinceLastTimeNum = ghostSearchIntervalTimeNum;
   ghostStanElapsedTimeSinceLastTimeNum = ghostStanIntervalTimeNum;
   playerIDNum = psc ? psc->PlayerIdNum : -1;
@@ -133,8 +135,9 @@ MultiBattleEnemy* MultiBattlePartner::GetNearestGhostInSearchRange() const {
   if (!player) return nullptr;
   float best = 99999.0f;
   MultiBattleEnemy* nearest = nullptr;
-  for (auto* g : multiBattleEnemyList) {
-    if (!g || g->isDead() || !g->enemy()) continue;
+  for (size_t i = 0; i < multiBattleEnemyList.size(); ++i) {
+    MultiBattleEnemy* g = multiBattleEnemyList[i];
+    if (!Alive(i) || !g || g->isDead() || !g->enemy()) continue;
     const float d = Vector3::Distance(g->enemy()->transform()->position(), player->transform()->position());
     if (d < best) {
       best = d;

@@ -53,4 +53,9 @@ class MultiBattlePartner : public StatefulObjectBase<MultiBattlePartner, MultiBa
   static const char* ClipOf(GhostDirectionKey key);
   static int TrailColorOf(int playerId);
   void SuckStep();
+
+ private:
+  // Whether ghost i still exists (the map may end before the partner).
+  bool Alive(size_t i) const { return i < ghostLife_.size() && ghostLife_[i]; }
+  std::vector<engine::Ref<engine::Component>> ghostLife_;
 };

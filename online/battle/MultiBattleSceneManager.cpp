@@ -153,10 +153,12 @@ void MultiBattleSceneManager::Init() {
   currentUseLaserType = static_cast<UseLaserType>(laser);
 
   multiBattleEnemyList.clear();
+  enemyLife_.clear();
   int view = kSceneView + 1;
   auto take = [&](auto* ghost) {
     ghost->Init(&playerSyncControllerList);
     multiBattleEnemyList.push_back(ghost);
+    enemyLife_.push_back(ghost);
     if (auto* sync = ghost->template GetComponent<EnemySyncController>()) {
       auto* nv = sync->template GetComponent<engine::NetworkView>();
       if (!nv) nv = ghost->gameObject()->template AddComponent<engine::NetworkView>();
@@ -443,8 +445,15 @@ void MultiBattleSceneManager::ScoreKill(int attackerActor, int enemyType) {
   if (found) SendPlayerScore();
 }
 
+std::vector<MultiBattleEnemy*> MultiBattleSceneManager::LiveEnemies() const {
+  std::vector<MultiBattleEnemy*> out;
+  for (size_t i = 0; i < multiBattleEnemyList.size() && i < enemyLife_.size(); ++i)
+    if (enemyLife_[i]) out.push_back(multiBattleEnemyList[i]);
+  return out;
+}
+
 void MultiBattleSceneManager::GiveItemEffectsToAllGhosts(float duration, float factor) {
-  for (auto* g : multiBattleEnemyList) g->ReceiveSlow(duration, factor);
+  for (auto* g : LiveEnemies()) g->ReceiveSlow(duration, factor);
 }
 
 void MultiBattleSceneManager::ItemPop() {

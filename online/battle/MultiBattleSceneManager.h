@@ -75,6 +75,8 @@ class MultiBattleSceneManager : public BaseMasterSceneManager, public engine::Ne
   std::vector<engine::Ref<engine::GameObject>> itemPopPointArray;
   std::vector<engine::Ref<engine::GameObject>> popItemArray;
   std::vector<MultiBattleEnemy*> multiBattleEnemyList;
+  // The ghosts that still exist (the map may end before the master scene).
+  std::vector<MultiBattleEnemy*> LiveEnemies() const;
   bool isInit = false;
   bool isRuntimeStatusUpdateCompleteOrGiveUp = false;
   engine::Ref<RuntimeStatusUpdateFromSpreadSheetsService> runtimeStatusUpdateFromSpreadSheetsService;
@@ -142,6 +144,7 @@ class MultiBattleSceneManager : public BaseMasterSceneManager, public engine::Ne
   void Prune();
 
   MultiBattleState currentState_ = MultiBattleState::None;
+  std::vector<engine::Ref<engine::Component>> enemyLife_;
   std::vector<engine::Subscription> handlers_;
   engine::Subscription endHandler_;
   std::vector<engine::TweenPtr> playTimers_;

@@ -175,7 +175,7 @@ void PlayerSyncController::AddPartner() {
     if (engine::GameObject* dummy = engine::GameObject::Find("DummyBroom")) target = dummy;
   }
   std::vector<MultiBattleEnemy*> ghosts;
-  if (multiBattleSceneManager) ghosts = multiBattleSceneManager->multiBattleEnemyList;
+  if (multiBattleSceneManager) ghosts = multiBattleSceneManager->LiveEnemies();
   p->Init(this, target, target, IsOwnerCopy(), ghosts);
   p->StartMove();
 }

@@ -83,7 +83,7 @@ bool NearestGhost(engine::Vector3 from, engine::Vector3& at) {
   auto* b = Battle();
   if (!b) return false;
   float best = std::numeric_limits<float>::infinity();
-  for (MultiBattleEnemy* g : b->multiBattleEnemyList) {
+  for (MultiBattleEnemy* g : b->LiveEnemies()) {
     if (!g || g->isDead() || !g->enemy()) continue;
     const engine::Vector3 p = g->enemy()->transform()->position();
     const float d = engine::Vector3::Distance(from, p);
