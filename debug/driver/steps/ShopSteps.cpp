@@ -192,7 +192,10 @@ class ToCustomisationStep : public Step {
  public:
   Status Tick(PlanContext& context) override {
     if (!pressed_) {
-      if (!OpenShop() || RoomDialogPlaying()) return context.WaitUntil(false, kShopSeconds, "the shop board");
+      // Once the press has begun it is finished: its pull closes the shop (and may bring the
+      // customisation's first-time dialog) before the trigger is let go.
+      if (!begun_ && (!OpenShop() || RoomDialogPlaying())) return context.WaitUntil(false, kShopSeconds, "the shop board");
+      begun_ = true;
       const Status s = context.Run(press_);
       if (s != Status::Done) return s;
       pressed_ = true;
@@ -204,6 +207,7 @@ class ToCustomisationStep : public Step {
 
  private:
   Press press_{Target::AtPath("Board/GoBroomCustomButton")};
+  bool begun_ = false;
   bool pressed_ = false;
   Wait opened_{"the broom customisation to open", kStepSeconds};
 };
