@@ -60,14 +60,23 @@ bool Pointer::AimAt(Vector3 point, std::string* why) {
   const Quaternion spaceRotation = space ? space->rotation() : Quaternion::identity();
   const Vector3 up = spaceRotation * Vector3::up();
 
-  // The origin swings with the hand, so a few rounds settle the direction.
+  // The ray starts ahead of the hand along its own direction, so it nearly lies on the line
+  // from the hand through the point; only the origin's small sideways offset from that line
+  // swings with the aim. Correcting for that alone settles in a few rounds even for a target
+  // about as far from the tip as the tip is from the hand (where aiming from the swung origin
+  // itself never settles).
+  Vector3 sideways = Quaternion::Inverse(relative) * offset;
+  sideways.z = 0.0f;
   Quaternion world = handRotation;
+  Vector3 shift = world * relative * sideways;
   for (int i = 0; i < 4; ++i) {
-    Vector3 dir = point - (handPosition + world * offset);
+    Vector3 dir = point - (handPosition + shift);
     if (dir.sqrMagnitude() < 1e-8f) return refuse("the target is at the pointer's own origin");
     dir = dir.normalized();
     const Vector3 roll = std::abs(Vector3::Dot(dir, up)) > 0.99f ? spaceRotation * Vector3::forward() : up;
-    world = Quaternion::LookRotation(dir, roll) * Quaternion::Inverse(relative);
+    const Quaternion ray = Quaternion::LookRotation(dir, roll);
+    world = ray * Quaternion::Inverse(relative);
+    shift = ray * sideways;
   }
   VRRuntime::SetControllerPose(hand, local, Quaternion::Inverse(spaceRotation) * world);
   return true;

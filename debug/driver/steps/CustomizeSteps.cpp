@@ -60,18 +60,27 @@ class BoardStep : public Step {
   // Presses the object at `path` once; Running until done. A press waits until the board has
   // settled after this step's last press.
   // A press whose effect showed before it ended is finished first: its trigger is let go.
+  // The next PressPath of that path then reports it done, so a step that waits for its press
+  // to end (rather than for its effect) goes on.
   Status FinishPress(PlanContext& context) {
     if (!press_) return Status::Done;
     const Status s = context.Run(*press_);
     if (s == Status::Done) {
       press_.reset();
+      finishedPath_ = pressPath_;
       settledAt_ = context.StepSeconds() + kSettleSeconds;
     }
     return s;
   }
   Status PressPath(PlanContext& context, const std::string& path) {
+    const bool finished = !press_ && finishedPath_ == path;
+    finishedPath_.clear();
+    if (finished) return Status::Done;
     if (context.StepSeconds() < settledAt_) return Status::Running;
-    if (!press_) press_ = std::make_unique<Press>(Target::AtPath(path));
+    if (!press_) {
+      press_ = std::make_unique<Press>(Target::AtPath(path));
+      pressPath_ = path;
+    }
     const Status s = context.Run(*press_);
     if (s == Status::Done) {
       press_.reset();
@@ -127,6 +136,7 @@ class BoardStep : public Step {
  private:
   static constexpr float kSettleSeconds = 1.5f;
   std::unique_ptr<Press> press_;
+  std::string pressPath_, finishedPath_;
   float settledAt_ = 0;
   bool held_ = false;
   float heldAt_ = 0;
