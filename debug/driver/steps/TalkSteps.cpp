@@ -28,9 +28,11 @@ constexpr float kTalkUpSeconds = 120.0f;
 constexpr float kTalkSeconds = 900.0f;
 constexpr float kHoldSeconds = 3.0f;
 
+// The conversation being read: past its set-up and not yet left (a talk that is leaving, its
+// scene change under way, belongs to the step before; the next talk is waited for).
 Talk::TalkManager* RunningTalk() {
   Talk::TalkManager* talk = engine::FindObjectOfType<Talk::TalkManager>();
-  return talk && talk->currentEventStructListIndexNum >= 0 ? talk : nullptr;
+  return talk && talk->currentEventStructListIndexNum >= 0 && !talk->isLeaving ? talk : nullptr;
 }
 
 std::string CurrentChildName() {
@@ -291,8 +293,7 @@ namespace driver {
 
 // "Play what comes" reads every conversation to its end.
 DRIVER_RESPONDER("talk", 40, [](PlanContext&) -> std::unique_ptr<Step> {
-  Talk::TalkManager* talk = RunningTalk();
-  if (!talk || talk->isLeaving) return nullptr;
+  if (!RunningTalk()) return nullptr;
   return std::make_unique<ReadTalkStep>();
 })
 
