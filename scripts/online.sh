@@ -157,7 +157,10 @@ EOF
     pids+=($!)
   done
   for ((p = 1; p <= players; p++)); do wait_for "$work/ff$p.log" "driver: freeflight $players players" 180; done
-  "$hostile" --server "$address" > "$work/hostile.log" 2>&1 || fail "a misdeed of the hostile client was not refused"
+  # A full room (ten) has no place for the hostile client.
+  if ((players < 10)); then
+    "$hostile" --server "$address" > "$work/hostile.log" 2>&1 || fail "a misdeed of the hostile client was not refused"
+  fi
   for pid in "${ffpids[@]}"; do
     wait "$pid" || fail "a driven client failed its plan"
   done
@@ -181,10 +184,12 @@ EOF
     saved=$("$save_edit" show "$work/ff$p/data.bin")
     grep -qF '"isMultiPlayTutorialClear": true' <<< "$saved" || fail "ff$p: the save lacks the online-play tutorial flag"
   done
-  for misdeed in "malformed" "over 16 KiB" "forged" "stream of view" "destroy of view" "room object" "is not allowed" \
-    "buffered flood" "flood:"; do
-    grep -F "refused client" "$work/ffserver.log" | grep -qF -- "$misdeed" || fail "the server logged no refusal for \"$misdeed\""
-  done
+  if ((players < 10)); then
+    for misdeed in "malformed" "over 16 KiB" "forged" "stream of view" "destroy of view" "room object" "is not allowed" \
+      "buffered flood" "flood:"; do
+      grep -F "refused client" "$work/ffserver.log" | grep -qF -- "$misdeed" || fail "the server logged no refusal for \"$misdeed\""
+    done
+  fi
   stats=$(grep -F "stopped after" "$work/ffserver.log" || true)
   if [ -n "$stats" ]; then
     echo "online.sh: $players players: ${stats#\[room-server\] }"

@@ -47,6 +47,13 @@ class Renderer : public Component {
   // This renderer's own copy of the material (made on first use, as engines do).
   MaterialPtr material();
 
+  // Overrides drawn over the shared material without changing it; an empty block removes them.
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = propertyBlock_; }
+  bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+  // The texture this renderer draws under the name: the block's, else its material's.
+  std::shared_ptr<Texture> DrawnTexture(const std::string& n) const;
+
   MeshPtr sharedMesh() const { return mesh_; }
   void SetSharedMesh(MeshPtr m) { mesh_ = std::move(m); }
 
@@ -60,6 +67,7 @@ class Renderer : public Component {
   std::vector<MaterialPtr> sharedMaterials_;
   std::vector<MaterialPtr> instanced_;
   MeshPtr mesh_;
+  MaterialPropertyBlock propertyBlock_;
   std::string materialName_;
   std::string meshName_;
 };

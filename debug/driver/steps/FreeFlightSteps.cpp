@@ -233,6 +233,21 @@ class ShootStep : public Step {
   int aimFrames_ = 0;
 };
 
+// The menu button, then waits for the hand menu to show (or, once the intro dialog has
+// closed, to open at all: before that the button does nothing).
+class FreeFlightMenuStep : public Step {
+ public:
+  Status Tick(PlanContext& context) override {
+    if (!Room()) return context.Fail("not in the free-flight room");
+    if (tap_.Tick() != Status::Done) return Status::Running;
+    return context.WaitUntil(PlanContext::FindActive("MenuUI") != nullptr, 5, "the hand menu to open");
+  }
+  std::string Report() const override { return "freeflight menu open"; }
+
+ private:
+  ButtonTap tap_{engine::VRButton::Menu, engine::VRHand::Left};
+};
+
 // Opens the hand menu with the menu button, presses "ReturnMyRoom" and waits for the private
 // room.
 class FreeFlightLeaveStep : public Step {
@@ -302,6 +317,11 @@ DRIVER_STEP("emote", "emote N", [](StepArgs& args) -> std::unique_ptr<Step> {
 DRIVER_STEP("shoot", "shoot", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(0, 0)) return nullptr;
   return std::make_unique<ShootStep>();
+})
+
+DRIVER_STEP("freeflight menu", "freeflight menu", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<FreeFlightMenuStep>();
 })
 
 DRIVER_STEP("freeflight leave", "freeflight leave", [](StepArgs& args) -> std::unique_ptr<Step> {
