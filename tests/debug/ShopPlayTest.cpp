@@ -47,6 +47,8 @@ class ShopPlayTest : public testing_support::PlanFixture {
               if (points > 0) s->AddOmbrahavenPoint(points);
             }};
   }
+  // Rows a test gives the shop; they outlive the room, which points at them.
+  ShopData testRows;
   static ShopUIController* Shop() { return engine::FindObjectOfType<ShopUIController>(); }
   static std::string Text(StringID id) { return GameInstance::LocalizeManager()->GetText(id); }
   // Times the shopkeeper was given the line since the room started.
@@ -161,6 +163,33 @@ TEST_F(ShopPlayTest, TheEmptyAvatarTabSelectsNothingAndItsBuyButtonBuysNothing) 
   EXPECT_FALSE(shop->IsConfirm());
   EXPECT_FALSE(run.Logged("購入完了")) << run;
   EXPECT_FALSE(save()->HasBroom(2));
+  EXPECT_EQ(save()->GetCurrency()[0], 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A row whose category and currency grant nothing (an avatar sold for points) is refused: the
+// failure dialog shows and nothing is paid.
+TEST_F(ShopPlayTest, ARowThatGrantsNothingIsRefusedWithTheFailureDialog) {
+  StartAt(Room(1, 1000));
+  ShopData& rows = testRows;
+  ASSERT_TRUE(rows.UpdateStats(engine::Worksheet::FromRows("Shop", {"a", "b", "c", "d", "e", "f", "g"},
+                                                           {{"301", "3", "1", "100", "0", "0", "0"}})));
+  ShopManager* manager = Shop()->shopManager.get();
+  manager->shopData = &rows;
+  manager->SetShopRowDict(rows.CreateDict());
+  // The board takes presses once its opening has played: the broom tab's step waits for that.
+  const auto tab = Play("room open shop\nshop tab broom\npress path Tabs/TabAvatar\nwait 0.5\n");
+  ASSERT_TRUE(tab.ok()) << tab;
+  ASSERT_NE(Shop()->SelectedItem(), nullptr);
+  EXPECT_EQ(Shop()->SelectedItem()->State, ShopItemData::State::Unlock);
+  const auto run = Play("press path Board/BuyButton\npress path Board/BuyButton\ndialog ok\nroom close\n");
+  ASSERT_TRUE(run.ok()) << run;
+  const std::string failure = Text(StringID::ERROR_SHOP_PURCHASE_FAILURE);
+  EXPECT_TRUE(run.Logged("driver: dialog ok \"" + failure.substr(0, failure.find('\n')))) << run;
+  EXPECT_FALSE(run.Logged("購入完了")) << run;
   EXPECT_EQ(save()->GetCurrency()[0], 1000);
 }
 

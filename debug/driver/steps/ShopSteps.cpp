@@ -130,6 +130,13 @@ class BuyStep : public Step {
 
   // Flicks the list until the row shows, then presses it; done once it is the selection.
   Status Select(PlanContext& context, ShopUIController& shop, ShopListView& list) {
+    // A press under way lets go of the trigger first, though the row is selected at the pull:
+    // a trigger still held makes the buy button's press no press at all.
+    if (rowPress_) {
+      const Status s = rowPress_->Tick(context);
+      if (s == Status::Done) rowPress_.reset();
+      return s == Status::Failed ? s : Status::Running;
+    }
     if (ShopListItemView* selected = shop.SelectedItem(); selected && selected->index == index_ && !flicking_) {
       if (selected->State != ShopItemData::State::Unlock)
         return context.Fail(Item() + " cannot be bought: its row is " + std::string(engine::EnumName(selected->State)));
@@ -150,7 +157,7 @@ class BuyStep : public Step {
       flicking_ = true;
       return Status::Running;
     }
-    if (!rowPress_) rowPress_ = std::make_unique<ObjectPress>(row->gameObject(), "the row of " + Item());
+    rowPress_ = std::make_unique<ObjectPress>(row->gameObject(), "the row of " + Item());
     const Status s = rowPress_->Tick(context);
     if (s == Status::Done) rowPress_.reset();
     return s == Status::Failed ? s : Status::Running;

@@ -64,7 +64,10 @@ class TalkStep : public Step {
   Status Tick(PlanContext& context) override {
     Talk::TalkManager* talk = RunningTalk();
     if (!talk_) {
-      if (!talk) return context.WaitUntil(false, kTalkUpSeconds, "a conversation to begin");
+      // A conversation being left is the one before (a talk that leads straight into another).
+      GameManager* gm = GameInstance::GameManager();
+      if (!talk || talk->isLeaving || (gm && gm->IsLoading))
+        return context.WaitUntil(false, kTalkUpSeconds, "a conversation to begin");
       talk_ = engine::Ref<Talk::TalkManager>(talk);
       scene_ = CurrentChildName();
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <deque>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "engine/Application.h"
 #include "engine/Enum.h"
 #include "story/talk/TalkManager.h"
+#include "story/talk/TalkSceneRoute.h"
 #include "story/talk/TalkScriptData.h"
 #include "support/EngineFixture.h"
 
@@ -215,6 +217,58 @@ TEST(StoryGeneratorTest, TheShippedFilesAreWhatTheScriptMakes) {
   }
   EXPECT_GT(compared, 40);
   fs::remove_all(out);
+}
+
+// Every talk is reached from the opening's request (the first tutorial's going-out talk) along
+// the campaign's ways: each talk's own routing in every save state and on both headset kinds
+// that matter, the lessons into their stages, each race home to its stage's coming-home talk,
+// the cup race home to its partner's, and the room's map pins and cup panel.
+TEST(StoryRoutesTest, EveryTalkIsReachedFromTheOpeningAndTheEndingFromThem) {
+  using SC = SC_SceneType;
+  auto at = [](SC base, int offset) { return static_cast<SC>(static_cast<int>(base) + offset); };
+  const SC room = SC::SC_MyRoom_LIGHTING_02_Noon;  // the private room, whatever its lighting
+  const SC cupRace = SC::SC_SinglePlayer_Map_13;
+  const SC ending = SC::None;                      // the ending has no child scene
+  std::map<SC, std::set<SC>> next;
+  for (const TalkScene& t : TalkScenes()) {
+    const auto child = engine::EnumParse<SC>(t.name);
+    ASSERT_TRUE(child.has_value()) << t.name;
+    for (int cleared : {0, 1})
+      for (HMDDeivceType headset : {HMDDeivceType::OculusQuest, HMDDeivceType::OculusQuest2})
+        for (bool allPartners : {false, true}) {
+          Talk::TalkSceneRoute::Inputs in;
+          in.stageID = t.stage;
+          in.advPart = t.part;
+          in.currentChild = *child;
+          in.headset = headset;
+          in.allPartnersJoined = allPartners;
+          in.clearCount = [cleared](int) { return cleared; };
+          const Talk::TalkSceneRoute r = Talk::TalkSceneRoute::For(in);
+          next[*child].insert(r.toMyRoom || r.master == ISMS_SceneType::MS_MyRoom_ja_JP ? room : r.child);
+        }
+  }
+  next[SC::SC_Tutorial_00] = {SC::SC_Tutorial_00_GamePlay};
+  next[SC::SC_Tutorial_00_GamePlay] = {SC::SC_Tutorial_00_ReturnScene};
+  for (int stage = 1; stage <= 4; ++stage) next[at(SC::SC_Tutorial_00, stage)] = {at(SC::SC_SinglePlayer_Map_01, stage - 1)};
+  for (int stage = 1; stage <= 14; ++stage) {
+    if (stage == 13) continue;  // the cup's stage: no pin, no talks of its own
+    next[at(SC::SC_SinglePlayer_Map_01, stage - 1)].insert(at(SC::SC_Episode_01_ReturnScene, 2 * (stage - 1)));
+    next[room].insert(at(SC::SC_Episode_01_GoScene, 2 * (stage - 1)));
+  }
+  next[room].insert(cupRace);
+  for (int partner = 1; partner <= 7; ++partner) next[cupRace].insert(at(SC::SC_Episode_14_ReturnScene, partner));
+
+  std::set<SC> reached = {SC::SC_Tutorial_00_GoScene};
+  std::deque<SC> todo = {SC::SC_Tutorial_00_GoScene};
+  while (!todo.empty()) {
+    const SC s = todo.front();
+    todo.pop_front();
+    for (SC n : next[s])
+      if (reached.insert(n).second) todo.push_back(n);
+  }
+  for (const TalkScene& t : TalkScenes()) EXPECT_TRUE(reached.count(*engine::EnumParse<SC>(t.name))) << t.name;
+  EXPECT_TRUE(reached.count(ending)) << "the story ends";
+  EXPECT_EQ(next[SC::SC_Episode_14_ReturnScene], std::set<SC>{ending}) << "only the last talk ends it";
 }
 
 // A fault in the script stops the generator and names the file and line, before anything is
