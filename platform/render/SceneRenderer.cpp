@@ -350,7 +350,7 @@ void SceneRenderer::CollectMeshes(const engine::Camera& camera, const View& view
       NormalMatrix(model, d.normal);
       (look.shader == ShaderKind::Lit || look.shader == ShaderKind::Unlit ? opaque : blended).push_back(d);
       ++stats_.meshes;
-      if (listing_) List(gpu.fromFile ? "mesh" : "box", *r, material ? material->name() : std::string(), d.distance);
+      if (listing_) List(gpu.fromFile ? "mesh" : "box", *r, material ? material->name() : std::string(), view);
       break;  // one material per renderer: our meshes have one part
     }
   }
@@ -495,8 +495,7 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
             look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
     ++stats_.sprites;
     if (listing_)
-      List(texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name,
-           Vector3::Distance(view.position, t->position()));
+      List(texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
     if (named && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
   }
 }
@@ -574,12 +573,18 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
   glyphs_->Upload();
 }
 
-void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, float distance) {
+void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, const View& view) {
   std::string path;
   for (const engine::Transform* t = what.transform(); t; t = t->parent())
     path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
-  char tail[48];
-  std::snprintf(tail, sizeof tail, " %.1f m", distance);
+  // How far, and how far off the middle of the view (90 degrees and more: behind the eye).
+  const Vector3 to = what.transform()->position() - view.position;
+  const float distance = to.magnitude();
+  const float off = distance > 1e-4f ? std::acos(std::clamp(Vector3::Dot(to / distance, view.forward), -1.0f, 1.0f)) *
+                                           engine::Mathf::Rad2Deg
+                                     : 0.0f;
+  char tail[64];
+  std::snprintf(tail, sizeof tail, " %.1f m, %.0f deg off the view", distance, off);
   drawn_.push_back(std::string(kind) + " " + path + (look.empty() ? "" : " " + look) + tail);
 }
 
@@ -614,8 +619,7 @@ void SceneRenderer::CollectRibbons(const engine::Camera& camera, const View& vie
     const Color tint = r->sharedMaterial() && r->sharedMaterial()->HasProperty("_Color") ? look.color : Color::white();
     const Blend blend = look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha;
     if (listing_ && (dynamic_cast<engine::LineRenderer*>(r) || dynamic_cast<engine::TrailRenderer*>(r)))
-      List("ribbon", *r, r->sharedMaterial() ? r->sharedMaterial()->name() : std::string(),
-           Vector3::Distance(view.position, r->transform()->position()));
+      List("ribbon", *r, r->sharedMaterial() ? r->sharedMaterial()->name() : std::string(), view);
     if (auto* line = dynamic_cast<engine::LineRenderer*>(r)) {
       std::vector<Vector3> points = line->GetPositions();
       if (!line->useWorldSpace)

@@ -69,7 +69,8 @@ class SceneRenderer {
   void Render(FrameTarget& target, const std::vector<EyeView>& eyes);
 
   const RenderStats& stats() const { return stats_; }
-  // What the next frames draw, one line per object ("mesh Course/Rock_03 M_CourseRock 12.5 m"),
+  // What the next frames draw, one line per object
+  // ("mesh CourseCollision/Rock_01 M_CourseRock 12.5 m, 30 deg off the view"),
   // for a screenshot's listing; off unless asked for (it costs a string per object).
   void SetListing(bool on) { listing_ = on; }
   const std::vector<std::string>& drawnList() const { return drawn_; }
@@ -129,7 +130,7 @@ class SceneRenderer {
     int applyCount = -1;
   };
   std::map<const engine::Texture2D*, Uploaded> textures2D_;
-  void List(const char* kind, const engine::Component& what, const std::string& look, float distance);
+  void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
 
   RenderStats stats_;
   bool listing_ = false;

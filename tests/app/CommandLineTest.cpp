@@ -89,6 +89,8 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--capture", "shots", "--capture-every", "-2"}, "bad --capture-every value \"-2\""},
       {{"--capture", ""}, "--capture needs a value, not an empty one"},
       {{"--side-by-side"}, "--side-by-side needs --window or --capture"},
+      {{"--xr", "--autopilot"}, "--xr plays on a headset; --autopilot, --plan, --campaign and --input play the simulated one: give one"},
+      {{"--input", "inputs.txt", "--xr"}, "--xr plays on a headset; --autopilot, --plan, --campaign and --input play the simulated one"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -453,7 +453,7 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
   }
   // Each picture with the list of what it holds.
   EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0001.txt", "shot-0002.png", "shot-0002.txt"}));
-  EXPECT_TRUE(Has(ReadText(shots / "shot-0001.txt"), " m\n")) << ReadText(shots / "shot-0001.txt");
+  EXPECT_TRUE(Has(ReadText(shots / "shot-0001.txt"), " deg off the view\n")) << ReadText(shots / "shot-0001.txt");
 }
 
 TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) {
