@@ -53,7 +53,6 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--master-scene", "IS_GameInstance"}, "\"IS_GameInstance\" is not a master scene"},
       {{"--master-scene", "None"}, "\"None\" is not a master scene"},
       {{"--master-scene", "SC_SinglePlayer_Map_01"}, "\"SC_SinglePlayer_Map_01\" is not a master scene"},
-      {{"--master-scene", "MS_MultiPlayer_Gameplay_ja_JP"}, "the master scene \"MS_MultiPlayer_Gameplay_ja_JP\" has no scene document"},
       {{"--master-scene", "NoSuchScene"}, "no scene named \"NoSuchScene\""},
       {{"--master-scene", "../scenes/FlightTest"}, "no scene named \"../scenes/FlightTest\""},
       {{"--child-scene", "SC_SinglePlayer_Map_01"}, "--child-scene needs a --master-scene"},

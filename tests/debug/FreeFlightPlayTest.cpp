@@ -147,6 +147,20 @@ TEST_F(FreeFlightPlayTest, TheMenuWaitsForTheIntroAndStayingLetsTheWandShootAtOn
   EXPECT_TRUE(InPrivateRoom());
 }
 
+TEST_F(FreeFlightPlayTest, ASecondReturnWhileLeavingIsIgnoredSoTheColourIsGivenBackOnce) {
+  ServerThread server;
+  engine::NetworkService::SetServerAddress(server.Address());
+  auto run = RunPlan(
+      "room open online\nonline name 5 6\nfreeflight ok\nfreeflight menu\n"
+      "press name ReturnMyRoom\npress name ReturnMyRoom\n",
+      Room(false, true));
+  ASSERT_TRUE(run.ok()) << run;
+  ASSERT_TRUE(RunUntil([this] { return InPrivateRoom(); }, 72 * 30));
+  EXPECT_EQ(log.IndexOf("ReturnMyRoom: already leaving") >= 0, true);
+  EXPECT_FALSE(log.ContainsSubstring("is not counted in the room"));
+  EXPECT_EQ(log.IndexOf("LeftRoom") >= 0, true);
+}
+
 TEST_F(FreeFlightPlayTest, ALostConnectionInTheRoomIsShownAndThePlayerGoesHome) {
   ServerThread server;
   engine::NetworkService::SetServerAddress(server.Address());
