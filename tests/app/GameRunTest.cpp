@@ -474,7 +474,9 @@ TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) 
     for (size_t p = 0; p + 3 < px.size() && colours.size() < 64; p += 4 * 97)
       colours.insert(px[p] << 16 | px[p + 1] << 8 | px[p + 2]);
     EXPECT_GE(colours.size(), 8u) << "shot " << i + 1 << " is nearly one colour";
-    if (i > 0) EXPECT_NE(images[i].rgba, images[i - 1].rgba) << "shots " << i << " and " << i + 1 << " are the same";
+    if (i > 0) {
+      EXPECT_NE(images[i].rgba, images[i - 1].rgba) << "shots " << i << " and " << i + 1 << " are the same";
+    }
   }
 }
 #endif
