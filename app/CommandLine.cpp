@@ -108,6 +108,10 @@ void PrintUsage(std::FILE* to) {
                "  --side-by-side        with --window or --capture: both eyes side by side\n"
                "  --capture DIR         write PNG screenshots of the view into DIR (no display needed)\n"
                "  --capture-every S     a screenshot every S seconds of the run, the first after S (default: 10)\n"
+               "  --audio               play the game's sound on the sound device; with --capture the sound\n"
+               "                        is also written to DIR/sound.wav as the run heard it\n"
+               "  --xr                  play on a headset through its OpenXR runtime (without one, the\n"
+               "                        simulated headset stays)\n"
                "  --help                this text\n");
 }
 
@@ -231,6 +235,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       o.window = true;
     } else if (a == "--side-by-side") {
       o.sideBySide = true;
+    } else if (a == "--audio") {
+      o.audio = true;
+    } else if (a == "--xr") {
+      o.xr = true;
     } else if (a == "--capture") {
       auto v = value();
       if (!v) return std::nullopt;

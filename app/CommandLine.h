@@ -40,6 +40,10 @@ struct Options {
   std::filesystem::path captureDir;
   double captureEvery = 10.0;
   bool captureEveryGiven = false;
+  // Sound out of the sound device (--audio; with --capture also into a wave file) and the
+  // headset through OpenXR (--xr).
+  bool audio = false;
+  bool xr = false;
 };
 
 // Whether anything is drawn (a window or screenshots); otherwise the run stays headless.

@@ -38,7 +38,9 @@
 #include "engine/net/NetworkService.h"
 #include "engine/vr/VRRuntime.h"
 #if BROOM_HAVE_PLATFORM
+#include "platform/SoundOutput.h"
 #include "platform/ViewOutput.h"
+#include "platform/xr/OpenXrRuntime.h"
 #endif
 
 namespace {
@@ -220,9 +222,29 @@ int main(int argc, char** argv) {
         return 1;
     }
   }
+  // Sound, only when asked for: on the sound device, or with screenshots into a wave file
+  // beside them, mixed in game time. No device is one line and a silent run.
+  if (options->audio) {
+    platform::SoundSettings ss;
+    ss.clipFolder = engine::Application::AssetsPath();
+    if (!plan->captureDir.empty()) ss.waveFile = plan->captureDir / "sound.wav";
+    std::string why;
+    if (platform::StartSound(ss, why) == platform::SoundStart::Silent)
+      std::fprintf(stderr, "broom: no sound, the run goes on silent: %s\n", why.c_str());
+  }
+  // The headset, only when asked for: without a runtime or a headset the simulated one stays.
+  std::unique_ptr<platform::OpenXrRuntime> xr;
+  if (options->xr) {
+    std::string why;
+    xr = platform::OpenXrRuntime::Start(why);
+    if (xr) xr->Install();
+    else std::fprintf(stderr, "broom: no headset, the simulated one stays: %s\n", why.c_str());
+  }
 #else
   if (app::Viewed(*options))
     std::fprintf(stderr, "broom: this build has no window or screenshot backend (its packages were missing); the run goes on headless\n");
+  if (options->audio || options->xr)
+    std::fprintf(stderr, "broom: this build has no sound or headset backend (its packages were missing); the run goes on without\n");
 #endif
 
   engine::SceneManager::SetBuildList(plan->buildList);
@@ -301,6 +323,7 @@ int main(int argc, char** argv) {
   }
   PrintSummary(outcome, currencyAtStart, currencyAtEnd, saved, savePath);
 #if BROOM_HAVE_PLATFORM
+  xr.reset();
   view.reset();
 #endif
   engine::Engine::Reset();

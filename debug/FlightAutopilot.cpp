@@ -141,7 +141,8 @@ void FlightAutopilot::Steer(SingleRaceSceneManager& race, Quaternion rigRotation
   // At a fork the race waits for the player to cross one of the branches' first points: pick
   // one per fork (the variation the seed repeats) and fly through it.
   if (race.isPlayerNoTargetPassPointMode) {
-    std::vector<PassPoint*> candidates;
+    std::vector<PassPoint*>& candidates = forkCandidates_;
+    candidates.clear();
     for (const auto& c : race.targetPassPointInPlayerNoTargetPassPointModeList)
       if (PassPoint* p = c.get()) candidates.push_back(p);
     if (!candidates.empty()) {
@@ -198,8 +199,11 @@ void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotati
   const Vector3 forward = player->transform()->forward();
 
   // A held item is cast with a swing: grip, then a quick turn and push of the wand.
-  auto* magic = player->GetComponent<PlayerMagicManager>();
-  if (!magic) magic = engine::FindObjectOfType<PlayerMagicManager>();
+  if (!magic_) {
+    magic_ = player->GetComponent<PlayerMagicManager>();
+    if (!magic_) magic_ = engine::FindObjectOfType<PlayerMagicManager>();
+  }
+  PlayerMagicManager* magic = magic_.get();
   if (magic && magic->isIhaveItem && swingFrame_ == 0) swingFrame_ = 1;
   if (swingFrame_ > 0) {
     const bool gripping = swingFrame_ <= 8;

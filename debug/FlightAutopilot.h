@@ -11,6 +11,7 @@
 // come from its own generator, so a seed makes a run repeatable.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -19,6 +20,7 @@
 #include "race/course/PassPoint.h"
 
 class PassPoint;
+class PlayerMagicManager;
 class SingleRaceSceneManager;
 
 class FlightAutopilot : public engine::Component {
@@ -59,6 +61,10 @@ class FlightAutopilot : public engine::Component {
   engine::Ref<SingleRaceSceneManager> race_;
   engine::Ref<engine::GameObject> ghost_;
   engine::Ref<PassPoint> forkChoice_;
+  // Looked up once: the magic manager need not sit on the player object, and a walk over the
+  // scenes each frame costs more than the rest of the driver.
+  engine::Ref<PlayerMagicManager> magic_;
+  std::vector<PassPoint*> forkCandidates_;
   bool driving_ = false;
   bool stopped_ = false;
   bool crouched_ = false;

@@ -16,6 +16,8 @@ packages=(
   fonts-ipafont-gothic                   # a face with Japanese glyphs for the texts
   libassimp-dev                          # glTF meshes
   libpng-dev                             # screenshots
+  libopenal-dev libsndfile1-dev          # sound output and clip files (platform/)
+  libopenxr-dev                          # the headset through the OpenXR loader (platform/)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -191,8 +191,11 @@ def race_broom(brooms):
             "broomInstanceTr": root,
             "translucentBroomTr": root + "/TranslucentBroom",
             "translucentMaterial": "M_Broom_Translucent",
+            # The mascot rides here; the changer moves it onto the equipped broom's seat.
+            "quibOnBroomTr": root + "/QuibOnBroom",
         }],
-        "children": [{"name": "TranslucentBroom", "tag": "Broom/TranslucentBroom"}],
+        "children": [{"name": "TranslucentBroom", "tag": "Broom/TranslucentBroom"},
+                     {"name": "QuibOnBroom"}],
     }
 
 

@@ -15,6 +15,9 @@
   PF_ResultSinglePlayerUIAtLumethCup     cup result board with its four plates
   PF_LumethCupFireFlower                 the cup race's fireworks (placed in the cup maps by
                                          tools/course/generate.py) and their three templates
+  VelmaruneController                    the tutorial's scripted flyer: its path, the follower
+                                         that carries it, its anchor, broom and model with the
+                                         animator, and its sound
 
 Every button's "Collider" child carries a box collider on layer 5, the layer the wand's
 pointer casts on. Sprites are named pictures ("UI_..."); their art is drawn by the renderer.
@@ -520,6 +523,38 @@ def fireworks():
     return b
 
 
+# The flyer's path (the master scene's own space, the tutorial's free flight starts near its
+# origin): a long climbing curve ahead, as long as the run lasts at the follower's speed
+# (shrinking starts at 10 s and takes 8 s: about 540 m at 30 m/s).
+FLYER_PATH = [[0, 2, 10], [12, 6, 70], [-14, 14, 140], [6, 30, 220], [24, 52, 310],
+              [4, 82, 400], [-12, 118, 490], [0, 160, 580], [0, 210, 660]]
+FLYER_SPEED = 30.0
+
+
+def flyer():
+    root = Node("VelmaruneController")
+    path = root.child("FlightPath")
+    path.add({"type": "SmoothPath", "waypoints": [{"position": p, "roll": 0} for p in FLYER_PATH]})
+    follower = root.child("Flyer")
+    follower.add({"type": "SplineFollower", "path": path.path, "speed": FLYER_SPEED})
+    anchor = follower.child("Anchor")
+    # Grown from nothing by the flyer's own steps.
+    broom = anchor.child("Broom", scale=[0, 0, 0])
+    model = broom.child("Model")
+    model.add({"type": "MeshRenderer", "material": "M_BlackBody", "mesh": "SM_Broom_19_Nova"})
+    model.add({"type": "Animator", "playOnEnable": "Fly",
+               "stateLengths": {"Fly": 1.0, "Flip": 1.2, "FlyUp": 2.0}})
+    rider = model.child("Rider", position=[0, 0.55, 0.1], scale=[0.35, 0.9, 0.35])
+    rider.add({"type": "MeshRenderer", "material": "M_BlackBody", "mesh": "SM_Cylinder"})
+    sound = anchor.child("Sound")
+    sound.add({"type": "AudioSource", "volume": 0.8, "loop": False, "spatialBlend": 1.0, "playOnAwake": False})
+    root.add({"type": "VelmaruneController", "delay": 4.0, "animator": model.path, "spContrller": follower.path,
+              "broomTransform": broom.path, "speed": FLYER_SPEED, "sizeScale": 1.0, "charaPos": anchor.path,
+              "easingStart": 2.0, "flipStart": 3.0, "sePlay": 3.0, "pitchUpStart": 5.0, "scaleOutstart": 10.0,
+              "pitchRotate": [30, 0, 0], "se": sound.path})
+    return root
+
+
 def write(name, doc):
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
@@ -528,7 +563,7 @@ def write(name, doc):
 
 def main():
     for build in (lap_board, hunt_time_board, rank_display, progress_arc, finish_board, speed_panel,
-                  pause_board, result_board, cup_result_board, fireworks):
+                  pause_board, result_board, cup_result_board, fireworks, flyer):
         node = build()
         write(node.name, node.json())
     write("PF_SingleRaceUITop", hud_anchor())

@@ -333,7 +333,11 @@ def write_if_changed(path, text):
 def container_json(c, locale):
     entries = []
     for i, name in enumerate(c.clips + c.extra):
-        entries.append({"audioName": name, "audioID": i, "length": clip_length(name, locale)})
+        entry = {"audioName": name, "audioID": i, "length": clip_length(name, locale)}
+        # tools/sounds.py synthesises some clips' sounds.
+        if os.path.exists(os.path.join(ROOT, "assets", "sounds", name + ".wav")):
+            entry["file"] = "sounds/" + name + ".wav"
+        entries.append(entry)
     return json.dumps({"name": c.name + "_AC", "audioDataList": entries},
                       ensure_ascii=False, indent=1) + "\n"
 

@@ -13,21 +13,12 @@ class GhostSteering {
  public:
   // The yaw (degrees) from the ghost's own yaw to the direction of T, in (-180, 180].
   static float HorizontalAngleOfTargetObject(engine::Vector3 target, const engine::TransformAccess& t) {
-    const engine::Vector3 to = target - t.position();
-    float h = engine::Quaternion::LookRotation(to).eulerAngles().y - t.rotation().eulerAngles().y;
-    h = std::fmod(h, 360.0f);
-    if (h > 180.0f) h -= 360.0f;
-    else if (h < -180.0f) h += 360.0f;
-    return h;
+    return YawTo(LookAngles(target, t), t.rotation().eulerAngles());
   }
 
   // The pitch (degrees) from the ghost's own pitch to the direction of T.
   static float VerticalAngleToTargetPositionSeenFromMyAngle(engine::Vector3 target, const engine::TransformAccess& t) {
-    float p = t.rotation().eulerAngles().x;
-    if (p > 90.0f) p -= 360.0f;
-    float v = engine::Quaternion::LookRotation(target - t.position()).eulerAngles().x - p;
-    if (v > 180.0f) v -= 360.0f;
-    return v;
+    return PitchTo(LookAngles(target, t), t.rotation().eulerAngles());
   }
 
   // One axis's angular speed: none inside the dead zone; otherwise it builds up towards the
@@ -45,13 +36,15 @@ class GhostSteering {
 
   template <class R>
   static void FaceTheDirectionOfTheTargetPosition(R& r, engine::TransformAccess& t, engine::Vector3 target, float dt) {
-    const float h = HorizontalAngleOfTargetObject(target, t);
-    const float v = VerticalAngleToTargetPositionSeenFromMyAngle(target, t);
+    // Each angle set is worked out once a step: the ghost's own and the one towards T.
+    const engine::Vector3 e = t.rotation().eulerAngles();
+    const engine::Vector3 look = LookAngles(target, t);
+    const float h = YawTo(look, e);
+    const float v = PitchTo(look, e);
     r.rotationYSpeed = TurnSpeed(h, r.rotationYSpeed, r.towardTargetYAngleRange, r.rotationYSpeedMax,
                                  r.rotationYSpeedMin, r.rotationYSpeedAceleration, dt);
     r.rotationXSpeed = TurnSpeed(v, r.rotationXSpeed, r.towardTargetXAngleRange, r.rotationXSpeedMax,
                                  r.rotationXSpeedMin, r.rotationXSpeedAcceleration, dt);
-    const engine::Vector3 e = t.rotation().eulerAngles();
     const engine::Quaternion turned =
         engine::Quaternion::Euler({e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z});
     const engine::Vector3 level = turned.eulerAngles();
@@ -82,5 +75,23 @@ class GhostSteering {
   template <class R>
   static bool IsNearToPlayer(const R& r, const engine::TransformAccess& t, engine::Vector3 target) {
     return engine::Vector3::Distance(t.position(), target) <= r.nearestRange;
+  }
+
+ private:
+  static engine::Vector3 LookAngles(engine::Vector3 target, const engine::TransformAccess& t) {
+    return engine::Quaternion::LookRotation(target - t.position()).eulerAngles();
+  }
+  static float YawTo(engine::Vector3 look, engine::Vector3 own) {
+    float h = std::fmod(look.y - own.y, 360.0f);
+    if (h > 180.0f) h -= 360.0f;
+    else if (h < -180.0f) h += 360.0f;
+    return h;
+  }
+  static float PitchTo(engine::Vector3 look, engine::Vector3 own) {
+    float p = own.x;
+    if (p > 90.0f) p -= 360.0f;
+    float v = look.x - p;
+    if (v > 180.0f) v -= 360.0f;
+    return v;
   }
 };

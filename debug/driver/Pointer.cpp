@@ -37,7 +37,7 @@ engine::Transform* Pointer::Origin() const {
   return ray ? ray->rayCreater.get() : nullptr;
 }
 
-bool Pointer::AimAt(Vector3 point, std::string* why) {
+bool Pointer::Solve(Vector3 point, Solution& out, std::string* why) const {
   auto refuse = [&](const char* reason) {
     if (why) *why = reason;
     return false;
@@ -49,27 +49,42 @@ bool Pointer::AimAt(Vector3 point, std::string* why) {
   if (!anchor || !(origin == anchor || origin->IsChildOf(anchor))) return refuse("the pointer does not follow the dominant hand");
 
   // The ray's origin keeps its pose relative to the hand while the hand turns.
-  const Quaternion handRotation = anchor->rotation();
-  const Quaternion toHand = Quaternion::Inverse(handRotation);
+  const Quaternion toHand = Quaternion::Inverse(anchor->rotation());
   const Quaternion relative = toHand * origin->rotation();
   const Vector3 offset = toHand * (origin->position() - anchor->position());
 
   engine::Transform* space = anchor->parent();
-  const Vector3 local = hand == VRHand::Left ? Vector3{-kHandPosition.x, kHandPosition.y, kHandPosition.z} : kHandPosition;
-  const Vector3 handPosition = space ? space->TransformPoint(local) : local;
+  out.local = hand == VRHand::Left ? Vector3{-kHandPosition.x, kHandPosition.y, kHandPosition.z} : kHandPosition;
+  const Vector3 handPosition = space ? space->TransformPoint(out.local) : out.local;
   const Quaternion spaceRotation = space ? space->rotation() : Quaternion::identity();
   const Vector3 up = spaceRotation * Vector3::up();
 
-  // The origin swings with the hand, so a few rounds settle the direction.
-  Quaternion world = handRotation;
-  for (int i = 0; i < 4; ++i) {
-    Vector3 dir = point - (handPosition + world * offset);
-    if (dir.sqrMagnitude() < 1e-8f) return refuse("the target is at the pointer's own origin");
-    dir = dir.normalized();
-    const Vector3 roll = std::abs(Vector3::Dot(dir, up)) > 0.99f ? spaceRotation * Vector3::forward() : up;
-    world = Quaternion::LookRotation(dir, roll) * Quaternion::Inverse(relative);
-  }
-  VRRuntime::SetControllerPose(hand, local, Quaternion::Inverse(spaceRotation) * world);
+  // Solved in one go rather than by chasing the swinging tip: a wand as long as half the way
+  // to a near target makes that chase swing between two aims for ever. In the origin's own
+  // frame the ray is its forward axis and the hand sits at -o; the point is where that axis
+  // is as far from the hand as the point is in the world.
+  const Vector3 o = Quaternion::Inverse(relative) * offset;
+  const Vector3 toPoint = point - handPosition;
+  const float reach2 = toPoint.sqrMagnitude() - (o.x * o.x + o.y * o.y);
+  if (reach2 <= 1e-8f) return refuse("the target is too close to the pointer to be aimed at");
+  const float along = -o.z + std::sqrt(reach2);
+  if (along <= 1e-4f) return refuse("the target is too close to the pointer to be aimed at");
+  const Vector3 inOrigin{o.x, o.y, o.z + along};
+  const Vector3 worldRoll = std::abs(Vector3::Dot(toPoint.normalized(), up)) > 0.99f ? spaceRotation * Vector3::forward() : up;
+  const Vector3 localRoll = std::abs(inOrigin.normalized().y) > 0.99f ? Vector3::forward() : Vector3::up();
+  const Quaternion originRotation =
+      Quaternion::LookRotation(toPoint, worldRoll) * Quaternion::Inverse(Quaternion::LookRotation(inOrigin, localRoll));
+  const Quaternion handRotation = originRotation * Quaternion::Inverse(relative);
+  out.handRotation = Quaternion::Inverse(spaceRotation) * handRotation;
+  out.origin = handPosition + handRotation * offset;
+  out.direction = (originRotation * Vector3::forward()).normalized();
+  return true;
+}
+
+bool Pointer::AimAt(Vector3 point, std::string* why) {
+  Solution aim;
+  if (!Solve(point, aim, why)) return false;
+  VRRuntime::SetControllerPose(Hand(), aim.local, aim.handRotation);
   return true;
 }
 
@@ -109,11 +124,13 @@ bool Press::FindAimPoint(Pointer& pointer, const Located& located, Vector3& poin
                              c - Vector3{0, 0, e.z}};
   const Vector3 from = origin->position();
   engine::GameObject* blocker = nullptr;
+  std::string unreachable;
   for (const Vector3& p : samples) {
-    const Vector3 d = p - from;
-    if (d.sqrMagnitude() < 1e-8f) continue;
+    // The cast the pointer will make once the hand has turned: the wand's tip swings with it.
+    Pointer::Solution aim;
+    if (!pointer.Solve(p, aim, &unreachable)) continue;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from, d, hit, UIRaycaster::Distance, ray->LayerMask)) continue;
+    if (!engine::Physics::Raycast(aim.origin, aim.direction, hit, UIRaycaster::Distance, ray->LayerMask)) continue;
     if (hit.collider.get() == located.collider) {
       point = p;
       return true;
@@ -123,6 +140,8 @@ bool Press::FindAimPoint(Pointer& pointer, const Located& located, Vector3& poin
   const float distance = Vector3::Distance(from, c);
   if (blocker)
     why = "it is covered by " + Quoted(PathOf(blocker));
+  else if (!unreachable.empty() && distance <= UIRaycaster::Distance)
+    why = unreachable;
   else if (distance > UIRaycaster::Distance)
     why = "it is out of the pointer's reach (" + std::to_string(static_cast<int>(distance)) + " m away, the ray is " +
           std::to_string(static_cast<int>(UIRaycaster::Distance)) + " m long)";

@@ -28,6 +28,17 @@ class Pointer {
   // The ray's origin (the transform it starts from), nullptr without a pointer.
   engine::Transform* Origin() const;
 
+  // How the dominant hand is to be held for the pointer's ray to pass through a point, and
+  // the ray it then casts.
+  struct Solution {
+    engine::Vector3 local{};                // the hand's position in the tracking space
+    engine::Quaternion handRotation{};      // the hand's rotation in the tracking space
+    engine::Vector3 origin{};               // where the ray starts (the wand's tip)
+    engine::Vector3 direction{};            // where it heads
+  };
+  // False, with the reason in `why`, when no turn of the hand makes the ray pass through it.
+  bool Solve(engine::Vector3 point, Solution& out, std::string* why = nullptr) const;
+
   // Turns the dominant hand so that the pointer's ray heads for `point` (from the next
   // frame on). False, with the reason in `why`, when turning the hand cannot do it.
   bool AimAt(engine::Vector3 point, std::string* why = nullptr);

@@ -22,6 +22,7 @@ struct AudioVoice {
   Vector3 worldPosition;
   bool loop = false;
   const AudioMixerGroup* group = nullptr;
+  bool oneShot = false;  // a PlayOneShot sound rather than the source's clip
 };
 
 class AudioOutput {

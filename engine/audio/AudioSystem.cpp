@@ -69,11 +69,11 @@ void CollectVoicesInto(std::vector<AudioVoice>& voices) {
     Vector3 where = src->gameObject() ? src->transform()->position() : Vector3{};
     if (src->clipPlaying()) {
       voices.push_back(AudioVoice{src, src->clip().get(), src->time(), base, src->spatialBlend, where, src->loop,
-                                  src->outputAudioMixerGroup()});
+                                  src->outputAudioMixerGroup(), false});
     }
     for (const auto& shot : src->oneShots()) {
       voices.push_back(AudioVoice{src, shot.clip.get(), shot.position, base * shot.volumeScale, src->spatialBlend,
-                                  where, false, src->outputAudioMixerGroup()});
+                                  where, false, src->outputAudioMixerGroup(), true});
     }
   }
 }

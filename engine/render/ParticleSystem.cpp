@@ -1,4 +1,5 @@
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,11 @@ namespace {
 
 // The playing systems of a world and the seeds handed out to them.
 struct Particles {
-  std::vector<ParticleSystem*> live;
+  LiveList<ParticleSystem> live;
   uint32_t seedCounter = 0;
 };
 
-std::vector<ParticleSystem*>& Live() { return detail::Local<Particles>().live; }
+LiveList<ParticleSystem>& Live() { return detail::Local<Particles>().live; }
 uint32_t& SeedCounter() { return detail::Local<Particles>().seedCounter; }
 
 // Particles age on the frame clock after every LateUpdate, before the frame is drawn.
@@ -51,7 +52,7 @@ ParticleBurst ParticleSystem::EmissionModule::GetBurst(int index) const {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() { std::erase(Live(), this); }
+ParticleSystem::~ParticleSystem() { Live().Remove(this); }
 
 void ParticleSystem::Awake() {
   uint32_t seed = randomSeed != 0 ? randomSeed : ++SeedCounter();
@@ -59,12 +60,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+  Live().Add(this);
   if (main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-  std::erase(Live(), this);
+  Live().Remove(this);
   Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
@@ -200,12 +201,10 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::StepAll() {
-  auto live = Live();  // a step may stop or destroy systems
-  for (ParticleSystem* ps : live) {
-    if (std::find(Live().begin(), Live().end(), ps) == Live().end()) continue;
-    if (ps->IsDestroyRequested() || !ps->gameObject() || !ps->gameObject()->activeInHierarchy()) continue;
+  Live().ForEach([](ParticleSystem* ps) {
+    if (ps->IsDestroyRequested() || !ps->gameObject() || !ps->gameObject()->activeInHierarchy()) return;
     ps->Step(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-  }
+  });
 }
 
 void ParticleSystem::Fields(Archive& ar) {

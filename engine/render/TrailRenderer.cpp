@@ -1,4 +1,5 @@
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/LiveList.h"
 
 #include <algorithm>
 
@@ -13,9 +14,9 @@ namespace engine {
 namespace {
 
 struct Trails {
-  std::vector<TrailRenderer*> live;
+  LiveList<TrailRenderer> live;
 };
-std::vector<TrailRenderer*>& Live() { return detail::Local<Trails>().live; }
+LiveList<TrailRenderer>& Live() { return detail::Local<Trails>().live; }
 
 // Trails sample their object after every move of the frame, before it is drawn.
 [[maybe_unused]] const int kTrailStep =
@@ -23,7 +24,7 @@ std::vector<TrailRenderer*>& Live() { return detail::Local<Trails>().live; }
 
 }  // namespace
 
-TrailRenderer::~TrailRenderer() { std::erase(Live(), this); }
+TrailRenderer::~TrailRenderer() { Live().Remove(this); }
 
 Vector3 TrailRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) return {};
@@ -34,10 +35,10 @@ void TrailRenderer::SetStartColor(Color c) { SetGradientEnd(colorGradient, true,
 void TrailRenderer::SetEndColor(Color c) { SetGradientEnd(colorGradient, false, c); }
 
 void TrailRenderer::OnEnable() {
-  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+  Live().Add(this);
 }
 
-void TrailRenderer::OnDisable() { std::erase(Live(), this); }
+void TrailRenderer::OnDisable() { Live().Remove(this); }
 
 void TrailRenderer::Step() {
   double now = Time::timeAsDouble();
@@ -52,12 +53,10 @@ void TrailRenderer::Step() {
 }
 
 void TrailRenderer::StepAll() {
-  auto live = Live();
-  for (TrailRenderer* t : live) {
-    if (std::find(Live().begin(), Live().end(), t) == Live().end()) continue;
-    if (t->IsDestroyRequested() || !t->isActiveAndEnabled()) continue;
+  Live().ForEach([](TrailRenderer* t) {
+    if (t->IsDestroyRequested() || !t->isActiveAndEnabled()) return;
     t->Step();
-  }
+  });
 }
 
 void TrailRenderer::Fields(Archive& ar) {

@@ -75,6 +75,7 @@ struct VRState {
   std::array<VRVibration, 2> vibration{};
   std::vector<VRVibrationRecord> vibrationHistory;
   std::function<void(double)> feeder;
+  std::function<void(VRHand, VRVibration)> vibrationListener;
 };
 
 VRState& S() { return detail::Local<VRState>(); }
@@ -187,6 +188,10 @@ void VRRuntime::SetControllerVibration(float frequency, float amplitude, VRHand 
   S().vibration[static_cast<size_t>(H(hand))] = VRVibration{frequency, amplitude};
   S().vibrationHistory.push_back(
       VRVibrationRecord{Time::frameCount(), Time::unscaledTimeAsDouble(), hand, frequency, amplitude});
+  if (S().vibrationListener) S().vibrationListener(hand, VRVibration{frequency, amplitude});
+}
+void VRRuntime::SetVibrationListener(std::function<void(VRHand, VRVibration)> listener) {
+  S().vibrationListener = std::move(listener);
 }
 VRVibration VRRuntime::ControllerVibration(VRHand hand) { return S().vibration[static_cast<size_t>(H(hand))]; }
 const std::vector<VRVibrationRecord>& VRRuntime::VibrationHistory() { return S().vibrationHistory; }

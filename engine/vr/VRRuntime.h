@@ -116,6 +116,9 @@ class VRRuntime {
   static VRVibration ControllerVibration(VRHand hand);
   static const std::vector<VRVibrationRecord>& VibrationHistory();
   static void ClearVibrationHistory();
+  // A real headset's runtime hears each vibration setting as the game makes it (clamped as
+  // above); nullptr removes it.
+  static void SetVibrationListener(std::function<void(VRHand, VRVibration)> listener);
 
   // ---- Feeding the simulated runtime (tests, the input timeline) ---------------------------
   // Takes effect at the next poll. Trigger and grip buttons set their axis to 1 or 0; the

@@ -264,11 +264,14 @@ void PlayerHandStateChanger::BendFingers() {
   const bool rightIsDominant = dominant == InputManager::DominantHand::Right;
   engine::Animator* rightAnimator = rightIsDominant ? animator_Dominant.get() : animator_nonDominant.get();
   engine::Animator* leftAnimator = rightIsDominant ? animator_nonDominant.get() : animator_Dominant.get();
+  // Built once: the longest name is past the short-string size and would be allocated twice
+  // a frame.
+  static const std::string kThumb(ANIM_PARAM_NAME_THUMB), kPoint(ANIM_PARAM_NAME_POINT), kMtl(ANIM_PARAM_NAME_MTL);
   auto drive = [](engine::Animator* a, float thumb, float trigger, float grip) {
     if (!a) return;
-    a->SetFloat(ANIM_PARAM_NAME_THUMB, thumb);
-    a->SetFloat(ANIM_PARAM_NAME_POINT, trigger);
-    a->SetFloat(ANIM_PARAM_NAME_MTL, grip);
+    a->SetFloat(kThumb, thumb);
+    a->SetFloat(kPoint, trigger);
+    a->SetFloat(kMtl, grip);
   };
   drive(rightAnimator, rightThumb, right_TriggerDigree, right_GripDigree);
   drive(leftAnimator, leftThumb, left_TriggerDigree, left_GripDigree);

@@ -52,6 +52,11 @@ void SetActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+GameObject* ChildAt(Transform* t, int index) {
+  if (!t || index < 0 || index >= t->childCount()) return nullptr;
+  return t->GetChild(index)->gameObject();
+}
+
 std::vector<Ref<GameObject>> ChildrenOf(Transform* t) {
   std::vector<Ref<GameObject>> out;
   if (!t) return out;
@@ -232,13 +237,25 @@ void LeyRingManager::LoadUnit(int unitIndex) {
   nextUnitCount = static_cast<int>(nowUnitStatus->nextBranchUnitNum.size());
 }
 
+GameObject* LeyRingManager::RingOf(int unitIndex, int ringIndex) const {
+  if (!ValidUnit(unitIndex)) return nullptr;
+  return ChildAt(raceUnitStatusArray[static_cast<size_t>(unitIndex)]->transform(), ringIndex);
+}
+
+GameObject* LeyRingManager::DimRingOf(int unitIndex, int ringIndex) const {
+  if (unitIndex < 0 || unitIndex >= static_cast<int>(raceInActiveUnitArray.size())) return nullptr;
+  const Ref<GameObject>& dimUnit = raceInActiveUnitArray[static_cast<size_t>(unitIndex)];
+  return dimUnit ? ChildAt(dimUnit->transform(), ringIndex) : nullptr;
+}
+
+// Rings are lit one at a time while flying: looked up in place rather than through copied lists.
 void LeyRingManager::LightRing(int unitIndex, int ringIndex) {
-  std::vector<Ref<GameObject>> rings = RingsOf(unitIndex);
-  std::vector<Ref<GameObject>> dims = DimRingsOf(unitIndex);
-  if (ringIndex < 0 || ringIndex >= static_cast<int>(rings.size())) return;
-  SetActive(rings[static_cast<size_t>(ringIndex)], true);
-  if (ringIndex < static_cast<int>(dims.size())) SetActive(dims[static_cast<size_t>(ringIndex)], false);
-  RotateLeyRing(rings[static_cast<size_t>(ringIndex)].get());
+  GameObject* ring = RingOf(unitIndex, ringIndex);
+  if (!ring) return;
+  Ref<GameObject> dim(DimRingOf(unitIndex, ringIndex));
+  ring->SetActive(true);
+  SetActive(dim, false);
+  RotateLeyRing(ring);
 }
 
 void LeyRingManager::HideUnit(int unitIndex, bool hideDim) {
@@ -312,12 +329,12 @@ void LeyRingManager::RotateLeyRing(GameObject* ring) {
 }
 
 void LeyRingManager::SwitchLeyRing(int unitIndex, int ringIndex, bool useEffect, bool hideDim) {
-  std::vector<Ref<GameObject>> rings = RingsOf(unitIndex);
-  std::vector<Ref<GameObject>> dims = DimRingsOf(unitIndex);
-  if (ringIndex < 0 || ringIndex >= static_cast<int>(rings.size())) return;
-  GameObject* ring = rings[static_cast<size_t>(ringIndex)].get();
-  SetActive(rings[static_cast<size_t>(ringIndex)], true);
-  if (ringIndex < static_cast<int>(dims.size())) SetActive(dims[static_cast<size_t>(ringIndex)], false);
+  Ref<GameObject> lit(RingOf(unitIndex, ringIndex));
+  if (!lit) return;
+  Ref<GameObject> dim(DimRingOf(unitIndex, ringIndex));
+  lit->SetActive(true);
+  SetActive(dim, false);
+  GameObject* ring = lit.get();
   OnlyHideLeyRing(hideDim);
   if (useEffect && leyRingEffect_PS && ring) {
     leyRingEffect_PS->transform()->SetPositionAndRotation(ring->transform()->position(), ring->transform()->rotation());

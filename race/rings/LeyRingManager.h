@@ -141,6 +141,8 @@ class LeyRingManager : public engine::Component,
   bool ValidUnit(int unitIndex) const;
   std::vector<engine::Ref<engine::GameObject>> RingsOf(int unitIndex) const;
   std::vector<engine::Ref<engine::GameObject>> DimRingsOf(int unitIndex) const;
+  engine::GameObject* RingOf(int unitIndex, int ringIndex) const;
+  engine::GameObject* DimRingOf(int unitIndex, int ringIndex) const;
   engine::Ref<engine::GameObject> RingAt(int ringIndex) const;
   void LoadUnit(int unitIndex);
   void LightRing(int unitIndex, int ringIndex);

@@ -3,7 +3,9 @@
 // Whatever happens, every save stays intact and the game says what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,6 +27,7 @@
 #include "engine/Files.h"
 #include "support/EngineFixture.h"
 #if BROOM_HAVE_PLATFORM
+#include "platform/audio/SoundFile.h"
 #include "platform/image/PngFile.h"
 #endif
 
@@ -477,6 +480,83 @@ TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) 
     if (i > 0) {
       EXPECT_NE(images[i].rgba, images[i - 1].rgba) << "shots " << i << " and " << i + 1 << " are the same";
     }
+  }
+}
+
+// The game time of the first log line that ends with `text` ("[ 29.083] info  ..."), or -1.
+double LoggedAt(const std::string& out, const std::string& text) {
+  std::istringstream in(out);
+  std::smatch m;
+  const std::regex line(R"(^\[\s*([0-9]+\.[0-9]+)\] info  (.*)$)");
+  for (std::string l; std::getline(in, l);)
+    if (std::regex_match(l, m, line) && m[2].str().size() >= text.size() &&
+        m[2].str().compare(m[2].str().size() - text.size(), text.size(), text) == 0)
+      return std::stod(m[1].str());
+  return -1;
+}
+
+TEST_F(GameRunTest, WithoutAHeadsetRuntimeOrASoundDeviceTheRunSaysSoOnceAndPlaysOn) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path nowhere = dataDir / "no-runtime.json";
+  ::setenv("XR_RUNTIME_JSON", nowhere.c_str(), 1);
+  GameResult run = Game({"--xr", "--audio"}, setup);
+  ::unsetenv("XR_RUNTIME_JSON");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // One line for the headset; the loader's own lines are not repeated.
+  std::istringstream err(run.err);
+  int headsetLines = 0, otherLines = 0;
+  for (std::string line; std::getline(err, line);) {
+    if (line.rfind("broom: no headset, the simulated one stays: no OpenXR runtime", 0) == 0) {
+      ++headsetLines;
+    } else if (line.find("OpenXR") != std::string::npos) {
+      ++otherLines;
+    }
+  }
+  EXPECT_EQ(headsetLines, 1) << run.err;
+  EXPECT_EQ(otherLines, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "broom: ran 432 frames")) << run.out;
+}
+
+TEST_F(GameRunTest, ASoundCaptureOfARaceGetsLouderAtTheCountdownTheLapAndTheGoal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a whole stage is played in the optimised build";
+#endif
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path shots = dataDir / "shots";
+  GameResult run = Game({"--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
+                         "--autopilot", "--audio", "--capture", shots.string(), "--capture-every", "100", "--seconds",
+                         "190"},
+                        setup);
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.err;
+  std::string error;
+  const auto sound = platform::ReadSoundFile(shots / "sound.wav", error);
+  ASSERT_TRUE(sound) << error;
+  ASSERT_EQ(sound->channels, 2);
+  // Mixed in game time: as long as the run, however fast it went.
+  EXPECT_NEAR(sound->seconds(), 190.0, 0.05);
+  auto loudness = [&](double from, double to) {
+    const long a = std::max(0L, static_cast<long>(from * sound->sampleRate));
+    const long b = std::min(sound->frames(), static_cast<long>(to * sound->sampleRate));
+    double sum = 0;
+    for (long f = a; f < b; ++f) sum += sound->samples[2 * f] * sound->samples[2 * f];
+    return b > a ? std::sqrt(sum / (b - a)) : 0.0;
+  };
+  const std::pair<const char*, const char*> events[] = {
+      {"countdown", "SingleRaceSceneManager: the countdown begins"},
+      {"lap", "SingleRaceSceneManager: lap 1 of 2 done"},
+      {"goal", "SingleRaceSceneManager: lap 2 of 2 done"},
+  };
+  for (const auto& [what, line] : events) {
+    SCOPED_TRACE(what);
+    const double at = LoggedAt(run.out, line);
+    ASSERT_GT(at, 0) << "no log line \"" << line << "\"";
+    const double before = loudness(at - 3.0, at - 0.2);
+    double peak = 0;
+    for (double t = at; t < at + 1.5; t += 0.1) peak = std::max(peak, loudness(t, t + 0.1));
+    EXPECT_GT(peak, 0.05) << "nothing heard after " << what;
+    EXPECT_GT(peak, 1.5 * before) << what << " at " << at << " s: " << peak << " after, " << before << " before";
   }
 }
 #endif

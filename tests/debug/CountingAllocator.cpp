@@ -26,7 +26,9 @@ std::atomic<int> g_stackCount{0};
 std::atomic<bool> g_recording{false};
 thread_local bool t_inRecorder = false;
 
-void Record() {
+// Never inlined: the stacks shown skip exactly this frame and operator new's (or the
+// Allocate it reaches by a tail call), whatever the optimiser makes of the rest.
+[[gnu::noinline]] void Record() {
   if (!g_recording.load(std::memory_order_relaxed) || t_inRecorder) return;
   const int slot = g_stackCount.fetch_add(1, std::memory_order_relaxed);
   if (slot >= kMaxStacks) return;

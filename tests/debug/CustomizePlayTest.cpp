@@ -3,6 +3,8 @@
 // the save file.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "debug/harness/PlanHarness.h"
 #include "engine/Engine.h"
 #include "engine/Find.h"
+#include "engine/audio/AudioSystem.h"
 #include "room/customize/BroomCustomizationUIController.h"
+#include "room/RoomPlay.h"
 #include "room/quib/BroomStatusQuibPart.h"
 
 namespace {
@@ -23,6 +27,20 @@ using Set = std::vector<std::uint8_t>;
 
 class CustomizePlayTest : public testing_support::PlanFixture {
  protected:
+  void SetUp() override {
+    PlanFixture::SetUp();
+    engine::AudioSystem::SetOutput(std::make_unique<room_test::HeardOutput>(heard));
+  }
+  void TearDown() override {
+    engine::AudioSystem::SetOutput(std::make_unique<engine::SilentAudioOutput>());
+    PlanFixture::TearDown();
+  }
+  int Heard(const std::string& clip) const {
+    auto it = heard.find(clip);
+    return it == heard.end() ? 0 : it->second;
+  }
+  std::map<std::string, int> heard;
+
   // The room after the first stage, owning `brooms` and accessories 1 to 5, with `set` equipped.
   static testing_support::PlanStart Room(std::vector<int> brooms, Set set) {
     return {"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon", [brooms, set] {
@@ -42,6 +60,25 @@ class CustomizePlayTest : public testing_support::PlanFixture {
     return GameInstance::BroomSettingStatusManager()->GetEquipedID();
   }
   static BroomCustomizationUIController* Board() { return engine::FindObjectOfType<BroomCustomizationUIController>(); }
+  // The stored sets in the order the board asked for them.
+  static std::vector<std::string> StoredSets(const testing_support::PlanRun& run) {
+    std::vector<std::string> stored;
+    for (const auto& line : run.log)
+      if (line.rfind("SetEquipedID:", 0) == 0) stored.push_back(line.substr(13));
+    return stored;
+  }
+  // The template name of a broom model ("PF_Broom_02_Bronze (Clone)" -> 2), 0 for none.
+  static int BroomOfModel(const engine::GameObject* model) {
+    if (!model) return 0;
+    const std::string& name = model->name();
+    const size_t at = name.find("PF_Broom_");
+    return at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 9);
+  }
+  // The broom the mascot's broom panel shows.
+  static int MascotPanelBroom() {
+    auto* panel = engine::FindObjectOfType<BroomStatusQuibPart>(true);
+    return panel ? BroomOfModel(panel->instantiateBroom.get()) : 0;
+  }
   // The "currentModSlot:" lines in order.
   static std::vector<int> SlotSteps(const testing_support::PlanRun& run) {
     std::vector<int> slots;
@@ -110,24 +147,76 @@ std::string PressSlot(int accessory) {
   return "press path ModList/ModListSlot_0" + std::to_string(accessory) + "\nwait 1\n";
 }
 
+// Each change is in the save file at once: the game is started again from the file after each.
 TEST_F(CustomizePlayTest, EquipUnequipAndResetAreEachStoredInTheFile) {
-  // Slot 0 is selected on entering the accessories: 1 on, 1 again off, 1 on, 2 swaps in, reset.
-  const std::string plan = std::string(kOpen) + kToAccessories + PressSlot(1) + PressSlot(1) + PressSlot(1) +
-                           PressSlot(2) + "press path ModList/ResetButton\nwait 1\n";
-  const auto run = RunPlan(plan, Room({}, {1, 0, 0, 0, 0, 0}));
-  ASSERT_TRUE(run.ok()) << run;
-  std::vector<std::string> stored;
-  for (const auto& line : run.log)
-    if (line.rfind("SetEquipedID:", 0) == 0) stored.push_back(line.substr(13));
-  EXPECT_EQ(stored, (std::vector<std::string>{"1,1,0,0,0,0", "1,0,0,0,0,0", "1,1,0,0,0,0", "1,2,0,0,0,0",
-                                              "1,0,0,0,0,0"}));
+  const auto equip = RunPlan(std::string(kOpen) + "equip accessory 1 slot 0\nequip accessory 3 slot 2\n",
+                             Room({}, {1, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(equip.ok()) << equip;
+  EXPECT_TRUE(equip.Logged("driver: equip accessory 3 slot 2")) << equip;
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_EQ(SavedSet(), (Set{1, 1, 0, 3, 0, 0}));
+
+  const testing_support::PlanStart again{"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon"};
+  engine::Engine::Reset();
+  GameInstance::Clear();
+  StartAt(again);
+  const auto unequip = Play(std::string(kOpen) + "unequip slot 0\n");
+  ASSERT_TRUE(unequip.ok()) << unequip;
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_EQ(SavedSet(), (Set{1, 0, 0, 3, 0, 0}));
+
+  engine::Engine::Reset();
+  GameInstance::Clear();
+  StartAt(again);
+  const auto reset = Play(std::string(kOpen) + "reset accessories\n");
+  ASSERT_TRUE(reset.ok()) << reset;
   BroomCustomizationUIView* view = Board()->view.get();
-  EXPECT_EQ(view->ListSlot(1)->CurrentState(), ModListSlot::State::Normal) << "the swapped-out accessory is free";
   EXPECT_FALSE(view->modListResetButton->gameObject()->activeSelf());
   const std::string none = GameInstance::LocalizeManager()->GetText(StringID::MENU_LABEL_NONE);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(view->modSlotListView->modNameViews[static_cast<size_t>(i)]->nameText.text->text(), none) << i;
+  ASSERT_TRUE(RunUntilLoaded());
   EXPECT_EQ(SavedSet(), (Set{1, 0, 0, 0, 0, 0}));
+}
+
+// Slot 0 is selected on entering the accessories: 1 on, 1 again off, 1 on, then 2 in its place.
+TEST_F(CustomizePlayTest, TheSameAccessoryPressedAgainTakesItOffAndOnceMorePutsItBack) {
+  const std::string plan = std::string(kOpen) + kToAccessories + PressSlot(1) + PressSlot(1) + PressSlot(1) + PressSlot(2);
+  const auto run = RunPlan(plan, Room({}, {1, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_EQ(StoredSets(run), (std::vector<std::string>{"1,1,0,0,0,0", "1,0,0,0,0,0", "1,1,0,0,0,0", "1,2,0,0,0,0"}));
+  EXPECT_EQ(Heard("SE_Room_Equip"), 3);
+  EXPECT_EQ(Heard("SE_Room_Unequip"), 1);
+  BroomCustomizationUIView* view = Board()->view.get();
+  EXPECT_EQ(view->ListSlot(1)->CurrentState(), ModListSlot::State::Normal) << "the swapped-out accessory is free";
+  EXPECT_TRUE(view->modListResetButton->gameObject()->activeSelf());
+}
+
+// A five-slot broom's accessories on slots 4 and 5 come off when a three-slot broom is
+// chosen; the mascot's panel names the new broom at once.
+TEST_F(CustomizePlayTest, FromFiveSlotsToThreeTheLastTwoComeOffAndTheMascotShowsTheNewBroom) {
+  const auto run = RunPlan(std::string(kOpen) + "equip broom 2\n", Room({2, 14}, {14, 1, 2, 3, 4, 5}));
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("driver: equip broom 2")) << run;
+  EXPECT_EQ(MascotPanelBroom(), 2);
+  EXPECT_EQ(BroomOfModel(Board()->view->equipedBroom.get()), 2);
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_EQ(SavedSet(), (Set{2, 1, 2, 3, 0, 0}));
+}
+
+// The broom rows shrink while the board is open (a master-data refresh): the chosen broom is
+// refused, the broom settings put back broom 1, and the board and the mascot show broom 1.
+TEST_F(CustomizePlayTest, ARefusedSetShowsTheBroomTheSettingsPutBack) {
+  StartAt(Room({2}, {1, 0, 0, 0, 0, 0}));
+  auto opened = Play(std::string(kOpen) + kChoose + "stick right\n");
+  ASSERT_TRUE(opened.ok()) << opened;
+  GameInstance::BroomSettingStatusManager()->broomStatusArray.resize(1);
+  const auto run = Play("press path BroomEditRoot/SubmitButton\nwait 1\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("SetEquipedID:2,0,0,0,0,0")) << run;
+  EXPECT_EQ(GameInstance::BroomSettingStatusManager()->GetEquipedID()[0], 1);
+  EXPECT_EQ(BroomOfModel(Board()->view->equipedBroom.get()), 1);
+  EXPECT_EQ(MascotPanelBroom(), 1);
 }
 
 TEST_F(CustomizePlayTest, AnAccessoryOnAnotherSlotStaysWhereItIs) {
@@ -139,3 +228,4 @@ TEST_F(CustomizePlayTest, AnAccessoryOnAnotherSlotStaysWhereItIs) {
 }
 
 }  // namespace
+

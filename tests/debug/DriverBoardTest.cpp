@@ -21,6 +21,8 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
+#include "flight/rig/PlayerHandStateChanger.h"
+#include "core/sceneflow/GameManager.h"
 
 namespace {
 
@@ -96,6 +98,20 @@ TEST_F(DriverBoardTest, AButtonThePointerCannotReachFailsThePlanNamingWhatBlocks
     EXPECT_EQ(DriverBoardSceneManager::presses, std::vector<std::string>{"StartButton"});
     EXPECT_EQ(run.exitStatus, driver::PlanRunner::kFailedExitStatus);
   }
+}
+
+// From the wand's tip, as in the private room, the ray's start swings with the hand: a button
+// close by and below the hand, in front of a wall, is pressed where a person would press it,
+// and so is one across the room.
+TEST_F(DriverBoardTest, FromTheWandsTipANearLowButtonInFrontOfAWallIsPressed) {
+  StartBoard();
+  auto* hands = dynamic_cast<PlayerHandStateChanger*>(GameInstance::GameManager()->playerHandStateChanger.get());
+  ASSERT_NE(hands, nullptr);
+  ASSERT_NE(hands->PlayerHand_GripWand_TipTransform2(), nullptr);
+  GameInstance::UIRaycastManager()->DominantHandRaycaster->RayCreater(hands->PlayerHand_GripWand_TipTransform2());
+  const auto run = Play("press Near\npress Start\npress Near\n", 30);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_EQ(DriverBoardSceneManager::presses, (std::vector<std::string>{"NearButton", "StartButton", "NearButton"}));
 }
 
 // A button whose collider was removed cannot be pressed, though its label still shows; the

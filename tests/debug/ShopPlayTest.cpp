@@ -38,12 +38,11 @@ TEST_F(ShopPlayTest, AfterTheFirstStageABroomAndAnAccessoryAreBoughtAndSaved) {
   ASSERT_TRUE(RunUntilLoaded());
   // The shop's first-time video is answered elsewhere: the driver's aim misses its OK button,
   // which the dialog puts beside the player's hand on the shop's side.
-  Restart({kRoom.masterScene, kRoom.childScene,
-           [] { GameInstance::SaveDataManager()->ClearMyRoomTutorial(SaveDataManager::MyRoomTutorial::VideoShop); }});
+  Restart(kRoom);
   const int earned = save()->GetCurrency()[0];
   ASSERT_GE(earned, 500);
   const auto run = Play(
-      "dialog ok\nroom open shop\nshop buy broom 2\nshop buy accessory 1\nroom close\nroom menu title\n");
+      "dialog ok\nroom open shop\ndialog ok\nshop buy broom 2\nshop buy accessory 1\nroom close\nroom menu title\n");
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_TRUE(run.Logged("購入完了 shopCategory:Broom, id:2, priceOmbraPo:250, priceMagicStone:0")) << run;
   EXPECT_TRUE(run.Logged("購入完了 shopCategory:Mod, id:1, priceOmbraPo:250, priceMagicStone:0")) << run;

@@ -1,11 +1,13 @@
 // Steady frames allocate next to nothing: 1,000 frames of map 05's race after the countdown and
 // of the hunt on map 06 after its first ghosts are out, the driver at the controls, with the job
 // system inline and with workers. The frame loop, the job system, routine waits, the trigger
-// step, the sound step and the scene-type comparisons allocate nothing once warm. What is left
-// (about six a frame) is game code: the hand changer's update, a clean-up step, the course
-// rings' lit and dimmed lists, the driver's target list and item boxes coming back through
-// Instantiate. The bound keeps it from growing back; the failure message lists where the
-// allocations come from.
+// step, the sound step, the scene-type comparisons, the hands' finger bending, the particle and
+// trail steps, the course rings' lighting and the driver allocate nothing once warm. What is
+// left (between two and three a frame) comes with events, not with every frame: item boxes
+// coming back through Instantiate a while after they are taken (and the boxes taken being
+// destroyed), the pointer's hover handlers called over a copy of their list, and particle
+// stores growing when an effect bursts. The bound keeps it from growing back; the failure
+// message lists where the allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,7 +43,7 @@ class SteadyFrameAllocationTest : public testing_support::GameFixture, public ::
   int savedWorkers = 0;
 };
 
-constexpr std::uint64_t kMostPerFrame = 8;
+constexpr std::uint64_t kMostPerFrame = 3;
 
 TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocations) {
   StartGame();

@@ -57,27 +57,36 @@ class BoardStep : public Step {
     return context.WaitUntil(false, kBoardSeconds, "the customisation board (" + BoardBusy() + ")");
   }
 
-  // Presses the object at `path` once; Running until done. A press waits until the board has
-  // settled after this step's last press.
-  // A press whose effect showed before it ended is finished first: its trigger is let go.
+  // A press under way is finished first, whatever the step does next: a press whose effect
+  // shows at the trigger's pull (the category wheel) must still let the trigger go. Running
+  // while it is under way.
   Status FinishPress(PlanContext& context) {
     if (!press_) return Status::Done;
     const Status s = context.Run(*press_);
     if (s == Status::Done) {
       press_.reset();
+      completed_ = pressing_;
       settledAt_ = context.StepSeconds() + kSettleSeconds;
     }
-    return s;
+    return s == Status::Failed ? s : (s == Status::Done ? Status::Done : Status::Running);
   }
+  // Presses the object at `path` once: Running until that press is done, then Done once. A
+  // press waits until the board has settled after this step's last press.
   Status PressPath(PlanContext& context, const std::string& path) {
-    if (context.StepSeconds() < settledAt_) return Status::Running;
-    if (!press_) press_ = std::make_unique<Press>(Target::AtPath(path));
-    const Status s = context.Run(*press_);
-    if (s == Status::Done) {
-      press_.reset();
-      settledAt_ = context.StepSeconds() + kSettleSeconds;
+    if (!press_ && completed_ == path) {
+      completed_.clear();
+      return Status::Done;
     }
-    return s;
+    if (!press_) {
+      if (context.StepSeconds() < settledAt_) return Status::Running;
+      completed_.clear();
+      pressing_ = path;
+      press_ = std::make_unique<Press>(Target::AtPath(path));
+    }
+    const Status s = FinishPress(context);
+    if (s != Status::Done) return s;
+    completed_.clear();
+    return Status::Done;
   }
   // Holds the stick to one side for a frame, then waits for the mascot's next step.
   Status Flick(PlanContext& context, bool right) {
@@ -127,6 +136,7 @@ class BoardStep : public Step {
  private:
   static constexpr float kSettleSeconds = 1.5f;
   std::unique_ptr<Press> press_;
+  std::string pressing_, completed_;
   float settledAt_ = 0;
   bool held_ = false;
   float heldAt_ = 0;

@@ -2,7 +2,8 @@
 // document, holds what the boards' code looks up: each designers' reference and picture set
 // (none missing, none empty, the digit sets complete), the children found by name, a lap row
 // and a lap display for each lap of the longest race, and for every button a collider on the
-// pointer's layer that a ray from in front of the board reaches first.
+// pointer's layer that a ray from in front of the board reaches first; the tutorial flyer's
+// animator, path and sound and the mascot's seat on the race broom are there too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +20,15 @@
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/vcam/SmoothPath.h"
 #include "race/boards/SingleRaceMiniMapCurveLineIcon.h"
 #include "race/hud/SingleRaceTimeDisplayInSprite.h"
+#include "race/opening/VelmaruneController.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -60,6 +64,10 @@ const std::map<std::string, std::set<std::string>>& CheckedTypes() {
       {"RankAndCharacterIcon", {}},
       {"SinglePlayHuntUINumDisplayInSprite", {}},
       {"BuffEffectManager", {}},
+      // The head camera comes from the input manager when the template leaves it out.
+      {"VelmaruneController", {"cameraPos"}},
+      {"SplineFollower", {}},
+      {"RaceBroomChanger", {}},
   };
   return types;
 }
@@ -170,6 +178,17 @@ std::vector<std::string> Faults(engine::GameObject* root) {
       }
       if (type == "SingleRaceRankDisplaySecondVerRankNum" && !o->GetComponent<engine::SpriteRenderer>())
         fault(o, "the rank number has no sprite renderer");
+      // The flyer's animator plays the two moments its steps trigger.
+      if (type == "VelmaruneController") {
+        auto* flyer = static_cast<VelmaruneController*>(c.get());
+        engine::Animator* animator = flyer->animator.get();
+        for (const char* state : {"Flip", "FlyUp"})
+          if (animator && !animator->stateLengths.count(state))
+            fault(o, std::string("the flyer's animator has no \"") + state + "\" state");
+        engine::SplineFollower* follower = flyer->spContrller.get();
+        if (follower && (!follower->path.get() || follower->path->PathLength() <= 0))
+          fault(o, "the flyer's follower has no path to fly");
+      }
       if (type == "SingleRaceMiniMapCurveLine") {
         engine::GameObject* origin = Below(o, "PF_CharaIconOrigin");
         engine::GameObject* face = origin ? Below(origin, "CharaIcon") : nullptr;
@@ -244,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "templates/race/PF_SingleRaceRankDisplaySecondVer", "templates/race/PF_SingleRaceMiniMapCurveLine",
                     "templates/race/PF_SinglePlayFinishUI", "templates/race/PF_PlayerStatusUI",
                     "templates/race/PF_SinglePlayPauseUI", "templates/race/PF_ResultSinglePlayerUI",
-                    "templates/race/PF_ResultSinglePlayerUIAtLumethCup", "templates/race/PF_RacePlayer"),
+                    "templates/race/PF_ResultSinglePlayerUIAtLumethCup", "templates/race/PF_RacePlayer",
+                    "templates/race/PF_RaceBroom", "templates/race/VelmaruneController"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(15); });
 
 class StageDocumentsTest : public testing_support::EngineFixture, public testing::WithParamInterface<const char*> {};

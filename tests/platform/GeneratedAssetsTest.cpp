@@ -1,0 +1,58 @@
+// The meshes and sounds we ship are what their generators make, and every clip list names
+// sound files that are there, decode, and fit their clips.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "engine/Application.h"
+#include "platform/audio/SoundFile.h"
+
+namespace {
+
+std::filesystem::path Root() { return engine::Application::AssetsPath().parent_path(); }
+
+void ExpectToolCheckPasses(const std::string& tool) {
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+  const std::string command = "python3 \"" + (Root() / "tools" / tool).string() + "\" --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command << ": regenerate and commit the files it lists";
+}
+
+TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) { ExpectToolCheckPasses("meshes.py"); }
+
+TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectToolCheckPasses("sounds.py"); }
+
+TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
+  const auto audio = engine::Application::AssetsPath() / "audio";
+  std::set<std::string> named;
+  for (const auto& entry : std::filesystem::directory_iterator(audio)) {
+    if (entry.path().extension() != ".json" || entry.path().stem().string().find("_AC") == std::string::npos) continue;
+    std::ifstream in(entry.path());
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << entry.path();
+    for (const auto& clip : doc.value("audioDataList", nlohmann::json::array())) {
+      const std::string file = clip.value("file", std::string());
+      if (file.empty()) continue;
+      const std::string name = clip.value("audioName", std::string());
+      SCOPED_TRACE(entry.path().filename().string() + " " + name);
+      named.insert(name);
+      std::string error;
+      const auto sound = platform::ReadSoundFile(engine::Application::AssetsPath() / file, error);
+      ASSERT_TRUE(sound) << error;
+      const double length = clip.value("length", 0.0);
+      // Effects are as long as their clips; music beds are shorter loops of them.
+      if (name.rfind("BGM_", 0) == 0) EXPECT_LE(sound->seconds(), length + 0.01);
+      else EXPECT_NEAR(sound->seconds(), length, 0.01);
+    }
+  }
+  // What a player notices most is heard.
+  for (const char* clip : {"SE_All_Gameplay_Start", "SE_All_Gameplay_StartGo", "SE_1PRace_LapCount",
+                           "SE_All_Gameplay_Finish", "JINGLE_1P_Race_End", "SE_1PRace_PassLeyRing_A",
+                           "SE_1PRace_ItemGet", "SE_1PRace_ItemUsing", "SE_1PBattle_Attack", "SE_1PBattle_Hit",
+                           "SE_Room_Hover", "SE_Room_OK", "BGM_Title", "BGM_Room_Default"})
+    EXPECT_TRUE(named.count(clip)) << clip << " has no sound file";
+}
+
+}  // namespace
