@@ -382,7 +382,7 @@ TEST_F(GameRunTest, TheRunEndsWithTheStageResultInPlainWordsAndWhereTheSaveWent)
       {{"--language", "en", "--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
         "--autopilot", "--seconds", "200"},
        {R"(Stage 1 finished in [1-4](st|nd|rd|th) place, in [0-9]+\.[0-9]{2} s\.)",
-        R"(Earned this run: [1-9][0-9]* points and [0-9]+ magic stones; now held: [0-9]+ points and [0-9]+ magic stones\.)",
+        R"(Change this run: \+[1-9][0-9]* points and \+[0-9]+ magic stones; now held: [0-9]+ points and [0-9]+ magic stones\.)",
         "The game was saved in " + saved}},
       {{"--language", "ja", "--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_SinglePlayer_Map_01",
         "--autopilot", "--seconds", "20"},
