@@ -270,6 +270,12 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     error = "--side-by-side needs --window or --capture";
     return std::nullopt;
   }
+  // The headset's runtime feeds the controllers every frame; a driver or an input timeline
+  // feeding the simulated ones at the same time would fight it.
+  if (o.xr && (Driven(o) || !o.inputFile.empty())) {
+    error = "--xr plays on a headset; --autopilot, --plan, --campaign and --input play the simulated one: give one";
+    return std::nullopt;
+  }
   if (!o.choices.empty() && !Driven(o)) {
     error = "--choices answers talks for the driver; give --plan, --campaign or --autopilot too";
     return std::nullopt;

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "net/EnetTransport.h"
 #include "net/RoomServer.h"
 
@@ -129,6 +131,13 @@ int main(int argc, char** argv) {
     if (maxSeconds && std::chrono::steady_clock::now() - start >= std::chrono::seconds(*maxSeconds)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::printf("[room-server] stopped\n");
+  // What the run cost, for the online run's figures.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("[room-server] stopped after %.1f s: cpu %.3f s, %llu bytes sent, %llu bytes received\n", wall, cpu,
+              static_cast<unsigned long long>(transport.BytesSent()), static_cast<unsigned long long>(transport.BytesReceived()));
   return 0;
 }

@@ -212,4 +212,7 @@ void EnetClientTransport::Flush() {
   if (host_) enet_host_flush(host_);
 }
 
+uint64_t EnetServerTransport::BytesSent() const { return host_ ? host_->totalSentData : 0; }
+uint64_t EnetServerTransport::BytesReceived() const { return host_ ? host_->totalReceivedData : 0; }
+
 }  // namespace net

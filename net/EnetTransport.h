@@ -22,6 +22,10 @@ class EnetServerTransport final : public ServerTransport {
   ~EnetServerTransport() override;
   bool ok() const { return host_ != nullptr; }
   uint16_t port() const { return port_; }
+  // Bytes of UDP payload sent and received since the start (ENet's own counters; they wrap
+  // at 4 GiB).
+  uint64_t BytesSent() const;
+  uint64_t BytesReceived() const;
 
   bool Poll(TransportEvent& event) override;
   void Send(PeerId peer, std::span<const uint8_t> data, bool reliable) override;

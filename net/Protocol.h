@@ -50,6 +50,11 @@ constexpr size_t kMaxNicknameBytes = 64;
 // View ids of a player's objects are actor * kViewsPerActor + n (n from 1); room objects use
 // ids below kViewsPerActor.
 constexpr int32_t kViewsPerActor = 1000;
+// Room-object ids from here up to kViewsPerActor are objects of a scene every client loads (a
+// mode's manager, the ghosts of a map): they exist in every room without being created, are
+// driven by the master, and are never created over the network.
+constexpr int32_t kFirstSceneView = 900;
+constexpr bool IsSceneView(int32_t view) { return view >= kFirstSceneView && view < kViewsPerActor; }
 
 struct PlayerInfo {
   int32_t actor = -1;

@@ -224,6 +224,17 @@ void RoomServer::LeaveCurrentRoom(Client& c) {
   RoomListChanged();
 }
 
+RoomServer::Object* RoomServer::FindObject(Room& room, int32_t view) {
+  auto it = room.objects.find(view);
+  if (it != room.objects.end()) return &it->second;
+  if (!IsSceneView(view)) return nullptr;
+  Object& o = room.objects[view];
+  o.view = view;
+  o.roomObject = true;
+  o.scene = true;
+  return &o;
+}
+
 void RoomServer::DestroyObject(Room& room, int32_t view, int32_t except) {
   room.objects.erase(view);
   std::erase_if(room.buffer, [&](const BufferEntry& e) { return e.view == view; });
@@ -277,8 +288,7 @@ void RoomServer::Handle(Client& c, const SetNickname& m) {
 void RoomServer::Handle(Client& c, const Rpc& m) {
   Room* room = RoomOf(c);
   if (!room) return;
-  auto obj = room->objects.find(m.view);
-  if (obj == room->objects.end()) {
+  if (!FindObject(*room, m.view)) {
     Log("call " + EscapeForLog(m.method) + " on unknown view " + std::to_string(m.view) + " from " + Who(c) + " ignored");
     return;
   }
@@ -310,12 +320,12 @@ void RoomServer::Handle(Client& c, const Instantiate& m) {
   if (!room) return;
   if (!config_.allowedResources.count(m.resource)) return Drop(c, DisconnectCause::RuleBroken, "resource \"" + EscapeForLog(m.resource) + "\" is not allowed");
   if (m.roomObject && c.actor != room->master) return Drop(c, DisconnectCause::RuleBroken, "a room object from a client that is not the master");
-  bool idOk = m.roomObject ? (m.view > 0 && m.view < kViewsPerActor)
+  bool idOk = m.roomObject ? (m.view > 0 && m.view < kFirstSceneView)
                            : (m.view / kViewsPerActor == c.actor && m.view % kViewsPerActor != 0);
   if (!idOk) return Drop(c, DisconnectCause::RuleBroken, "view id " + std::to_string(m.view) + " is not the sender's");
   if (room->objects.count(m.view)) return Drop(c, DisconnectCause::RuleBroken, "view id " + std::to_string(m.view) + " taken");
   size_t count = std::count_if(room->objects.begin(), room->objects.end(), [&](auto& kv) {
-    return m.roomObject ? kv.second.roomObject : !kv.second.roomObject && kv.second.creator == c.actor;
+    return m.roomObject ? kv.second.roomObject && !kv.second.scene : !kv.second.roomObject && kv.second.creator == c.actor;
   });
   if (count >= (m.roomObject ? config_.roomObjectLimit : config_.objectsPerActor)) return Drop(c, DisconnectCause::RuleBroken, "too many objects");
   Object o;
@@ -343,9 +353,9 @@ void RoomServer::Handle(Client& c, const Destroy& m) {
 void RoomServer::Handle(Client& c, const Stream& m) {
   Room* room = RoomOf(c);
   if (!room) return;
-  auto it = room->objects.find(m.view);
-  if (it == room->objects.end()) return;
-  Object& o = it->second;
+  Object* found = FindObject(*room, m.view);
+  if (!found) return;
+  Object& o = *found;
   if (Controller(*room, o) != c.actor) {
     if (o.lastController == c.actor && Since(clock_(), o.handedOverAt) < kHandOverGraceMs) return;
     return Drop(c, DisconnectCause::RuleBroken, "stream of view " + std::to_string(m.view) + " it does not control");

@@ -29,7 +29,11 @@ struct RoomServerConfig {
   size_t roomObjectLimit = 64;
   int messagesPerSecond = 600;    // more in one second is a flood
   // What clients may create over the network; anything else is refused.
-  std::set<std::string> allowedResources = {"PF_TestMultiPlayer", "PF_FreeFlightPlayerModel"};
+  std::set<std::string> allowedResources = {"PF_TestMultiPlayer", "PF_FreeFlightPlayerModel",
+                                            // the online ghost battle's player, box and attacks
+                                            "PF_MultiBattlePlayer", "PF_MultiplayerItem_ItemBox", "PF_MultiplayerItem_Bomb",
+                                            "PF_MultiplayerItem_Laser", "PF_MultiplayerItem_Laser_Cone",
+                                            "PF_MultiBattleLockOnGuidedBulletManager", "PF_MultiBattleMagicBulletFiredBullet"};
 };
 
 class RoomServer {
@@ -78,6 +82,7 @@ class RoomServer {
     Quat rotation;
     int32_t lastController = 0;  // streams from it are let through silently for a moment
     uint32_t handedOverAt = 0;
+    bool scene = false;  // a scene view: not counted against the room-object limit
   };
   struct BufferEntry {
     bool isObject = false;
@@ -122,6 +127,8 @@ class RoomServer {
   void LeaveCurrentRoom(Client& c);
   void DestroyObject(Room& room, int32_t view, int32_t except);
   Room* RoomOf(const Client& c);
+  // The room's object of a view id; a scene view is made on first use as a room object.
+  Object* FindObject(Room& room, int32_t view);
   int32_t Controller(const Room& room, const Object& o) const { return o.owner != 0 ? o.owner : room.master; }
   PlayerInfo InfoOf(const Client& c) const;
 

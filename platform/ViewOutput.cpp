@@ -1,5 +1,7 @@
 #include "platform/ViewOutput.h"
 
+#include "engine/Files.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "platform/input/SdlInput.h"
@@ -65,6 +68,7 @@ void ViewOutput::Frame() {
   std::vector<EyeView> eyes;
   if (settings_.sideBySide) eyes = {{-kHalfEyeDistance, 0.0f, 0.5f}, {kHalfEyeDistance, 0.5f, 0.5f}};
   else eyes = {{}};
+  renderer_->SetListing(shotDue);
   renderer_->Render(target_, eyes);
   if (settings_.window) {
     target_.ShowOnScreen(w, h);
@@ -83,6 +87,11 @@ void ViewOutput::WriteScreenshot() {
   std::string error;
   if (WritePng(path, target_.Read(), error)) {
     ++shots_;
+    // Beside each picture, what it holds: a shape that needs explaining can be found by name.
+    std::string listing;
+    for (const std::string& line : renderer_->drawnList()) listing += line + "\n";
+    auto text = path;
+    engine::Files::WriteAll(text.replace_extension(".txt"), listing);
     engine::Debug::Log("[Render] screenshot " + path.string());
   } else {
     engine::Debug::LogWarning("[Render] the screenshot could not be written: " + error);

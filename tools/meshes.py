@@ -192,7 +192,13 @@ def meshes():
         "SM_ShineBall": sphere(0.5, 8, 12),
         "SM_BattleBullet": sphere(0.15, 5, 8),
         "SM_HuntGhost": ghost(),
-        "SM_Leyline": cylinder(0.05, 1),
+        # Lines between brooms are scaled by 0.1 across and by 0.1 x their length along z from
+        # where they start: 10 m of mesh along +z, 3 cm thick once scaled.
+        "SM_Leyline": cylinder(0.3, 10, 8).rotated_x(90).moved(dz=5),
+        # The pointer's laser points backwards from the hand, 0.6 m long (its length and width
+        # are scaled as it aims); the marker is a dot where it hits.
+        "SM_PointerLaser": cylinder(0.03, 0.6, 8).rotated_x(90).moved(dz=-0.3),
+        "SM_PointerMarker": sphere(0.01, 4, 8),
         "SM_QuibStand": cylinder(0.12, 0.05, 12),
         "SM_QuibWatch": torus(0.035, 0.008, 12, 6),
         "SM_QuibBracelet": torus(0.04, 0.006, 12, 6),
@@ -263,7 +269,7 @@ def materials():
         "M_PointerLaser": ("additive", [0.5, 0.8, 1.0, 0.7]),
         "M_PointerHit": ("additive", [0.7, 0.9, 1.0, 0.9]),
         "M_WandLaser": ("additive", [1.0, 0.7, 0.9, 0.7]),
-        "M_WandEnergyBall": ("additive", [1.0, 0.8, 0.95, 0.9]),
+        "M_WandEnergyBall": ("additive", [1.0, 0.6, 0.9, 0.45]),
         "M_QuibStand": ("lit", [0.6, 0.5, 0.4]),
         "M_QuibWatch": ("lit", [0.85, 0.75, 0.35]),
         "M_QuibBracelet": ("lit", [0.8, 0.7, 0.4]),

@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import room_scenes_customize  # noqa: E402
 import room_scenes_map  # noqa: E402
+import room_scenes_online  # noqa: E402
 import room_scenes_quib  # noqa: E402
 import room_scenes_shop  # noqa: E402
 
@@ -244,6 +245,7 @@ def master_scene(locale):
     ] + [room_object(*o) for o in ROOM_OBJECTS]
     room_scenes_shop.extend_room(objects, locale, sys.modules[__name__])
     room_scenes_customize.extend_room(objects, locale, sys.modules[__name__])
+    room_scenes_online.extend_room(objects, locale, sys.modules[__name__])
     room_scenes_quib.link_room_objects(objects)
     # The room always loads with one of its four lighting scenes.
     return {"childScenes": {"required": True, "accepts": ["SC_MyRoom_LIGHTING_*"]}, "objects": objects}

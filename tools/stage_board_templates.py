@@ -269,12 +269,52 @@ def save_failed_notice(board):
     return notice
 
 
+def result_parts(b):
+    """The parts both result boards share, built below what each shows of its own; the
+    references as (leading, trailing) fields of the board's controller."""
+    score = stage_score_view(b, [-0.55, 0.05, 0])
+    tasks = task_list(b, position=[-0.55, 0.05, 0])
+    panel, first = reward_panels(b)
+    nxt, nxt_on, rty, rty_on = final_buttons(b, "", "")
+    icon, box = swap_control(b)
+    path, cart = partner_path(b)
+    notice = save_failed_notice(b)
+    leading = {
+        "stageScoreView": score.path, "taskListView": tasks.path,
+        "rewardInThisTimePanel": panel.path, "rewardInFirstTimePanel": first.path,
+        "btnRetry": rty.path, "btnRetryOnImage": rty_on.path,
+        "btnNextAdventure": nxt.path, "btnNextAdventureOnImage": nxt_on.path,
+    }
+    trailing = {
+        "partnerMovePath": path.path, "partnerMoveTarget": cart.path,
+        "uiChangeIcon": icon.path, "boxColliderScoreAndTaskList": box.path,
+        "saveFailedNotice": notice.path,
+    }
+    return leading, trailing
+
+
+def result_controller(board, kind, title, own):
+    leading, trailing = result_parts(board)
+    board.add(dict({"type": kind, "title": title.path}, **leading, **own, **trailing))
+    return board
+
+
+def lap_times(t, top):
+    return [time_display(t, f"LapTime{i + 1}", [0.27, top - 0.08 * i, 0]).path for i in range(LAPS)]
+
+
+RANK_SPRITES = {
+    "spriteRankNumArray": [f"UI_Result_Rank_{n}" for n in range(1, 5)],
+    "spriteRankDecorationArray": [f"UI_Result_RankDecoration_{n}" for n in range(1, 5)],
+}
+
+
 def result_board():
     b = Node("PF_ResultSinglePlayerUI", active=False)
     title = sprite(b.child("Title", position=[0, 0.5, 0]), "UI_Result_Title")
     race = b.child("AllObjectAtRace")
     t = race.child("Time", position=[0, 0.25, 0])
-    laps = [time_display(t, f"LapTime{i + 1}", [0.27, 0.1 - 0.08 * i, 0]).path for i in range(LAPS)]
+    laps = lap_times(t, 0.1)
     total = text(t.child("TotalTime", position=[0, -0.2, 0]), "")
     rank = race.child("Rank", position=[0, -0.05, 0])
     rank_num = sprite(rank.child("RankNum"), "UI_Result_Rank_1")
@@ -285,32 +325,15 @@ def result_board():
     rare = number_display(ghosts, "RareGhostKills", [0.1, -0.06, 0], "UI_HuntKillBoard")
     hunt_time = hunt.child("TotalTimeAtHunt", position=[0, 0.2, 0])
     hunt_text = text(hunt_time.child("Text"), "")
-    score = stage_score_view(b, [-0.55, 0.05, 0])
-    tasks = task_list(b, position=[-0.55, 0.05, 0])
-    panel, first = reward_panels(b)
-    nxt, nxt_on, rty, rty_on = final_buttons(b, "", "")
-    icon, box = swap_control(b)
-    path, cart = partner_path(b)
-    notice = save_failed_notice(b)
-    b.add({
-        "type": "ResultSinglePlayerUIController",
-        "title": title.path, "stageScoreView": score.path, "taskListView": tasks.path,
-        "rewardInThisTimePanel": panel.path, "rewardInFirstTimePanel": first.path,
-        "btnRetry": rty.path, "btnNextAdventure": nxt.path,
-        "btnNextAdventureOnImage": nxt_on.path, "btnRetryOnImage": rty_on.path,
+    return result_controller(b, "ResultSinglePlayerUIController", title, dict({
         "allObjectAtRace": race.path, "rank": rank.path, "rankNum": rank_num.path,
         "rankDecoration": rank_deco.path, "time": t.path, "lapTimeTextArray": laps,
         "textTotalTimeAtRace": total.path,
-        "spriteRankNumArray": [f"UI_Result_Rank_{n}" for n in range(1, 5)],
-        "spriteRankDecorationArray": [f"UI_Result_RankDecoration_{n}" for n in range(1, 5)],
+    }, **RANK_SPRITES, **{
         "allObjectAtHunt": hunt.path, "ghostKillsParent": ghosts.path,
         "textNormalGhostKills": normal.path, "textRareGhostKills": rare.path,
         "totalTimeAtHuntParent": hunt_time.path, "textTotalTimeAtHunt": hunt_text.path,
-        "partnerMovePath": path.path, "partnerMoveTarget": cart.path,
-        "uiChangeIcon": icon.path, "boxColliderScoreAndTaskList": box.path,
-        "saveFailedNotice": notice.path,
-    })
-    return b
+    }))
 
 
 def plate(parent, index, position):
@@ -319,13 +342,9 @@ def plate(parent, index, position):
     num = sprite(p.child("RankNum", position=[-0.08, 0, 0]), "UI_Result_Rank_1")
     deco = sprite(p.child("RankDecoration", position=[-0.08, 0, 0.001]), "UI_Result_RankDecoration_1")
     icon = sprite(p.child("Icon", position=[0.06, 0, 0]), "UI_CharaIcon_PLAYER")
-    p.add({
-        "type": "RankAndCharacterIcon",
-        "rankNum": num.path, "rankDecoration": deco.path, "icon": icon.path,
-        "spriteRankNumArray": [f"UI_Result_Rank_{n}" for n in range(1, 5)],
-        "spriteRankDecorationArray": [f"UI_Result_RankDecoration_{n}" for n in range(1, 5)],
-        "spriteCharacterIconArray": [f"UI_CharaIcon_{c}" for c in CHARACTERS],
-    })
+    p.add(dict({"type": "RankAndCharacterIcon", "rankNum": num.path, "rankDecoration": deco.path,
+                "icon": icon.path}, **RANK_SPRITES,
+               spriteCharacterIconArray=[f"UI_CharaIcon_{c}" for c in CHARACTERS]))
     return p
 
 
@@ -337,28 +356,12 @@ def cup_result_board():
     plates = [plate(plates_parent, 0, [0, 0.05, 0])]
     plates += [plate(plates_parent, i, [-0.4 + 0.4 * (i - 1), -0.184, 0]) for i in (1, 2, 3)]
     t = b.child("Time", position=[0, -0.15, 0])
-    laps = [time_display(t, f"LapTime{i + 1}", [0.27, 0.05 - 0.08 * i, 0]).path for i in range(LAPS)]
+    laps = lap_times(t, 0.05)
     total = text(t.child("TotalTime", position=[0, -0.22, 0]), "")
-    score = stage_score_view(b, [-0.55, 0.05, 0])
-    tasks = task_list(b, position=[-0.55, 0.05, 0])
-    panel, first = reward_panels(b)
-    nxt, nxt_on, rty, rty_on = final_buttons(b, "", "")
-    icon, box = swap_control(b)
-    path, cart = partner_path(b)
-    notice = save_failed_notice(b)
-    b.add({
-        "type": "ResultSinglePlayerUIControllerAtLumethCup",
-        "title": title.path, "stageScoreView": score.path, "taskListView": tasks.path,
-        "rewardInThisTimePanel": panel.path, "rewardInFirstTimePanel": first.path,
-        "btnRetry": rty.path, "btnRetryOnImage": rty_on.path,
-        "btnNextAdventure": nxt.path, "btnNextAdventureOnImage": nxt_on.path,
+    return result_controller(b, "ResultSinglePlayerUIControllerAtLumethCup", title, {
         "time": t.path, "lapTimeTextArray": laps, "textTotalTime": total.path,
         "rankAndCharacterIconArray": [p.path for p in plates],
-        "partnerMovePath": path.path, "partnerMoveTarget": cart.path,
-        "uiChangeIcon": icon.path, "boxColliderScoreAndTaskList": box.path,
-        "saveFailedNotice": notice.path,
     })
-    return b
 
 
 def manual(parent, owner_path):

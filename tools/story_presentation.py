@@ -73,6 +73,10 @@ def windows_template(cast):
                     [speech_window(k) for k in range(1, WINDOW_COUNT + 1)]}
 
 
+# The point at a character's eyes that others turn to ("look Quib" in the script).
+LOOK_POINT = "LookAt_"
+
+
 def character_name(tag):
     return "PF_AdvCharacter_" + tag
 
@@ -111,7 +115,8 @@ def character_parts(cid, name):
         animator["humanBones"] = ["%s/%s" % (name, path) for bone_id, path in CHEST_BONES.values()]
         components.append({"type": "HeadLookIKController", "lowerChestWeight": 0.3, "upperChestWeight": 0.5,
                            "chestUpperVector": [-1, 0, 0]})
-    children = [{"name": "VoicePosition", "position": [0, HEAD_HEIGHT.get(cid, 1.5), 0]}]
+    children = [{"name": "VoicePosition", "position": [0, HEAD_HEIGHT.get(cid, 1.5), 0]},
+                {"name": LOOK_POINT + name[len("PF_AdvCharacter_"):], "position": [0, HEAD_HEIGHT.get(cid, 1.5), 0]}]
     if cid in OWN_BROOM_SEAT:
         # Where a timeline hangs a broom on the small ones (the witches' rig has its own).
         children.append({"name": "BroomPosition", "position": OWN_BROOM_SEAT[cid]})

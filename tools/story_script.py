@@ -1,13 +1,32 @@
 #!/usr/bin/env python3
-"""Writes the talk scenes that exist so far: the talk master scene in both languages, the
-first tutorial's coming-home talk and the first episode's going-out talk, their script rows
-(assets/data/story/*.csv) and the conversation characters' templates.
+"""Writes every talk scene from the story's script (story/script/*.txt, one file a scene): the
+six talk tables (assets/data/story/*.csv), the 35 talk child scenes and the two talk master
+scenes (assets/scenes/), the conversation characters' and the speech windows' templates.
+
+A script file is a header, "---", then a row a line:
+
+    scene SC_Episode_01_GoScene          the talk child scene
+    stage 1 / part 0                     its stage and part (0 going out, 1 coming home)
+    setting ...                          where and when (for the writers)
+    cast Mirt 1, Quib 2                  who stands at which stand point
+    object CupPoster show                a scripted object (tools/story_objects.py)
+    ---
+    Mirt [motion 9, face 2] @3 look Quib: 日本語 | English      a line (stand point and look optional)
+    stage Quib [motion 2] look Mirt      a character placed or turned without a line
+    move @3                              the player walks to stand point 3
+    music BGM_ADV_Enjoy / music stop     music from the next row on
+    serious on / serious off             serious mode from the next row on
+    play CupPoster                       starts the object with the next row (a line or wait)
+    wait                                 a silent row that holds while an object plays
+    choice / - 日本語 | English / end     two or three branches, each a few indented rows
 
 Row ids follow one rule: a line's text and voice id is its line number (101004), its control
 row id is the line number x 10, and staging or choice rows between two lines take the ids
-after the line before them (+1 ... +9).
+after the line before them (+1 ... +9). Each line takes the next clip of its scene's clip
+enum (core/audio/clips/), so every clip is spoken once. A fault in a script stops the tool
+with its file and line.
 
-    python3 tools/talk_scenes.py
+    python3 tools/story_script.py [--out DIR] [--script DIR]
 """
 import csv
 import io
@@ -77,7 +96,7 @@ def clip_names(scene):
 
 
 def parse_options(text, where):
-    """'[motion 3, face 1] @2' -> dict."""
+    """'[motion 3, face 1] @2 look Quib' -> dict."""
     opts = {}
     text = text.strip()
     if text.startswith("["):
@@ -88,12 +107,34 @@ def parse_options(text, where):
                 raise ScriptError("%s: unknown option %r" % (where, key))
             opts[key] = int(value)
         text = text[close + 1:].strip()
-    if text.startswith("@"):
-        opts["position"] = int(text[1:].split()[0])
-        text = text[1:].split(None, 1)[1] if len(text[1:].split()) > 1 else ""
-    if text:
-        raise ScriptError("%s: cannot read %r" % (where, text))
+    words = text.split()
+    while words:
+        word = words.pop(0)
+        if word.startswith("@") and "position" not in opts:
+            try:
+                opts["position"] = int(word[1:])
+            except ValueError:
+                raise ScriptError("%s: cannot read the stand point %r" % (where, word))
+        elif word == "look" and words and "look" not in opts:
+            opts["look"] = words.pop(0)
+        else:
+            raise ScriptError("%s: cannot read %r" % (where, text))
     return opts
+
+
+def look_target(talk, opts, where):
+    """The scene object a row's speaker turns to: a cast member's look point, a scripted
+    object, "OFF" for nobody, or "" (the player's head) when the row names none."""
+    who = opts.get("look")
+    if who is None or who == "You":
+        return ""
+    if who == "off":
+        return "OFF"
+    if who in NAMES and who in talk["cast"]:
+        return presentation.LOOK_POINT + who
+    if who in talk["objects"]:
+        return who
+    raise ScriptError("%s: unknown look target %r (not in the cast or the objects)" % (where, who))
 
 
 def parse_script(path):
@@ -188,7 +229,10 @@ def parse_script(path):
         if word == "move":
             if ":" in text:
                 raise ScriptError("%s: a move row has no text" % where)
-            target.append({"kind": "move", "position": parse_options(text[4:], where).get("position"), "where": where})
+            opts = parse_options(text[4:], where)
+            if set(opts) - {"position", "look"}:
+                raise ScriptError("%s: a move row takes only a stand point and whom to face" % where)
+            target.append({"kind": "move", "position": opts.get("position"), "opts": opts, "where": where})
             continue
         if word == "stage":
             who = text.split()[1]
@@ -303,7 +347,8 @@ def build_rows(talks):
                 if position is None:
                     raise ScriptError("%s: %s has no stand point in this scene" % (row["where"], who))
                 base.update(name_id=NAMES[who], face_id=opts.get("face", 0), motion_id=opts.get("motion", 3),
-                            position=position, text_id=row["line"], voice_id=row["line"])
+                            position=position, text_id=row["line"], voice_id=row["line"],
+                            look_target=look_target(talk, opts, row["where"]))
                 texts.append((row["line"],) + row["text"])
                 voices.append((row["line"], row["clip"]))
             elif kind == "stage":
@@ -312,11 +357,13 @@ def build_rows(talks):
                 if position is None:
                     raise ScriptError("%s: %s has no stand point in this scene" % (row["where"], who))
                 base.update(name_id=NAMES[who], motion_id=row["opts"].get("motion", 1), face_id=row["opts"].get("face", 0),
-                            position=position)
+                            position=position, look_target=look_target(talk, row["opts"], row["where"]))
             elif kind == "move":
+                if "active_object" in pending:
+                    raise ScriptError("%s: a move row starts no object or serious mode" % row["where"])
                 if row["position"] is None:
                     raise ScriptError("%s: a move needs a stand point" % row["where"])
-                base.update(name_id=0, position=row["position"])
+                base.update(name_id=0, position=row["position"], look_target=look_target(talk, row["opts"], row["where"]))
                 player_at = row["position"]
             elif kind == "wait":
                 # The player where they stand, no line and the voice row "-1": the row holds.
@@ -332,6 +379,10 @@ def build_rows(talks):
                 if union is None:
                     raise ScriptError("%s: no row after the choice to join at" % row["where"])
                 base["union_id"] = union["id"]
+                goes = [first["id"] for first in firsts] + [union["id"]]
+                if any(a >= b for a, b in zip(goes, goes[1:])) or goes[0] <= row["id"]:
+                    # The runner skips from a branch's end to the union by these ids.
+                    raise ScriptError("%s: go-to ids %s do not rise from the choice to its union" % (row["where"], goes))
                 for k, (branch, first) in enumerate(zip(row["branches"], firsts), start=1):
                     tid = row["id"] * 10 + k
                     texts.append((tid,) + branch["text"])
@@ -415,6 +466,7 @@ def write_templates():
         write_json(os.path.join(TEMPLATES, name + ".json"), doc)
     write_json(os.path.join(TEMPLATES, presentation.WINDOWS + ".json"), presentation.windows_template(CAST))
     write_json(os.path.join(TEMPLATES, presentation.DONT_TOUCH + ".json"), presentation.dont_touch_template())
+    write_json(os.path.join(TEMPLATES, "AdvChoicesManager.json"), choice_panel())
 
 
 def menu_button(name, y, label):
@@ -529,9 +581,10 @@ def write_child_scene(scene, stage, part, points, scripted=()):
         {"name": "AdventurePartManager", "components": [{"type": "AdventurePartManager"},
                                                        {"type": "EpisodeInfo", "stageID": stage, "advPart": part}]},
         {"template": "templates/story/" + presentation.DONT_TOUCH},
+        # Its tables point at the scene's characters, outside any one template.
         presentation.audio_object(CAST),
         {"template": "templates/story/" + presentation.WINDOWS},
-        choice_panel(),
+        {"template": "templates/story/AdvChoicesManager"},
     ]
     # Stand points in an arc in front of the player's place (0, 0, 2.5), which faces -z.
     for n in range(max(points) + 1):
@@ -548,11 +601,14 @@ def write_child_scene(scene, stage, part, points, scripted=()):
 
 
 def main():
-    global DATA, SCENES, TEMPLATES
+    global DATA, SCENES, TEMPLATES, SCRIPT
     import argparse
     parser = argparse.ArgumentParser(description="Writes the talk scenes from story/script.")
     parser.add_argument("--out", help="write under this folder instead of the checkout (a test compares)")
+    parser.add_argument("--script", help="read the scripts from this folder instead of story/script")
     args = parser.parse_args()
+    if args.script:
+        SCRIPT = args.script
     if args.out:
         DATA = os.path.join(args.out, "data", "story")
         SCENES = os.path.join(args.out, "scenes")

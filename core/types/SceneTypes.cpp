@@ -1,7 +1,7 @@
 #include "core/types/SceneTypes.h"
 
 std::vector<std::string> SceneBuildList() {
-  std::vector<std::string> list(89);
+  std::vector<std::string> list(90);
   for (const auto& e : engine::EnumMembers<ISMS_SceneType>())
     if (engine::ToInt(e.value) >= 0) list[static_cast<size_t>(engine::ToInt(e.value))] = std::string(e.name);
   for (const auto& e : engine::EnumMembers<SC_SceneType>())

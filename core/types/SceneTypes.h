@@ -103,8 +103,9 @@ ENGINE_ENUM(ISMS_SceneType, int, ISMS_SCENE_TYPE_MEMBERS)
   X(SC_FreeFlight_01_Ombrahaven, 86) \
   X(SC_FreeFlight_02_OrvyWorld, 87) \
   X(SC_FreeFlight_03_GiantTree, 88) \
+  X(SC_MultiBattle_Map_01, 89) \
 
 ENGINE_ENUM(SC_SceneType, int, SC_SCENE_TYPE_MEMBERS)
 
-// The build list: index = scene id value, name = member name (89 scenes).
+// The build list: index = scene id value, name = member name (90 scenes: the online battle map is the last).
 std::vector<std::string> SceneBuildList();

@@ -109,8 +109,11 @@ void MarkFlags(RoomState& room) {
 void DestroyNetworkedObjects() {
   auto views = S().views;
   S().views.clear();
-  for (auto& [id, view] : views)
-    if (view) Object::Destroy(view->gameObject());
+  for (auto& [id, view] : views) {
+    // Scene views belong to their scene, not to the room: they stay for the next room.
+    if (view && net::IsSceneView(id)) S().views[id] = view;
+    else if (view) Object::Destroy(view->gameObject());
+  }
 }
 
 void LeaveRoomLocally() {
@@ -532,9 +535,11 @@ GameObject* NetworkService::Instantiate(const std::string& resource, Vector3 pos
   }
   // Ids of this actor's range (room objects: below the first actor's) not in use.
   int base = roomObject ? 0 : s.localActor * net::kViewsPerActor;
+  // Room objects stay below the scene views' ids.
+  const int serials = roomObject ? net::kFirstSceneView - 1 : net::kViewsPerActor - 1;
   int id = 0;
-  for (int tries = 0; tries < net::kViewsPerActor - 1; ++tries) {
-    s.nextViewSerial = s.nextViewSerial % (net::kViewsPerActor - 1) + 1;
+  for (int tries = 0; tries < serials; ++tries) {
+    s.nextViewSerial = s.nextViewSerial % serials + 1;
     if (!s.views.count(base + s.nextViewSerial)) {
       id = base + s.nextViewSerial;
       break;

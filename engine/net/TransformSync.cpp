@@ -33,10 +33,13 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 void TransformSync::Fields(Archive& ar) {
   ar("syncPosition", syncPosition);
   ar("syncRotation", syncRotation);
+  ar("target", target);
 }
 
+Transform* TransformSync::Synced() const { return target ? target.get() : transform(); }
+
 void TransformSync::OnNetworkSerialize(NetworkStream& stream) {
-  Transform* t = transform();
+  Transform* t = Synced();
   if (stream.IsWriting()) {
     if (syncPosition) {
       Vector3 p = t->localPosition();
@@ -75,7 +78,7 @@ void TransformSync::OnNetworkSerialize(NetworkStream& stream) {
 void TransformSync::Update() {
   auto* view = GetComponent<NetworkView>();
   if (!received_ || (view && view->IsMine())) return;
-  Transform* t = transform();
+  Transform* t = Synced();
   const float dt = Time::deltaTime();
   if (syncPosition && Finite(targetPosition_)) {
     Vector3 from = t->localPosition();

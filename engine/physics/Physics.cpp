@@ -310,6 +310,24 @@ void BoxLeaves(const PhysicsScene& s, const Bounds& bounds, F&& visit) {
 
 enum class TriggerCall { Enter, Stay, Exit };
 
+// Whether the component's type overrides the callback (the base ones do nothing).
+bool Handles(Component* c, TriggerCall call) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Callback = void (*)(Component*, Collider&);
+  switch (call) {
+    case TriggerCall::Enter: return (Callback)(c->*(&Component::OnTriggerEnter)) != (Callback)(&Component::OnTriggerEnter);
+    case TriggerCall::Stay: return (Callback)(c->*(&Component::OnTriggerStay)) != (Callback)(&Component::OnTriggerStay);
+    case TriggerCall::Exit: return (Callback)(c->*(&Component::OnTriggerExit)) != (Callback)(&Component::OnTriggerExit);
+  }
+#pragma GCC diagnostic pop
+#endif
+  (void)c;
+  (void)call;
+  return true;
+}
+
 void CallSide(PhysicsScene& s, Collider* self, GameObject* bodyObject, const Ref<Collider>& selfRef,
               const Ref<Collider>& otherRef, TriggerCall call) {
   // A callback may step the physics again: each depth has its own list.
@@ -325,9 +343,11 @@ void CallSide(PhysicsScene& s, Collider* self, GameObject* bodyObject, const Ref
       --s.receiverDepth;
     }
   } leave{s, receivers};
+  // Only the components that handle the call: a stay between two ghosts is raised every frame
+  // and nobody on either side listens.
   auto collect = [&](GameObject* go) {
     for (auto& c : go->components())
-      if (!Dying(c.get())) receivers.emplace_back(c.get());
+      if (!Dying(c.get()) && Handles(c.get(), call)) receivers.emplace_back(c.get());
   };
   collect(self->gameObject());
   if (bodyObject && bodyObject != self->gameObject()) collect(bodyObject);

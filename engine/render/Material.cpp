@@ -55,4 +55,13 @@ bool Material::HasProperty(const std::string& n) const {
   return floats_.count(id) || colors_.count(id) || vectors_.count(id) || textures_.count(id);
 }
 
+std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(const std::string& n) const {
+  auto it = textures_.find(Shader::PropertyToID(n));
+  return it == textures_.end() ? nullptr : it->second;
+}
+float MaterialPropertyBlock::GetFloat(const std::string& n) const {
+  auto it = floats_.find(Shader::PropertyToID(n));
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
 }  // namespace engine

@@ -77,4 +77,25 @@ class Material {
 
 using MaterialPtr = std::shared_ptr<Material>;
 
+// Per-renderer overrides of material properties: a renderer draws with the block's values over
+// its shared material's, which stays untouched (and shared with every other renderer).
+class MaterialPropertyBlock {
+ public:
+  void SetTexture(const std::string& n, std::shared_ptr<Texture> t) { textures_[Shader::PropertyToID(n)] = std::move(t); }
+  // The block's texture under the name, or nullptr when the block does not override it.
+  std::shared_ptr<Texture> GetTexture(const std::string& n) const;
+  void SetFloat(const std::string& n, float v) { floats_[Shader::PropertyToID(n)] = v; }
+  bool HasFloat(const std::string& n) const { return floats_.count(Shader::PropertyToID(n)) > 0; }
+  float GetFloat(const std::string& n) const;
+  bool isEmpty() const { return textures_.empty() && floats_.empty(); }
+  void Clear() {
+    textures_.clear();
+    floats_.clear();
+  }
+
+ private:
+  std::map<int, std::shared_ptr<Texture>> textures_;
+  std::map<int, float> floats_;
+};
+
 }  // namespace engine

@@ -24,6 +24,12 @@ MaterialPtr Renderer::material() {
   return instanced_[0];
 }
 
+std::shared_ptr<Texture> Renderer::DrawnTexture(const std::string& n) const {
+  if (auto t = propertyBlock_.GetTexture(n)) return t;
+  const MaterialPtr m = sharedMaterial();
+  return m ? m->GetTexture(n) : nullptr;
+}
+
 Bounds Renderer::bounds() const {
   Bounds local = mesh_ ? mesh_->bounds : Bounds{{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
   const Transform* t = transform();

@@ -1,6 +1,7 @@
 #pragma once
 // Renderers as data: an enabled flag, shared materials and their per-renderer copies, a mesh
 // and world bounds. Nothing is drawn headless.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,21 @@ class Mesh {
       : name(std::move(name)), bounds(bounds) {}
   std::string name;
   Bounds bounds;  // local space
+  // Geometry, when the mesh is built in code or read from a model: positions, texture
+  // coordinates (one per position) and triangles (three indices each).
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;
+  // The bounds become those of the vertices.
+  void RecalculateBounds() {
+    if (vertices.empty()) return;
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    bounds = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  }
 };
 using MeshPtr = std::shared_ptr<Mesh>;
 
@@ -30,6 +46,13 @@ class Renderer : public Component {
   void SetSharedMaterials(std::vector<MaterialPtr> ms) { sharedMaterials_ = std::move(ms); instanced_.clear(); }
   // This renderer's own copy of the material (made on first use, as engines do).
   MaterialPtr material();
+
+  // Overrides drawn over the shared material without changing it; an empty block removes them.
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = propertyBlock_; }
+  bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+  // The texture this renderer draws under the name: the block's, else its material's.
+  std::shared_ptr<Texture> DrawnTexture(const std::string& n) const;
 
   MeshPtr sharedMesh() const { return mesh_; }
   void SetSharedMesh(MeshPtr m) { mesh_ = std::move(m); }
@@ -44,6 +67,7 @@ class Renderer : public Component {
   std::vector<MaterialPtr> sharedMaterials_;
   std::vector<MaterialPtr> instanced_;
   MeshPtr mesh_;
+  MaterialPropertyBlock propertyBlock_;
   std::string materialName_;
   std::string meshName_;
 };

@@ -230,6 +230,7 @@ unsigned SceneRenderer::RenderTextureId(const engine::RenderTexture* texture) co
 
 void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes) {
   stats_ = {};
+  drawn_.clear();
   SceneContents scene = ReadScene();
   g_scene = &scene;
   std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
@@ -349,6 +350,7 @@ void SceneRenderer::CollectMeshes(const engine::Camera& camera, const View& view
       NormalMatrix(model, d.normal);
       (look.shader == ShaderKind::Lit || look.shader == ShaderKind::Unlit ? opaque : blended).push_back(d);
       ++stats_.meshes;
+      if (listing_) List(gpu.fromFile ? "mesh" : "box", *r, material ? material->name() : std::string(), view);
       break;  // one material per renderer: our meshes have one part
     }
   }
@@ -492,6 +494,8 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
     AddQuad(corners, uv, color, texture, texture ? TextureMode::Rgba : TextureMode::None,
             look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
     ++stats_.sprites;
+    if (listing_)
+      List(texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
     if (named && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
   }
 }
@@ -569,6 +573,21 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
   glyphs_->Upload();
 }
 
+void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, const View& view) {
+  std::string path;
+  for (const engine::Transform* t = what.transform(); t; t = t->parent())
+    path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+  // How far, and how far off the middle of the view (90 degrees and more: behind the eye).
+  const Vector3 to = what.transform()->position() - view.position;
+  const float distance = to.magnitude();
+  const float off = distance > 1e-4f ? std::acos(std::clamp(Vector3::Dot(to / distance, view.forward), -1.0f, 1.0f)) *
+                                           engine::Mathf::Rad2Deg
+                                     : 0.0f;
+  char tail[64];
+  std::snprintf(tail, sizeof tail, " %.1f m, %.0f deg off the view", distance, off);
+  drawn_.push_back(std::string(kind) + " " + path + (look.empty() ? "" : " " + look) + tail);
+}
+
 void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::function<float(float)>& width,
                               const std::function<Color(float)>& color, const Color& tint, Blend blend, const View& view) {
   if (points.size() < 2) return;
@@ -599,6 +618,8 @@ void SceneRenderer::CollectRibbons(const engine::Camera& camera, const View& vie
     const MaterialLook look = looks_->Look(r->sharedMaterial().get());
     const Color tint = r->sharedMaterial() && r->sharedMaterial()->HasProperty("_Color") ? look.color : Color::white();
     const Blend blend = look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha;
+    if (listing_ && (dynamic_cast<engine::LineRenderer*>(r) || dynamic_cast<engine::TrailRenderer*>(r)))
+      List("ribbon", *r, r->sharedMaterial() ? r->sharedMaterial()->name() : std::string(), view);
     if (auto* line = dynamic_cast<engine::LineRenderer*>(r)) {
       std::vector<Vector3> points = line->GetPositions();
       if (!line->useWorldSpace)

@@ -18,6 +18,7 @@
 
 namespace engine {
 class Camera;
+class Component;
 class Transform;
 class RenderTexture;
 class Texture2D;
@@ -68,6 +69,11 @@ class SceneRenderer {
   void Render(FrameTarget& target, const std::vector<EyeView>& eyes);
 
   const RenderStats& stats() const { return stats_; }
+  // What the next frames draw, one line per object
+  // ("mesh CourseCollision/Rock_01 M_CourseRock 12.5 m, 30 deg off the view"),
+  // for a screenshot's listing; off unless asked for (it costs a string per object).
+  void SetListing(bool on) { listing_ = on; }
+  const std::vector<std::string>& drawnList() const { return drawn_; }
   bool hasFont() const { return glyphs_ != nullptr; }
   // The texture a render texture was drawn into (0 until a camera drew it).
   unsigned RenderTextureId(const engine::RenderTexture* texture) const;
@@ -124,7 +130,11 @@ class SceneRenderer {
     int applyCount = -1;
   };
   std::map<const engine::Texture2D*, Uploaded> textures2D_;
+  void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
+
   RenderStats stats_;
+  bool listing_ = false;
+  std::vector<std::string> drawn_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "engine/Enum.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/WorldLocal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 
@@ -16,6 +17,8 @@ class PlayerStatusUIManager : public engine::Component {
   static constexpr const char* kObjectName = "PF_PlayerStatusUI";
   // Closer than this to the flight model's top speed counts as flying at it.
   static constexpr float kMaxSpeedMargin = 2.5f;
+  // False while an online battle's own player flies (per world: clients run side by side).
+  static inline engine::WorldLocal<bool, struct IsSinglePlayModeSlot> IsSinglePlayMode{true};
 
 #define PLAYER_STATUS_RUN_MEMBERS(X) X(Accelerating, 0) X(SlowDown, 1) X(MaxSpeed, 2) X(Dash, 3)
   ENGINE_ENUM_IN_CLASS(Run, int, PLAYER_STATUS_RUN_MEMBERS)

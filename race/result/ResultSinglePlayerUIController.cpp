@@ -23,21 +23,11 @@
 ENGINE_REGISTER_COMPONENT(ResultSinglePlayerUIController)
 
 void ResultSinglePlayerUIController::Fields(engine::Archive& ar) {
-  ar("title", title);
-  ar("stageScoreView", stageScoreView);
-  ar("taskListView", taskListView);
-  ar("rewardInThisTimePanel", rewardInThisTimePanel);
-  ar("rewardInFirstTimePanel", rewardInFirstTimePanel);
-  ar("btnRetry", btnRetry);
-  ar("btnNextAdventure", btnNextAdventure);
-  ar("btnNextAdventureOnImage", btnNextAdventureOnImage);
-  ar("btnRetryOnImage", btnRetryOnImage);
+  SharedFields(ar);
   ar("allObjectAtRace", allObjectAtRace);
   ar("rank", rank);
   ar("rankNum", rankNum);
   ar("rankDecoration", rankDecoration);
-  ar("time", time);
-  ar("lapTimeTextArray", lapTimeTextArray);
   ar("textTotalTimeAtRace", textTotalTimeAtRace);
   ar("spriteRankNumArray", spriteRankNumArray);
   ar("spriteRankDecorationArray", spriteRankDecorationArray);
@@ -47,10 +37,6 @@ void ResultSinglePlayerUIController::Fields(engine::Archive& ar) {
   ar("textRareGhostKills", textRareGhostKills);
   ar("totalTimeAtHuntParent", totalTimeAtHuntParent);
   ar("textTotalTimeAtHunt", textTotalTimeAtHunt);
-  ar("partnerMovePath", partnerMovePath);
-  ar("partnerMoveTarget", partnerMoveTarget);
-  ar("partnerMoveEasingCurve", partnerMoveEasingCurve);
-  ar("partnerMoveTotalTime", partnerMoveTotalTime);
   ar("showViewTimeWait", showViewTimeWait);
   ar("showViewTimeTitle", showViewTimeTitle);
   ar("showViewTimeTime", showViewTimeTime);
@@ -59,9 +45,6 @@ void ResultSinglePlayerUIController::Fields(engine::Archive& ar) {
   ar("showViewTimeTaskListView", showViewTimeTaskListView);
   ar("showViewTimeAtHuntTime", showViewTimeAtHuntTime);
   ar("showViewGhostKillsTime", showViewGhostKillsTime);
-  ar("uiChangeIcon", uiChangeIcon);
-  ar("boxColliderScoreAndTaskList", boxColliderScoreAndTaskList);
-  ar("saveFailedNotice", saveFailedNotice);
 }
 
 namespace {
@@ -159,7 +142,6 @@ void ResultSinglePlayerUIController::ShowLapTime(SingleRaceTimeDisplayInSprite* 
   t->SetLocalPosition(p);
 }
 
-void ResultSinglePlayerUIController::ShowSaveFailedNotice() { result_board::ShowSaveFailedNotice(saveFailedNotice.get()); }
 
 void ResultSinglePlayerUIController::SetGhostKills(int normal, int rare) {
   normalGhostKills = normal;
@@ -170,18 +152,8 @@ void ResultSinglePlayerUIController::SetTotalTime(float seconds) {
   if (engine::TextMesh* t = textTotalTimeAtHunt.get()) t->SetText(Util::SecondsToMMSSWithMillisecond(seconds));
 }
 
-void ResultSinglePlayerUIController::SetStageScoreViewNewRecord(bool bestRecord, bool bestRingRate) {
-  isBestRecord = bestRecord;
-  isBestRingPassageRate = bestRingRate;
-}
 
-void ResultSinglePlayerUIController::InitRewardInThisTimePanel(const RewardInThisTimePanel::Params& params) {
-  if (rewardInThisTimePanel) rewardInThisTimePanel->SetParams(params);
-}
 
-void ResultSinglePlayerUIController::InitRewardInFirstTimePanel(const RewardInFirstTime::Params& params) {
-  if (rewardInFirstTimePanel) rewardInFirstTimePanel->SetParams(params);
-}
 
 void ResultSinglePlayerUIController::Show() {
   result_board::FillScoreAndTasks(Panels(), stageIDNum, isRace, isBestRecord, isBestRingPassageRate);
@@ -192,25 +164,13 @@ void ResultSinglePlayerUIController::Show() {
   if (SingleRacePartner* p = partner.get()) p->StartMoveAtResult(ObjectOf(partnerMoveTarget));
 }
 
-result_board::ScoreAndTasks ResultSinglePlayerUIController::Panels() const {
-  return {stageScoreView.get(), taskListView.get(), scoreLocalPositionAtAppear, taskListLocalPositionAtAppear,
-          scoreLocalPositionAtHide, taskListLocalPositionAtHide};
-}
 
-void ResultSinglePlayerUIController::Hide() { gameObject()->SetActive(false); }
 
-void ResultSinglePlayerUIController::AdvanceTriggerWaitingEvent() { showViewCurrentStateCompletionTime = 0.0f; }
 
 void ResultSinglePlayerUIController::Update() {
   if (progressState != ProgressState::PARTNER_MOVE_AND_SHOW_VIEW) return;
   const float dt = engine::Time::deltaTime();
-  partnerMove.totalTime = partnerMoveTotalTime;
-  partnerMove.pathLength = partnerMovePathLength;
-  if (partnerMove.Step(dt, partnerMoveEasingCurve, partnerMoveTarget.get())) {
-    if (InGameVoiceManager* v = inGameVoiceManager.get()) v->EndRaceCheerVoice(playerRankNum, false);
-    if (SingleRacePartner* p = partner.get()) p->EndMoveAtResult();
-  }
-  partnerMoveElapsedTime = partnerMove.elapsed;
+  if (StepPartnerMove(dt)) EndPartnerMove(false, playerRankNum);
   if (const auto next = result_board::NextShowState(dt, showViewStateArray, showViewStateTimeDictionary,
                                                     showViewStateArrayCurrentIndex, showViewCurrentState,
                                                     showViewCurrentStateElapsedTime, showViewCurrentStateCompletionTime))
@@ -274,17 +234,6 @@ void ResultSinglePlayerUIController::StartGhostCountUp() {
       });
 }
 
-void ResultSinglePlayerUIController::SwapScoreAndTaskList() {
-  result_board::SwapScoreAndTaskList(Panels(), isCurrentDisplayScore);
-}
 
-void ResultSinglePlayerUIController::OnClickBtnOKInRewardInThisTimePanel() {
-  result_board::ConfirmRewardInThisTime(this, rewardInThisTimePanel.get(), rewardInFirstTimePanel.get(),
-                                        [this] { ShowButtons(); });
-}
 
-void ResultSinglePlayerUIController::OnClickBtnOKInRewardInFirstTimePanel() {
-  result_board::ConfirmRewardInFirstTime(this, rewardInFirstTimePanel.get(), [this] { ShowButtons(); });
-}
 
-void ResultSinglePlayerUIController::ShowButtons() { result_board::ShowButtons(btnRetry.get(), btnNextAdventure.get()); }

@@ -20,23 +20,9 @@
 ENGINE_REGISTER_COMPONENT(ResultSinglePlayerUIControllerAtLumethCup)
 
 void ResultSinglePlayerUIControllerAtLumethCup::Fields(engine::Archive& ar) {
-  ar("title", title);
-  ar("stageScoreView", stageScoreView);
-  ar("taskListView", taskListView);
-  ar("rewardInThisTimePanel", rewardInThisTimePanel);
-  ar("rewardInFirstTimePanel", rewardInFirstTimePanel);
-  ar("btnRetry", btnRetry);
-  ar("btnRetryOnImage", btnRetryOnImage);
-  ar("btnNextAdventure", btnNextAdventure);
-  ar("btnNextAdventureOnImage", btnNextAdventureOnImage);
-  ar("time", time);
-  ar("lapTimeTextArray", lapTimeTextArray);
+  SharedFields(ar);
   ar("textTotalTime", textTotalTime);
   ar("rankAndCharacterIconArray", rankAndCharacterIconArray);
-  ar("partnerMovePath", partnerMovePath);
-  ar("partnerMoveTarget", partnerMoveTarget);
-  ar("partnerMoveEasingCurve", partnerMoveEasingCurve);
-  ar("partnerMoveTotalTime", partnerMoveTotalTime);
   ar("showViewTimeWait", showViewTimeWait);
   ar("showViewTimeTitle", showViewTimeTitle);
   ar("playVoiceTimeDrumRoll", playVoiceTimeDrumRoll);
@@ -49,9 +35,6 @@ void ResultSinglePlayerUIControllerAtLumethCup::Fields(engine::Archive& ar) {
   ar("showViewTimeTime", showViewTimeTime);
   ar("showViewTimeStageScoreView", showViewTimeStageScoreView);
   ar("showViewTimeTaskListView", showViewTimeTaskListView);
-  ar("uiChangeIcon", uiChangeIcon);
-  ar("boxColliderScoreAndTaskList", boxColliderScoreAndTaskList);
-  ar("saveFailedNotice", saveFailedNotice);
 }
 
 namespace {
@@ -181,23 +164,9 @@ void ResultSinglePlayerUIControllerAtLumethCup::SetParams(const Params& params) 
   }
 }
 
-void ResultSinglePlayerUIControllerAtLumethCup::SetStageScoreViewNewRecord(bool bestRecord, bool bestRingRate) {
-  isBestRecord = bestRecord;
-  isBestRingPassageRate = bestRingRate;
-}
 
-void ResultSinglePlayerUIControllerAtLumethCup::InitRewardInThisTimePanel(const RewardInThisTimePanel::Params& params) {
-  if (rewardInThisTimePanel) rewardInThisTimePanel->SetParams(params);
-}
 
-void ResultSinglePlayerUIControllerAtLumethCup::InitRewardInFirstTimePanel(const RewardInFirstTime::Params& params) {
-  if (rewardInFirstTimePanel) rewardInFirstTimePanel->SetParams(params);
-}
 
-result_board::ScoreAndTasks ResultSinglePlayerUIControllerAtLumethCup::Panels() const {
-  return {stageScoreView.get(), taskListView.get(), scoreLocalPositionAtAppear, taskListLocalPositionAtAppear,
-          scoreLocalPositionAtHide, taskListLocalPositionAtHide};
-}
 
 void ResultSinglePlayerUIControllerAtLumethCup::Show() {
   result_board::FillScoreAndTasks(Panels(), stageIDNum, true, isBestRecord, isBestRingPassageRate);
@@ -207,11 +176,8 @@ void ResultSinglePlayerUIControllerAtLumethCup::Show() {
   if (SingleRacePartner* p = partner.get()) p->StartMoveAtResult(ObjectOf(partnerMoveTarget));
 }
 
-void ResultSinglePlayerUIControllerAtLumethCup::Hide() { gameObject()->SetActive(false); }
 
-void ResultSinglePlayerUIControllerAtLumethCup::ShowSaveFailedNotice() { result_board::ShowSaveFailedNotice(saveFailedNotice.get()); }
 
-void ResultSinglePlayerUIControllerAtLumethCup::AdvanceTriggerWaitingEvent() { showViewCurrentStateCompletionTime = 0.0f; }
 
 void ResultSinglePlayerUIControllerAtLumethCup::PlayVoice(Clip clip) {
   if (AudioManager* a = GameInstance::AudioManager()) a->PlaySE_2D(AudioContainerType::MasterScene, clip, kVoiceVolume);
@@ -220,14 +186,8 @@ void ResultSinglePlayerUIControllerAtLumethCup::PlayVoice(Clip clip) {
 void ResultSinglePlayerUIControllerAtLumethCup::Update() {
   if (progressState != ProgressState::PARTNER_MOVE_AND_SHOW_VIEW) return;
   const float dt = engine::Time::deltaTime();
-  partnerMove.totalTime = partnerMoveTotalTime;
-  partnerMove.pathLength = partnerMovePathLength;
-  if (partnerMove.Step(dt, partnerMoveEasingCurve, partnerMoveTarget.get())) {
-    // In the cup the partner cheers without its line (the voice manager knows the flag).
-    if (InGameVoiceManager* v = inGameVoiceManager.get()) v->EndRaceCheerVoice(playerRankNum, true);
-    if (SingleRacePartner* p = partner.get()) p->EndMoveAtResult();
-  }
-  partnerMoveElapsedTime = partnerMove.elapsed;
+  // In the cup the partner cheers without its line (the voice manager knows the flag).
+  if (StepPartnerMove(dt)) EndPartnerMove(true, playerRankNum);
   if (const auto next = result_board::NextShowState(dt, showViewStateArray, showViewStateTimeDictionary,
                                                     showViewStateArrayCurrentIndex, showViewCurrentState,
                                                     showViewCurrentStateElapsedTime, showViewCurrentStateCompletionTime))
@@ -292,19 +252,6 @@ void ResultSinglePlayerUIControllerAtLumethCup::StateAction(ShowViewState state)
   }
 }
 
-void ResultSinglePlayerUIControllerAtLumethCup::SwapScoreAndTaskList() {
-  result_board::SwapScoreAndTaskList(Panels(), isCurrentDisplayScore);
-}
 
-void ResultSinglePlayerUIControllerAtLumethCup::OnClickBtnOKInRewardInThisTimePanel() {
-  result_board::ConfirmRewardInThisTime(this, rewardInThisTimePanel.get(), rewardInFirstTimePanel.get(),
-                                        [this] { ShowButtons(); });
-}
 
-void ResultSinglePlayerUIControllerAtLumethCup::OnClickBtnOKInRewardInFirstTimePanel() {
-  result_board::ConfirmRewardInFirstTime(this, rewardInFirstTimePanel.get(), [this] { ShowButtons(); });
-}
 
-void ResultSinglePlayerUIControllerAtLumethCup::ShowButtons() {
-  result_board::ShowButtons(btnRetry.get(), btnNextAdventure.get());
-}

@@ -13,6 +13,7 @@
 #include "engine/animation/AnimationCurve.h"
 #include "engine/render/TextMesh.h"
 #include "engine/vcam/SmoothPath.h"
+#include "race/result/ResultBoard.h"
 #include "race/result/ResultBoardMotion.h"
 #include "race/result/ResultSinglePlayerUIController.h"
 #include "race/scene/SingleRaceSceneManager.h"
@@ -25,7 +26,7 @@ class SingleRaceTimeDisplayInSprite;
 class StageScoreView;
 class TaskListView;
 
-class ResultSinglePlayerUIControllerAtLumethCup : public engine::Component {
+class ResultSinglePlayerUIControllerAtLumethCup : public ResultBoard {
  public:
   using Params = ResultSinglePlayerUIController::Params;
   using CharacterKey = SingleRaceSceneManager::SingleRaceCharacterKey;
@@ -35,7 +36,6 @@ class ResultSinglePlayerUIControllerAtLumethCup : public engine::Component {
     CharacterKey characterKey = CharacterKey::PLAYER;
     MS_InGame_AC_Enum ACEnum = MS_InGame_AC_Enum::VOD_1PRace_Result_1st;
   };
-  enum class ProgressState { WAIT = 0, PARTNER_MOVE_AND_SHOW_VIEW = 1 };
   enum class ShowViewState {
     WAIT = 0, TITLE = 1, VOICE_DRUM_ROLL = 2, VOICE_WON_PART_1 = 3, VOICE_WON_PART_2 = 4,
     CHARACTER_ICON_OF_TOP = 5, VOICE_RESULT_BY_RANK = 6, CHARACTER_ICON_OF_OTHER = 7,
@@ -43,25 +43,10 @@ class ResultSinglePlayerUIControllerAtLumethCup : public engine::Component {
     REWARD_IN_THIS_TIME_PANEL = 12,
   };
 
-  // Designers' settings.
-  engine::Ref<engine::GameObject> title;
-  engine::Ref<StageScoreView> stageScoreView;
-  engine::Ref<TaskListView> taskListView;
-  engine::Ref<RewardInThisTimePanel> rewardInThisTimePanel;
-  engine::Ref<RewardInFirstTime> rewardInFirstTimePanel;
-  engine::Ref<engine::GameObject> btnRetry;
-  engine::Ref<engine::GameObject> btnRetryOnImage;
-  engine::Ref<engine::GameObject> btnNextAdventure;
-  engine::Ref<engine::GameObject> btnNextAdventureOnImage;
-  engine::Ref<engine::GameObject> time;
-  std::vector<engine::Ref<SingleRaceTimeDisplayInSprite>> lapTimeTextArray;
+  // Designers' settings (beside the shared ones of ResultBoard).
   engine::Ref<engine::TextMesh> textTotalTime;
   // One plate per placing, entry 0 for first place.
   std::vector<engine::Ref<RankAndCharacterIcon>> rankAndCharacterIconArray;
-  engine::Ref<engine::SmoothPath> partnerMovePath;
-  engine::Ref<engine::DollyCart> partnerMoveTarget;
-  engine::AnimationCurve partnerMoveEasingCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
-  float partnerMoveTotalTime = 3.0f;
   float showViewTimeWait = 1.0f;
   float showViewTimeTitle = 0.7f;
   float playVoiceTimeDrumRoll = 11.0f;
@@ -74,57 +59,27 @@ class ResultSinglePlayerUIControllerAtLumethCup : public engine::Component {
   float showViewTimeTime = 0.7f;
   float showViewTimeStageScoreView = 3.0f;
   float showViewTimeTaskListView = 3.0f;
-  engine::Ref<engine::GameObject> uiChangeIcon;
-  engine::Ref<engine::GameObject> boxColliderScoreAndTaskList;
-  // Shown when the race scene could not write the save (the result is kept in memory).
-  engine::Ref<engine::GameObject> saveFailedNotice;
 
   // Given by the race scene.
-  int stageIDNum = 0;
-  std::vector<bool> challengeClearInThisRaceArray = std::vector<bool>(3, false);
-  std::vector<bool> challengeClearInPreviousRaceArray = std::vector<bool>(3, false);
-  bool isBestRecord = false;
-  bool isBestRingPassageRate = false;
   int numOfNPCInThisRace = 0;
   CharacterKey playerPartnerCharacterKey = CharacterKey::MIRT;
 
   // Run-time state.
-  ProgressState progressState = ProgressState::WAIT;
   int playerRankNum = 0;
   std::map<int, CharacterKey> rankAndPartnerCharaKeyDictionary;
   std::map<CharacterKey, MS_InGame_AC_Enum> voiceWon2Dictionary;
   std::map<int, MS_InGame_AC_Enum> voiceResultByRankDictionary;
   std::vector<PartnerVoiceByRankStruct> partnerVoiceByRankStructList;
-  float partnerMoveElapsedTime = 0.0f;
-  float partnerMovePathLength = 0.0f;
   std::vector<ShowViewState> showViewStateArray;
   std::map<ShowViewState, float> showViewStateTimeDictionary;
-  int showViewStateArrayCurrentIndex = 0;
   ShowViewState showViewCurrentState = ShowViewState::WAIT;
-  float showViewCurrentStateElapsedTime = 0.0f;
-  float showViewCurrentStateCompletionTime = 0.0f;
-  bool isCurrentDisplayScore = false;
-  engine::Vector3 scoreLocalPositionAtAppear{};
-  engine::Vector3 taskListLocalPositionAtAppear{};
-  engine::Vector3 scoreLocalPositionAtHide{99999, 99999, 99999};
-  engine::Vector3 taskListLocalPositionAtHide{99999, 99999, 99999};
 
   void Init(int stageID, SingleRacePartner* partnerOfPlayer, InGameAnimationManager* animationManager,
             InGameVoiceManager* voiceManager);
   // Fills the voice tables; with two computer racers the two lower plates move side by side.
   void Init(SingleRaceSceneManager* raceSceneManager, int playerPartnerKey, int numOfNPCInThisRace);
   void SetParams(const Params& params);
-  void SetStageScoreViewNewRecord(bool isBestRecord, bool isBestRingPassageRate);
-  void InitRewardInThisTimePanel(const RewardInThisTimePanel::Params& params);
-  void InitRewardInFirstTimePanel(const RewardInFirstTime::Params& params);
   void Show();
-  void Hide();
-  void ShowSaveFailedNotice();
-  // Ends the current state's wait, so the next state starts on the next frame.
-  void AdvanceTriggerWaitingEvent();
-  void OnClickBtnOKInRewardInThisTimePanel();
-  void OnClickBtnOKInRewardInFirstTimePanel();
-  void SwapScoreAndTaskList();
 
   void Update() override;
   void Fields(engine::Archive& ar) override;
@@ -132,11 +87,6 @@ class ResultSinglePlayerUIControllerAtLumethCup : public engine::Component {
  private:
   void StateAction(ShowViewState state);
   void PlayVoice(MS_InGame_AC_Enum clip);
-  void ShowButtons();
-  result_board::ScoreAndTasks Panels() const;
 
-  engine::Ref<SingleRacePartner> partner;
-  engine::Ref<InGameVoiceManager> inGameVoiceManager;
   engine::Ref<SingleRaceSceneManager> singleRaceSceneManager;
-  result_board::PartnerMove partnerMove;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "race/scene/RaceSetUpSteps.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
 class RaceSetUp {
@@ -22,44 +23,10 @@ class RaceSetUp {
   void GetStageSettingParameter();
   void SelectNPCPartnerInLumethCup();
   bool CheckIsTutorial() const;
-  void InitAtRace();
-  void InitAtHunt();
-  void InitAtTutorial();
-  void InitPassPoint();
-  void InitNPC();
-  void InitPlayer();
-  void InitRaceBroom();
-  void InitButtonSelectWithWand();
-  void InitPositionFlyer();
-  void InitPositionFlyerAtHunt();
-  void InitPartner();
-  void InitStartManager();
-  void InitRank();
-  void InitRaceUITop();
-  void InitRankDisplay();
-  void InitTime();
-  void InitMiniMapCurveLine();
-  void InitPauseUI();
-  void InitFinishUI();
-  void InitRankDictionary();
-  void InitChildSceneManager();
-  void DisableUnnecessaryObjectsInInitAtRace();
-  void DisableUnnecessaryObjectsInInitAtHunt();
-  void DisableUnnecessaryObjectsInInitAtTutorial();
-  void InitBattle();
-  void InitPreRaceManager();
-  void InitPreRaceManagerHunt();
-  void InitDealMagicEffectManager();
-  void InitAnimationManager();
-  void InitAnimationManagerHunt();
-  void InitTandrilLineManager();
-  void InitResultAtRace();
-  void InitResultAtHunt();
-  void InitResultAtLumethCup();
-  void InitNPCObserveMode();
-  void InitDebugPanel();
+#define RACE_SET_UP_DECLARE(name) void name();
+  RACE_SET_UP_STEPS(RACE_SET_UP_DECLARE)
+#undef RACE_SET_UP_DECLARE
   void SetDebugText(int number, const std::string& text);
-  void ShowConfetti();
 
  private:
   SingleRaceSceneManager& scene_;

@@ -396,85 +396,16 @@ void SingleRaceSceneManager::ListShuffle(std::vector<int>& list) {
 
 bool SingleRaceSceneManager::CheckIsTutorial() const { return setUp_->CheckIsTutorial(); }
 
+#define RACE_SET_UP_FORWARD(name) \
+  void SingleRaceSceneManager::name() { setUp_->name(); }
+RACE_SET_UP_STEPS(RACE_SET_UP_FORWARD)
+#undef RACE_SET_UP_FORWARD
+
 void SingleRaceSceneManager::ToDisableObject(const std::string& objectName) {
   if (GameObject* go = GameObject::Find(objectName)) go->SetActive(false);
 }
 
-void SingleRaceSceneManager::InitAtRace() { setUp_->InitAtRace(); }
-
-void SingleRaceSceneManager::InitAtHunt() { setUp_->InitAtHunt(); }
-
-void SingleRaceSceneManager::InitAtTutorial() { setUp_->InitAtTutorial(); }
-
-void SingleRaceSceneManager::InitPassPoint() { setUp_->InitPassPoint(); }
-
-void SingleRaceSceneManager::InitNPC() { setUp_->InitNPC(); }
-
-void SingleRaceSceneManager::InitPlayer() { setUp_->InitPlayer(); }
-
-void SingleRaceSceneManager::InitRaceBroom() { setUp_->InitRaceBroom(); }
-
-void SingleRaceSceneManager::InitButtonSelectWithWand() { setUp_->InitButtonSelectWithWand(); }
-
-void SingleRaceSceneManager::InitPositionFlyer() { setUp_->InitPositionFlyer(); }
-
-void SingleRaceSceneManager::InitPositionFlyerAtHunt() { setUp_->InitPositionFlyerAtHunt(); }
-
-void SingleRaceSceneManager::InitPartner() { setUp_->InitPartner(); }
-
-void SingleRaceSceneManager::InitStartManager() { setUp_->InitStartManager(); }
-
-void SingleRaceSceneManager::InitRank() { setUp_->InitRank(); }
-
-void SingleRaceSceneManager::InitRaceUITop() { setUp_->InitRaceUITop(); }
-
-void SingleRaceSceneManager::InitRankDisplay() { setUp_->InitRankDisplay(); }
-
-void SingleRaceSceneManager::InitTime() { setUp_->InitTime(); }
-
-void SingleRaceSceneManager::InitMiniMapCurveLine() { setUp_->InitMiniMapCurveLine(); }
-
-void SingleRaceSceneManager::InitPauseUI() { setUp_->InitPauseUI(); }
-
-void SingleRaceSceneManager::InitFinishUI() { setUp_->InitFinishUI(); }
-
-void SingleRaceSceneManager::InitRankDictionary() { setUp_->InitRankDictionary(); }
-
-void SingleRaceSceneManager::InitChildSceneManager() { setUp_->InitChildSceneManager(); }
-
-void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtRace() { setUp_->DisableUnnecessaryObjectsInInitAtRace(); }
-
-void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtHunt() { setUp_->DisableUnnecessaryObjectsInInitAtHunt(); }
-
-void SingleRaceSceneManager::DisableUnnecessaryObjectsInInitAtTutorial() { setUp_->DisableUnnecessaryObjectsInInitAtTutorial(); }
-
-void SingleRaceSceneManager::InitBattle() { setUp_->InitBattle(); }
-
-void SingleRaceSceneManager::InitPreRaceManager() { setUp_->InitPreRaceManager(); }
-
-void SingleRaceSceneManager::InitPreRaceManagerHunt() { setUp_->InitPreRaceManagerHunt(); }
-
-void SingleRaceSceneManager::InitDealMagicEffectManager() { setUp_->InitDealMagicEffectManager(); }
-
-void SingleRaceSceneManager::InitAnimationManager() { setUp_->InitAnimationManager(); }
-
-void SingleRaceSceneManager::InitAnimationManagerHunt() { setUp_->InitAnimationManagerHunt(); }
-
-void SingleRaceSceneManager::InitTandrilLineManager() { setUp_->InitTandrilLineManager(); }
-
-void SingleRaceSceneManager::InitResultAtRace() { setUp_->InitResultAtRace(); }
-
-void SingleRaceSceneManager::InitResultAtHunt() { setUp_->InitResultAtHunt(); }
-
-void SingleRaceSceneManager::InitResultAtLumethCup() { setUp_->InitResultAtLumethCup(); }
-
-void SingleRaceSceneManager::InitNPCObserveMode() { setUp_->InitNPCObserveMode(); }
-
-void SingleRaceSceneManager::InitDebugPanel() { setUp_->InitDebugPanel(); }
-
 void SingleRaceSceneManager::SetDebugText(int number, const std::string& text) { setUp_->SetDebugText(number, text); }
-
-void SingleRaceSceneManager::ShowConfetti() { setUp_->ShowConfetti(); }
 
 // ===========================================================================================
 // Pass points, laps and times

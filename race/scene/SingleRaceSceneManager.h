@@ -37,6 +37,7 @@
 #include "flight/move/FlightLookup.h"
 #include "flight/move/RaceWarpReceiver.h"
 #include "flight/status/RaceEndSource.h"
+#include "race/scene/RaceSetUpSteps.h"
 
 namespace engine {
 class GameObject;
@@ -380,52 +381,20 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
 
   // ---- Set-up ----------------------------------------------------------------------------
   bool CheckIsTutorial() const;
-  void InitAtRace();
-  void InitAtHunt();
-  void InitAtTutorial();
-  void InitPassPoint();
-  void InitNPC();
+  // InitAtRace, InitAtHunt, InitAtTutorial, InitPassPoint, InitNPC, InitPlayer, ... (the list
+  // in RaceSetUpSteps.h), carried out by RaceSetUp.
+#define RACE_SET_UP_DECLARE(name) void name();
+  RACE_SET_UP_STEPS(RACE_SET_UP_DECLARE)
+#undef RACE_SET_UP_DECLARE
   void InitItem();
-  void InitPlayer();
-  void InitRaceBroom();
-  void InitButtonSelectWithWand();
-  void InitPositionFlyer();
-  void InitPositionFlyerAtHunt();
-  void InitPartner();
-  void InitStartManager();
-  void InitRank();
-  void InitRaceUITop();
-  void InitRankDisplay();
-  void InitTime();
-  void InitMiniMapCurveLine();
-  void InitPauseUI();
-  void InitFinishUI();
-  void InitRankDictionary();
-  void InitChildSceneManager();
-  void DisableUnnecessaryObjectsInInitAtRace();
-  void DisableUnnecessaryObjectsInInitAtHunt();
-  void DisableUnnecessaryObjectsInInitAtTutorial();
-  void InitBattle();
-  void InitPreRaceManager();
-  void InitPreRaceManagerHunt();
-  void InitDealMagicEffectManager();
   void InitObstacleManager();
-  void InitAnimationManager();
-  void InitAnimationManagerHunt();
   void InitShowItemUIService();
   void InitLeyRingManager();
   void InitCourseOutManager();
   void InitCourseOutUIManager();
-  void InitTandrilLineManager();
   void InitLeyRIngComboUI();
   void InitIngameVoiceManager();
-  void InitResultAtRace();
-  void InitResultAtHunt();
-  void InitResultAtLumethCup();
-  void InitNPCObserveMode();
-  void InitDebugPanel();
   void SetDebugText(int number, const std::string& text);
-  void ShowConfetti();
   static void ToDisableObject(const std::string& objectName);
 
   // ---- Pass points, laps and times -------------------------------------------------------

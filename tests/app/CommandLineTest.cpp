@@ -53,7 +53,6 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--master-scene", "IS_GameInstance"}, "\"IS_GameInstance\" is not a master scene"},
       {{"--master-scene", "None"}, "\"None\" is not a master scene"},
       {{"--master-scene", "SC_SinglePlayer_Map_01"}, "\"SC_SinglePlayer_Map_01\" is not a master scene"},
-      {{"--master-scene", "MS_MultiPlayer_Gameplay_ja_JP"}, "the master scene \"MS_MultiPlayer_Gameplay_ja_JP\" has no scene document"},
       {{"--master-scene", "NoSuchScene"}, "no scene named \"NoSuchScene\""},
       {{"--master-scene", "../scenes/FlightTest"}, "no scene named \"../scenes/FlightTest\""},
       {{"--child-scene", "SC_SinglePlayer_Map_01"}, "--child-scene needs a --master-scene"},
@@ -89,6 +88,8 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
       {{"--capture", "shots", "--capture-every", "-2"}, "bad --capture-every value \"-2\""},
       {{"--capture", ""}, "--capture needs a value, not an empty one"},
       {{"--side-by-side"}, "--side-by-side needs --window or --capture"},
+      {{"--xr", "--autopilot"}, "--xr plays on a headset; --autopilot, --plan, --campaign and --input play the simulated one: give one"},
+      {{"--input", "inputs.txt", "--xr"}, "--xr plays on a headset; --autopilot, --plan, --campaign and --input play the simulated one"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -5,6 +5,11 @@
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "debug/harness/PlanHarness.h"
+#include "engine/Enum.h"
+#include "story/talk/TalkManager.h"
+#include "story/talk/TalkScriptData.h"
+
+#include <map>
 
 namespace {
 
@@ -59,5 +64,97 @@ TEST_P(StoryChainPlayTest, TheTalkIsReadAndLeadsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, StoryChainPlayTest, ::testing::ValuesIn(Campaign()),
                          [](const ::testing::TestParamInfo<ChainStep>& info) { return info.param.scene; });
+
+// The voices a reader who always takes the first answer hears in a talk, in order: the rows
+// walked by the runner's own jump and skip rules.
+std::vector<std::string> FirstAnswerVoices(int stage, int part) {
+  Talk::TalkScriptData data;
+  EXPECT_TRUE(data.LoadFrom(Talk::TalkScriptData::DefaultFolder()));
+  const auto rows = Talk::TalkManager::ResolveRows(data, stage, part, false);
+  std::map<int, size_t> indexOf;
+  for (size_t i = 0; i < rows.size(); ++i) indexOf.emplace(rows[i].id, i);
+  std::vector<std::string> out;
+  int skip = -1, join = 0;
+  for (size_t i = 0; i < rows.size();) {
+    const auto& row = rows[i];
+    if (skip >= 0 && row.id >= skip && row.id < join) {
+      i = indexOf.at(join);
+      skip = -1;
+      continue;
+    }
+    if (!row.text.empty() && !row.voiceFileName.empty()) out.push_back("PlaySE:" + row.voiceFileName);
+    if (row.union_id > 0) {
+      skip = row.choice2_go_to_id >= row.choice1_go_to_id ? row.choice2_go_to_id : -1;
+      join = row.union_id;
+      i = indexOf.at(row.choice1_go_to_id);
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
+class StoryCampaignChainTest : public testing_support::PlanFixture {};
+
+// One game from the opening's request to the ending's: each talk in campaign order is asked
+// for as its predecessor asks (the opening, the stage's result board, the room's map pin, the
+// cup race), read to its end by the driver, and its exit request checked; between talks the
+// save changes as the stages and the cup leave it.
+TEST_F(StoryCampaignChainTest, TheWholeStoryIsReadInCampaignOrder) {
+  StartAt({"MS_Adventure_ja_JP", "SC_Tutorial_00_GoScene"});
+  SaveDataManager* save = GameInstance::SaveDataManager().get();
+  ASSERT_NE(save, nullptr);
+  int talks = 0;
+  for (const ChainStep& step : Campaign()) {
+    SCOPED_TRACE(step.scene);
+    // What the stages before this talk left in the save.
+    for (int s = 1; s <= step.clearedUpTo; ++s)
+      if (save->CheckStageClearCount(s) == 0) save->SetStageClearCount(s, 1);
+    const int episode = step.scene.rfind("SC_Episode_", 0) == 0 ? std::stoi(step.scene.substr(11, 2)) : 0;
+    if (episode >= 15) save->SetPartnersJoinedInLumethCup(episode - 14, true);  // that partner's first cup race
+    if (talks > 0) {
+      auto child = engine::EnumParse<SC_SceneType>(step.scene);
+      ASSERT_TRUE(child.has_value());
+      gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, *child, true);
+      ASSERT_TRUE(RunUntilLoaded(120));
+    }
+    const int from = static_cast<int>(log.Lines().size());
+    const auto run = Play("talk\n", 600);
+    ASSERT_TRUE(run.ok()) << run;
+    ASSERT_TRUE(RunUntilLoaded(120));
+    const auto texts = log.Texts();
+    int at = from;
+    const bool tutorial = step.scene.rfind("SC_Tutorial_00", 0) == 0;
+    for (const std::string& voice :
+         FirstAnswerVoices(tutorial ? 0 : episode, step.scene.find("Return") != std::string::npos ? 1 : 0)) {
+      const int found = log.IndexOf(voice, at);
+      ASSERT_GE(found, 0) << voice << " was not heard (in order)";
+      at = found + 1;
+    }
+    bool asked = false;
+    for (size_t i = static_cast<size_t>(from); i < texts.size() && !asked; ++i)
+      asked = texts[i].find(step.scene + " => " + step.next) != std::string::npos;
+    EXPECT_TRUE(asked) << "expected " << step.scene << " => " << step.next;
+    ++talks;
+  }
+  EXPECT_EQ(talks, 35);
+  EXPECT_TRUE(save->IsAllPartnersJoinedInLumethCup());
+}
+
+// Two talks in a row (a cup partner's coming-home talk leads straight into the final going-out
+// talk): the second `talk` waits for the next conversation instead of taking the one leaving.
+TEST_F(StoryCampaignChainTest, ATalkStepAfterATalkReadsTheNextConversation) {
+  const auto run = RunPlan("talk\ntalk\n", {"MS_Adventure_ja_JP", "SC_Episode_18_ReturnScene", [] {
+                             SaveDataManager* save = GameInstance::SaveDataManager().get();
+                             for (int p = 1; p <= 7; ++p) save->SetPartnersJoinedInLumethCup(p, true);
+                           }},
+                           600);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("SC_Episode_18_ReturnScene => SC_Episode_14_GoScene")) << run;
+  EXPECT_FALSE(run.Logged("driver: talk SC_Episode_18_ReturnScene done, 0 lines")) << run;
+  EXPECT_TRUE(run.Logged("driver: talk SC_Episode_14_GoScene done, ")) << run;
+  RunUntilLoaded();  // the second talk is left; its scene change follows
+  EXPECT_TRUE(log.ContainsSubstring("SC_Episode_14_GoScene => SC_SinglePlayer_Map_14"));
+}
 
 }  // namespace

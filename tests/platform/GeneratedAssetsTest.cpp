@@ -56,3 +56,36 @@ TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mesh renderer below `node` that names no mesh, or one without a file.
+void MissingMeshes(const nlohmann::json& node, const std::string& path, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    const std::string here = node.contains("name") ? path + "/" + node.value("name", std::string()) : path;
+    if (node.value("type", std::string()) == "MeshRenderer") {
+      const std::string mesh = node.value("mesh", std::string());
+      if (mesh.empty() || !std::filesystem::exists(engine::Application::AssetsPath() / "meshes" / (mesh + ".gltf")))
+        out.push_back(path + (mesh.empty() ? " names no mesh" : " names " + mesh + ", which has no file"));
+    }
+    for (const auto& [key, value] : node.items()) MissingMeshes(value, here, out);
+  } else if (node.is_array()) {
+    for (const auto& value : node) MissingMeshes(value, path, out);
+  }
+}
+
+TEST(GeneratedAssets, WhatThePlayerHoldsAndSeesUpCloseIsDrawnFromMeshFiles) {
+  // Boxes of a default size in front of the eyes hide the view: the rig's laser, its marker and
+  // the screen wipe must have shapes of their own.
+  for (const char* name : {"PF_PlayerRig.json", "battle/PF_SinglePlayBattleLaserPointer.json"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(engine::Application::AssetsPath() / "templates" / name);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    std::vector<std::string> missing;
+    MissingMeshes(doc, "", missing);
+    EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  }
+}
+
+}  // namespace

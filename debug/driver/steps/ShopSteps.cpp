@@ -130,6 +130,13 @@ class BuyStep : public Step {
 
   // Flicks the list until the row shows, then presses it; done once it is the selection.
   Status Select(PlanContext& context, ShopUIController& shop, ShopListView& list) {
+    // A press under way lets go of the trigger first, though the row is selected at the pull:
+    // a trigger still held makes the buy button's press no press at all.
+    if (rowPress_) {
+      const Status s = rowPress_->Tick(context);
+      if (s == Status::Done) rowPress_.reset();
+      return s == Status::Failed ? s : Status::Running;
+    }
     if (ShopListItemView* selected = shop.SelectedItem(); selected && selected->index == index_ && !flicking_) {
       if (selected->State != ShopItemData::State::Unlock)
         return context.Fail(Item() + " cannot be bought: its row is " + std::string(engine::EnumName(selected->State)));
@@ -150,7 +157,7 @@ class BuyStep : public Step {
       flicking_ = true;
       return Status::Running;
     }
-    if (!rowPress_) rowPress_ = std::make_unique<ObjectPress>(row->gameObject(), "the row of " + Item());
+    rowPress_ = std::make_unique<ObjectPress>(row->gameObject(), "the row of " + Item());
     const Status s = rowPress_->Tick(context);
     if (s == Status::Done) rowPress_.reset();
     return s == Status::Failed ? s : Status::Running;
@@ -192,7 +199,10 @@ class ToCustomisationStep : public Step {
  public:
   Status Tick(PlanContext& context) override {
     if (!pressed_) {
-      if (!OpenShop() || RoomDialogPlaying()) return context.WaitUntil(false, kShopSeconds, "the shop board");
+      // Once the press has begun it is finished: its pull closes the shop (and may bring the
+      // customisation's first-time dialog) before the trigger is let go.
+      if (!begun_ && (!OpenShop() || RoomDialogPlaying())) return context.WaitUntil(false, kShopSeconds, "the shop board");
+      begun_ = true;
       const Status s = context.Run(press_);
       if (s != Status::Done) return s;
       pressed_ = true;
@@ -204,6 +214,7 @@ class ToCustomisationStep : public Step {
 
  private:
   Press press_{Target::AtPath("Board/GoBroomCustomButton")};
+  bool begun_ = false;
   bool pressed_ = false;
   Wait opened_{"the broom customisation to open", kStepSeconds};
 };

@@ -28,9 +28,11 @@ constexpr float kTalkUpSeconds = 120.0f;
 constexpr float kTalkSeconds = 900.0f;
 constexpr float kHoldSeconds = 3.0f;
 
+// The conversation being read: past its set-up and not yet left (a talk that is leaving, its
+// scene change under way, belongs to the step before; the next talk is waited for).
 Talk::TalkManager* RunningTalk() {
   Talk::TalkManager* talk = engine::FindObjectOfType<Talk::TalkManager>();
-  return talk && talk->currentEventStructListIndexNum >= 0 ? talk : nullptr;
+  return talk && talk->currentEventStructListIndexNum >= 0 && !talk->isLeaving ? talk : nullptr;
 }
 
 std::string CurrentChildName() {
@@ -62,7 +64,10 @@ class TalkStep : public Step {
   Status Tick(PlanContext& context) override {
     Talk::TalkManager* talk = RunningTalk();
     if (!talk_) {
-      if (!talk) return context.WaitUntil(false, kTalkUpSeconds, "a conversation to begin");
+      // A conversation being left is the one before (a talk that leads straight into another).
+      GameManager* gm = GameInstance::GameManager();
+      if (!talk || talk->isLeaving || (gm && gm->IsLoading))
+        return context.WaitUntil(false, kTalkUpSeconds, "a conversation to begin");
       talk_ = engine::Ref<Talk::TalkManager>(talk);
       scene_ = CurrentChildName();
     }
@@ -288,8 +293,7 @@ namespace driver {
 
 // "Play what comes" reads every conversation to its end.
 DRIVER_RESPONDER("talk", 40, [](PlanContext&) -> std::unique_ptr<Step> {
-  Talk::TalkManager* talk = RunningTalk();
-  if (!talk || talk->isLeaving) return nullptr;
+  if (!RunningTalk()) return nullptr;
   return std::make_unique<ReadTalkStep>();
 })
 

@@ -40,7 +40,7 @@ TEST(EnumExtensionsTest, ChildScenesCompareByValueEvenWhenNamesLookLocalised) {
 
 TEST(SceneTypesTest, BuildListHoldsEveryIdAtItsValue) {
   auto list = SceneBuildList();
-  ASSERT_EQ(list.size(), 89u);
+  ASSERT_EQ(list.size(), 90u);
   EXPECT_EQ(list[0], "IS_GameInstance");
   EXPECT_EQ(list[17], "MS_Opning_ja_JP");
   EXPECT_EQ(list[24], "SC_SinglePlayer_Map_04_Hunt");
@@ -48,6 +48,7 @@ TEST(SceneTypesTest, BuildListHoldsEveryIdAtItsValue) {
   EXPECT_EQ(list[65], "SC_Episode_14_GoScene");
   EXPECT_EQ(list[73], "SC_Episode_21_ReturnScene");
   EXPECT_EQ(list[88], "SC_FreeFlight_03_GiantTree");
+  EXPECT_EQ(list[89], "SC_MultiBattle_Map_01");
   for (auto& name : list) EXPECT_FALSE(name.empty());
   EXPECT_EQ(engine::EnumName(static_cast<M>(42)), "42") << "a non-member prints its digits";
 }

@@ -1,6 +1,6 @@
 // What timelines call on the conversation characters: a broom hung on a character, an object
 // on a named part, an object in the player's hand (its offset turned for the right hand only),
-// and a character's animation speed.
+// a character's animation speed and a swapped main texture.
 #include <gtest/gtest.h>
 
 #include "core/save/SaveDataManager.h"
@@ -11,6 +11,8 @@
 #include "story/cinematics/AttachToHand.h"
 #include "story/cinematics/BroomAttacher.h"
 #include "story/cinematics/SetAnimatorPlayingSpeed.h"
+#include "story/cinematics/SwapTexture.h"
+#include "engine/render/Renderer.h"
 #include "story/talk/TalkManager.h"
 #include "support/debug/GameFixture.h"
 
@@ -120,6 +122,33 @@ TEST_F(AttachmentsTest, ACharactersAnimationSpeedIsSet) {
   speed->charaID = 4;
   speed->SetSpeed(0.25f);
   EXPECT_FLOAT_EQ(chara->GetComponentInChildren<engine::Animator>(true)->speed, 0.25f);
+}
+
+TEST_F(AttachmentsTest, ASwappedTextureReachesEveryActiveRendererOfTheCharacterOnly) {
+  engine::GameObject* mirt = OnStage(1);
+  engine::GameObject* pelva = OnStage(2);
+  auto mirtRenderers = mirt->GetComponentsInChildren<engine::Renderer>(false);
+  ASSERT_FALSE(mirtRenderers.empty());
+  std::vector<std::shared_ptr<engine::Texture>> before;
+  for (engine::Renderer* r : mirtRenderers)
+    before.push_back(r->sharedMaterial() ? r->sharedMaterial()->GetTexture("_MainTex") : nullptr);
+
+  auto* swap = Attachment<SwapTexture>();
+  swap->tex = std::make_shared<engine::Texture>("T_Mirt_Wet");
+  RunFrames(1);
+  swap->SetSwapTexture(1);
+  for (size_t i = 0; i < mirtRenderers.size(); ++i) {
+    engine::Renderer* r = mirtRenderers[i];
+    SCOPED_TRACE(r->name());
+    EXPECT_EQ(r->DrawnTexture("_MainTex"), swap->tex);
+    EXPECT_EQ(r->sharedMaterial() ? r->sharedMaterial()->GetTexture("_MainTex") : nullptr, before[i])
+        << "the shared material keeps its texture";
+  }
+  for (engine::Renderer* r : pelva->GetComponentsInChildren<engine::Renderer>(false))
+    EXPECT_FALSE(r->HasPropertyBlock()) << r->name();
+
+  swap->SetSwapTexture(3);  // off stage
+  EXPECT_TRUE(log.Contains("SwapTexture: no character 3"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The choice panel of the shipped talk scenes: which buttons show, and what a choice does.
+// The choice panel of the shipped talk scenes: which buttons show (a choice pressed with the
+// wand is in the driver's tests).
 #include <gtest/gtest.h>
 
 #include "engine/Find.h"
@@ -36,18 +37,6 @@ TEST_F(TalkChoicesTest, ButtonsShowUpToTheFirstEmptyText) {
   panel->Init();
   panel->SetChoices("a", "", "c");
   EXPECT_EQ(ShownButtons(), (std::vector<bool>{true, false, false}));
-}
-
-TEST_F(TalkChoicesTest, AChoiceKeepsItsButtonAMomentThenTellsTheRunner) {
-  panel->SetChoices("a", "b", "c");
-  panel->Choose(1);
-  EXPECT_EQ(ShownButtons(), (std::vector<bool>{false, true, false}));
-  for (auto& col : panel->btnCols) EXPECT_FALSE(col->enabled());
-  RunSeconds(0.9);
-  EXPECT_TRUE(panel->IsWaitingChoice());
-  RunSeconds(0.4);
-  EXPECT_FALSE(panel->IsWaitingChoice());
-  EXPECT_TRUE(log.Contains("ChooseNext: 1"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "story/talk/TalkManager.h"
 #include "story/talk/TalkTimelineCharaBinder.h"
 #include "support/debug/GameFixture.h"
+#include "debug/story/talk/TalkTestRows.h"
 
 namespace {
 
@@ -21,17 +22,7 @@ using Talk::TalkScriptData;
 class ScriptedObjectsTest : public testing_support::GameFixture {
  protected:
   // A line of Mirt's at stand point 1; its text is "r" and its id.
-  static TalkDataControl Line(int id, std::string object = {}) {
-    TalkDataControl r;
-    r.id = id;
-    r.stage_id = 1;
-    r.adv_part = 0;
-    r.name_id = 1;
-    r.position = 1;
-    r.text_id = id;
-    r.active_object = std::move(object);
-    return r;
-  }
+  static TalkDataControl Line(int id, std::string object = {}) { return talk_test::MirtLine(id, id, std::move(object)); }
   void UseScript(std::vector<TalkDataControl> rows) {
     TalkScriptData& d = TalkScriptData::Instance();
     d.control.talkDataControlList = std::move(rows);

@@ -1,0 +1,13 @@
+#pragma once
+// On a ghost's trigger collider: passes every attack object that enters to the ghost.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class EnemySyncController;
+
+class EnemyCollider : public engine::Component {
+ public:
+  engine::Ref<EnemySyncController> enemySyncController;
+  void Fields(engine::Archive& ar) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The fleeing ghost: turns away from the nearest player it senses and flies off.
+#include "engine/Enum.h"
+#include "online/battle/MultiBattleEnemyBase.h"
+
+#define MULTI_BATTLE_ENEMY_MEDIUM_STATE_MEMBERS(X) X(STAND, 0) X(ESCAPE, 1) X(SLOW, 2) X(STUN, 3)
+ENGINE_ENUM(MultiBattleEnemyMediumState, int, MULTI_BATTLE_ENEMY_MEDIUM_STATE_MEMBERS)
+
+class MultiBattleEnemyMedium : public MultiBattleEnemyBase<MultiBattleEnemyMedium, MultiBattleEnemyMediumState> {
+ public:
+  class StateStand;
+  class StateEscape;
+  class StateSlow;
+  class StateStan;
+
+  MultiBattleEnemyMedium() { moveSpeedMax = 15; }
+  void Init(std::vector<engine::Ref<PlayerSyncController>>* list) override;
+};

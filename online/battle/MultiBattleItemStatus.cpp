@@ -1,0 +1,53 @@
+#include <map>
+#include <optional>
+
+#include "core/masterdata/MasterDataSheets.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Worksheet.h"
+#include "online/battle/MultiBattleItemStatus.h"
+#include "online/battle/MultiBattleSettings.h"
+
+std::optional<engine::Worksheet> MultiBattleItemStatus::ShippedSheet(const std::string& worksheet) {
+  auto result = engine::Worksheet::Load(engine::Application::AssetsPath() / "data" / (worksheet + ".csv"), worksheet);
+  if (!result.sheet) {
+    engine::Debug::LogError("the battle's rows are not loaded: " + (result.error ? result.error->ToString() : worksheet));
+    return std::nullopt;
+  }
+  return std::move(result.sheet);
+}
+
+
+MultiBattleItemStatus::MultiBattleItemStatus() : MasterDataTable("MultiBattleSheet", kWorksheet) {}
+MultiBattleItemStatus::MultiBattleItemStatus(std::string name) : MultiBattleItemStatus() { itemName = std::move(name); }
+
+void MultiBattleItemStatus::Fields(engine::Archive& ar, const std::string& key) {
+  std::string name = itemName;
+  ar(key.c_str(), name);
+  if (name != itemName) *this = Stored(name);
+}
+
+std::optional<engine::WorksheetError> MultiBattleItemStatus::Read(const engine::Worksheet& sheet, bool commit) {
+  MultiBattleItemStatus next(*this);
+  engine::WorksheetReader r(sheet);
+  next.Damage = r.Real(itemName, "Damage");
+  next.BombSizeNum = r.Real(itemName, "BombSizeNum");
+  next.LaserTopRadiusNum = r.Real(itemName, "LaserTopRadiusNum");
+  next.LaserBottomRadiusNum = r.Real(itemName, "LaserBottomRadiusNum");
+  next.LaserLengthNum = r.Real(itemName, "LaserLengthNum");
+  next.EffectTimeNum = r.Real(itemName, "EffectTimeNum");
+  next.TimeToCompleteReloadNum = r.Real(itemName, "TimeToCompleteReloadNum");
+  next.BulletVelocity = r.Real(itemName, "BulletVelocity");
+  next.BulletSize = r.Real(itemName, "BulletSize");
+  next.UpperLimitForLockOn = r.Real(itemName, "UpperLimitForLockOn");
+  return Finish(r, next, commit);
+}
+
+MultiBattleItemStatus MultiBattleItemStatus::Stored(const std::string& name) {
+  MultiBattleItemStatus row(name);
+  if (auto sheet = ShippedSheet(kWorksheet)) {
+    if (!sheet->HasRow(name)) engine::Debug::LogError("MultiBattleItemStatus has no row \"" + name + "\": its defaults are used");
+    else row.UpdateStats(*sheet);
+  }
+  return row;
+}

@@ -1,0 +1,35 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/audio/AudioManager.h"
+#include "core/sceneflow/GameInstance.h"
+#include "core/state/InputManager.h"
+#include "engine/Archive.h"
+#include "engine/Find.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FilledImage.h"
+#include "engine/render/Renderer.h"
+#include "online/battle/BattleWire.h"
+#include "online/battle/EnemyCollider.h"
+#include "online/battle/MultiBattleItemStatus.h"
+#include "online/battle/MultiBattleLockOnCollider.h"
+#include "online/battle/MultiBattleLockOnGuidedBullet.h"
+#include "online/battle/MultiBattleLockOnGuidedBulletManager.h"
+#include "online/battle/MultiBattleLockOnManager.h"
+#include "online/battle/MultiBattleLockOnMarker.h"
+
+ENGINE_REGISTER_COMPONENT(MultiBattleLockOnMarker)
+
+void MultiBattleLockOnMarker::LateUpdate() {
+  if (isLockOn && targetObject) transform()->SetPosition(targetObject->transform()->position());
+  if (camera) {
+    const engine::Vector3 to = camera->transform()->position() - transform()->position();
+    if (to.magnitude() > 1e-6f) transform()->SetRotation(engine::Quaternion::LookRotation(to));
+  }
+}

@@ -1,0 +1,5 @@
+#include "online/battle/MultiBattleUIManager.h"
+
+#include "engine/Registry.h"
+
+ENGINE_REGISTER_COMPONENT(MultiBattleUIManager)

@@ -1,0 +1,196 @@
+// The shipped battle documents hold every object the battle looks up, and the tool that
+// writes them would write them as they are.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Find.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/net/NetworkResourceList.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "online/battle/EnemyCollider.h"
+#include "online/battle/EnemySyncController.h"
+#include "online/battle/MultiBattleEnemyLarge.h"
+#include "online/battle/MultiBattleEnemyMedium.h"
+#include "online/battle/MultiBattleLockOnCollider.h"
+#include "online/battle/MultiBattleLockOnGuidedBullet.h"
+#include "online/battle/MultiBattleLockOnManager.h"
+#include "online/battle/MultiBattleMagicBulletFiredBullet.h"
+#include "online/battle/MultiBattleMagicBulletManager.h"
+#include "online/battle/MultiBattleMiniMapUI.h"
+#include "online/battle/MultiBattleMiniMapUIIcon.h"
+#include "online/battle/MultiBattlePartner.h"
+#include "online/battle/MultiBattleSceneManager.h"
+#include "online/battle/MultiPlayerMapManager.h"
+#include "online/battle/NetworkAttackObject.h"
+#include "online/battle/NetworkPickupObject.h"
+#include "online/battle/PlayerSyncController.h"
+#include "online/battle/PlayerUIController.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class BattleDocumentsTest : public testing_support::EngineFixture {};
+
+// Active or not.
+engine::GameObject* FindAny(const std::string& name) {
+  engine::GameObject* found = nullptr;
+  engine::ForEachObjectInScenes(true, [&](engine::GameObject* go) {
+    if (go->name() == name) found = go;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(BattleDocumentsTest, TheMasterSceneHoldsWhatTheBattleLooksUp) {
+  for (const char* scene : {"MS_MultiPlayer_Gameplay_ja_JP", "MS_MultiPlayer_Gameplay_en_US"}) {
+    ASSERT_NE(engine::SceneManager::LoadScene(scene), nullptr) << scene;
+    auto* manager = engine::FindObjectOfType<MultiBattleSceneManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->playerTemplateName, "PF_MultiBattlePlayer");
+    ASSERT_TRUE(manager->multiBattleMiniMap);
+    EXPECT_NE(manager->GetComponent<engine::NetworkView>(), nullptr);
+    for (const char* name : {"NetworkRoomManager", "IconPlayerOrigin", "IconNPCOrigin", "MiniMap", "PF_MulitBattleLockOnColliderParent",
+                             "PF_MulitBattleLockOnCollider", "ChargeGauge", "ChargeGaugeCircle", "LockOnMarker", "PF_FrontDisplayCamera",
+                             "SM_Wand", "DummyBroom", MultiBattleSceneManager::kRefreshObjectName})
+      EXPECT_NE(FindAny(name), nullptr) << scene << " has no " << name;
+    // Mini-map: nine status panels with their three texts; both icon templates with four colours.
+    manager->multiBattleMiniMap->Init();
+    ASSERT_EQ(manager->multiBattleMiniMap->enemyStatusPanelArray.size(), 9u);
+    for (auto& p : manager->multiBattleMiniMap->enemyStatusPanelArray) EXPECT_TRUE(p.canvasGroup && p.nameText && p.hpText && p.itemText);
+    for (const char* icon : {"IconPlayerOrigin", "IconNPCOrigin"}) {
+      auto* i = engine::GameObject::Find(icon)->GetComponent<MultiBattleMiniMapUIIcon>();
+      ASSERT_NE(i, nullptr) << icon;
+      i->Init(nullptr);
+      EXPECT_TRUE(i->imageRed && i->imageBlue && i->imageGreen && i->imageYellow) << icon;
+    }
+    EXPECT_NE(engine::GameObject::Find("PF_MulitBattleLockOnCollider")->GetComponent<MultiBattleLockOnCollider>(), nullptr);
+    auto* lockOn = engine::FindObjectOfType<MultiBattleLockOnManager>();
+    ASSERT_NE(lockOn, nullptr);
+    lockOn->Init(engine::GameObject::FindWithTag("Player"));
+    EXPECT_EQ(lockOn->lockOnMarkerList.size(), 8u);
+    EXPECT_TRUE(lockOn->chargeGaugeCircleImage && lockOn->lockOnCollider);
+    EXPECT_NE(engine::FindObjectOfType<MultiBattleMagicBulletManager>(), nullptr);
+    // Every networked template is on the scene's resource list.
+    for (const char* r : {"PF_MultiBattlePlayer", "PF_MultiplayerItem_ItemBox", "PF_MultiplayerItem_Bomb", "PF_MultiplayerItem_Laser",
+                          "PF_MultiplayerItem_Laser_Cone", "PF_MultiBattleLockOnGuidedBulletManager", "PF_MultiBattleMagicBulletFiredBullet"})
+      EXPECT_NE(engine::NetworkResourceList::Find(r), nullptr) << r;
+    for (auto* s : std::vector<engine::Scene*>(engine::SceneManager::LoadedScenes())) engine::SceneManager::UnloadSceneAsync(s);
+    RunFrames(3);
+  }
+}
+
+TEST_F(BattleDocumentsTest, TheMapHoldsItsPointsGhostsAndStateEvents) {
+  ASSERT_NE(engine::SceneManager::LoadScene("SC_MultiBattle_Map_01"), nullptr);
+  auto* map = engine::FindObjectOfType<MultiPlayerMapManager>();
+  ASSERT_NE(map, nullptr);
+  auto init = map->SceneInit();
+  EXPECT_EQ(map->startPositionArray.size(), 10u);
+  EXPECT_EQ(map->restartPositionArray.size(), 3u);
+  EXPECT_EQ(map->OnPlay.callCount(), 1);
+  EXPECT_EQ(map->OnEnd.callCount(), 1);
+  int pops = 0;
+  engine::ForEachObjectInScenes(false, [&](engine::GameObject* go) {
+    pops += go->name().find("ItemPopPoint") != std::string::npos;
+    return true;
+  });
+  EXPECT_EQ(pops, 6);
+  auto large = engine::FindObjectsOfType<MultiBattleEnemyLarge>();
+  auto medium = engine::FindObjectsOfType<MultiBattleEnemyMedium>();
+  EXPECT_EQ(large.size(), 4u);
+  EXPECT_EQ(medium.size(), 4u);
+  for (auto* sync : engine::FindObjectsOfType<EnemySyncController>()) {
+    EXPECT_NE(sync->name().find("PF_MultiplayerEnemy"), std::string::npos) << "the lock-on finds ghosts by name";
+    EXPECT_TRUE(sync->enemyObject) << sync->name();
+    EXPECT_EQ(sync->deathEffectParticleArray.size(), 1u) << sync->name();
+    EXPECT_NE(sync->GetComponent<engine::NetworkView>(), nullptr);
+    auto* collider = sync->gameObject()->GetComponentInChildren<EnemyCollider>();
+    ASSERT_NE(collider, nullptr) << sync->name();
+    EXPECT_EQ(collider->enemySyncController.get(), sync);
+    EXPECT_EQ(collider->transform()->parent(), sync->transform()) << "the lock-on takes the collider's parent as the ghost";
+    for (const char* fx : {"DebuffEffect", "StunEffect"}) EXPECT_NE(sync->transform()->Find(fx), nullptr) << sync->name() << " " << fx;
+  }
+}
+
+TEST_F(BattleDocumentsTest, TheTemplatesCarryTheirParts) {
+  const engine::Prefab* player = engine::Prefab::Load("templates/online/PF_MultiBattlePlayer");
+  ASSERT_NE(player, nullptr);
+  auto* p = engine::Instantiate(*player)->GetComponent<PlayerSyncController>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->nameText && p->avatarObject && p->playerUIController && p->playerColliderObject);
+  auto* ui = p->playerUIController.get();
+  RunFrames(1);
+  ASSERT_EQ(ui->playerScoreArray.size(), 4u);
+  ASSERT_EQ(ui->resultTextArray.size(), 4u);
+  for (auto& r : ui->playerScoreArray) EXPECT_TRUE(r.nameText && r.largeEnemyKillText && r.mediumEnemyKillText && r.smallEnemyKillText);
+  for (auto& r : ui->resultTextArray) EXPECT_TRUE(r.nameText && r.largeEnemyKillText && r.mediumEnemyKillText && r.scoreText && r.rankText);
+  ASSERT_TRUE(ui->gameStartButton);
+  EXPECT_NE(ui->gameStartButton->GetComponent<engine::Collider>(), nullptr) << "the hand pointer needs a collider to hit";
+  EXPECT_TRUE(ui->countDownText && ui->waitCanvasGroup && ui->resultCanvasGroup && ui->timeText && !ui->totalScoreText.empty());
+
+  const engine::Prefab* partner = engine::Prefab::Load("templates/online/PF_MultiBattlePartner");
+  ASSERT_NE(partner, nullptr);
+  auto* pa = engine::Instantiate(*partner)->GetComponent<MultiBattlePartner>();
+  ASSERT_NE(pa, nullptr);
+  EXPECT_TRUE(pa->tailLine);
+  for (const char* m : {"SK_Mirt_Uniform_Flying_LOD0_Mirt", "SK_Pelva_Uniform_Flying_LOD0_Pelva", "SK_Orvy_Uniform_Flying_LOD0_Orvy"})
+    EXPECT_NE(pa->transform()->Find(m), nullptr) << m;
+
+  struct Attack {
+    const char* path;
+    NetworkAttackObject::AttackType type;
+  };
+  for (const Attack a : {Attack{"PF_MultiplayerItem_Bomb", NetworkAttackObject::AttackType::Bomb},
+                         Attack{"PF_MultiplayerItem_Laser", NetworkAttackObject::AttackType::Laser},
+                         Attack{"PF_MultiplayerItem_Laser_Cone", NetworkAttackObject::AttackType::Laser},
+                         Attack{"PF_MultiBattleLockOnGuidedBulletManager", NetworkAttackObject::AttackType::LockOn},
+                         Attack{"PF_MultiBattleMagicBulletFiredBullet", NetworkAttackObject::AttackType::MagicBullet}}) {
+    const engine::Prefab* t = engine::Prefab::Load(std::string("templates/online/") + a.path);
+    ASSERT_NE(t, nullptr) << a.path;
+    auto* go = engine::Instantiate(*t);
+    auto* attack = go->GetComponent<NetworkAttackObject>();
+    ASSERT_NE(attack, nullptr) << a.path;
+    EXPECT_EQ(attack->attackType, a.type) << a.path;
+    EXPECT_NE(go->GetComponent<engine::NetworkView>(), nullptr) << a.path;
+  }
+  auto* holder = engine::Instantiate(*engine::Prefab::Load("templates/online/PF_MultiBattleLockOnGuidedBulletManager"));
+  EXPECT_EQ(holder->GetComponentsInChildren<MultiBattleLockOnGuidedBullet>(true).size(), 8u);
+  auto* bullet = engine::Instantiate(*engine::Prefab::Load("templates/online/PF_MultiBattleMagicBulletFiredBullet"));
+  EXPECT_TRUE(bullet->GetComponent<MultiBattleMagicBulletFiredBullet>()->rendererObject);
+  auto* box = engine::Instantiate(*engine::Prefab::Load("templates/online/PF_MultiplayerItem_ItemBox"));
+  EXPECT_NE(box->GetComponent<NetworkPickupObject>(), nullptr);
+}
+
+TEST_F(BattleDocumentsTest, TheToolWritesTheDocumentsAsShipped) {
+  const auto assets = engine::Application::AssetsPath();
+  const auto tool = assets.parent_path() / "tools" / "multi_battle_scenes.py";
+  if (!std::filesystem::exists(tool) || std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  const auto out = std::filesystem::temp_directory_path() / "broom_multi_battle_tool";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  const std::string cmd = "python3 '" + tool.string() + "' --root '" + out.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const char* f : {"scenes/MS_MultiPlayer_Gameplay_ja_JP.json", "scenes/MS_MultiPlayer_Gameplay_en_US.json",
+                        "scenes/SC_MultiBattle_Map_01.json", "templates/online/PF_MultiBattlePlayer.json",
+                        "data/PARAM_MultiBattleSettings.csv", "data/MultiBattleItemStatus.csv"})
+    EXPECT_EQ(ReadFile(out / f), ReadFile(assets / f)) << f << " differs from what the tool writes";
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
