@@ -449,7 +449,9 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(shots)) {
     names.insert(e.path().filename().string());
-    if (e.path().extension() == ".png") EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
+    if (e.path().extension() == ".png") {
+      EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
+    }
   }
   // Each picture with the list of what it holds.
   EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0001.txt", "shot-0002.png", "shot-0002.txt"}));
