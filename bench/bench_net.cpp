@@ -70,11 +70,13 @@ struct Room {
       Send(i, Stream{view, {Vec3{t, 1.5f, 2}, Quat{0, 0.1f, 0, 0.99f}, Vec3{t, 0.2f, 2}, Quat{0, 0.1f, 0, 0.99f}}}, false);
       // Staggered so that the calls spread over the frames as players' do.
       int64_t f = frame + i * 7;
-      if (f % (kHz * 4) == 0) Send(i, Rpc{view, RpcTarget::Others, "FreeFlightPlayerModelManager", "Emote", {int32_t{2}}, false});
+      if (f % (kHz * 4) == 0) Send(i, Rpc{view, RpcTarget::Others, "FreeFlightPlayerModelManager", "PlayEmote", {int32_t{2}}, false});
+      // A volley a second, as the avatar sends it: ten start positions and ten velocities
+      // (entries past the count carry nothing), the sender, the size and the count.
       if (f % kHz == 0) {
-        Vec3Array origins(5, Vec3{t, 1, 2}), directions(5, Vec3{0, 0, 1});
-        Send(i, Rpc{view, RpcTarget::Others, "MultiPlayBattleBulletManager", "BulletShoot",
-                    {int32_t{5}, origins, directions, 0.3f}, false});
+        Vec3Array origins(10, Vec3{t, 1, 2}), velocities(10, Vec3{0, 0, 60});
+        Send(i, Rpc{view, RpcTarget::Others, "FreeFlightPlayerModelManager", "BulletShoot",
+                    {origins, velocities, int32_t{i + 1}, 1.0f, int32_t{3}}, false});
       }
       if (f % (kHz * 10) == 0) Send(i, Rpc{view, RpcTarget::AllBuffered, "FreeFlightPlayerModelManager", "State", {int32_t{1}}, true});
     }

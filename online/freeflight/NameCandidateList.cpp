@@ -54,6 +54,9 @@ void NameCandidateList::BuildColumns() {
 }
 
 void NameCandidateList::Diactive() {
+  // A plate that starts hidden (the hand menu's own) wakes only when shown, but is filled
+  // before that: the columns are made on first use too.
+  if (listType == LIST_TYPE::NUMBER) BuildColumns();
   HideAll(canditateList0);
   HideAll(canditateList1);
   if (listType == LIST_TYPE::NUMBER) HideAll(canditateList2);
@@ -85,6 +88,7 @@ void NameCandidateList::PlayerNumActive(int num) {
     engine::Debug::LogError("Miss List Type. This type shued be `NUMBER`.");
     return;
   }
+  BuildColumns();
   Digits d = DigitsOf(num);
   playerNum_Ones = d.ones;
   playerNum_Tens = d.tens;

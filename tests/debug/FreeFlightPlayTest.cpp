@@ -4,6 +4,7 @@
 // player is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -129,6 +130,36 @@ TEST_F(FreeFlightPlayTest, ANicknameTakesThePlayerIntoANewRoomAndTheHandMenuBrin
   EXPECT_TRUE(server.server().RoomNames().empty());
 }
 
+TEST_F(FreeFlightPlayTest, AConfirmWhileConnectedJoinsTheLobbyFirstOrTheRoomAtOnce) {
+  ServerThread server;
+  engine::NetworkService::SetServerAddress(server.Address());
+  StartAt(Room());
+  // Connected, outside the lobby: the confirm joins the lobby, then a room.
+  NetworkRoomManager::ConnectToMasterServer();
+  ASSERT_TRUE(RunUntil([] { return NetworkRoomManager::GetConnected(); }, 72 * 10));
+  EXPECT_FALSE(NetworkRoomManager::GetInLobby());
+  auto run = Play("room open online\nonline name 1 2\nfreeflight ok\n", 120);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"driver: room open online", "接続済み", "JoinedLobby", "JoinedRoom", "=> MS_NetTestInGame_"});
+  EXPECT_FALSE(run.Logged("未接続"));
+}
+
+TEST_F(FreeFlightPlayTest, AConfirmInTheLobbyJoinsARoomAtOnce) {
+  ServerThread server;
+  engine::NetworkService::SetServerAddress(server.Address());
+  StartAt(Room());
+  NetworkRoomManager::ConnectToMasterServer();
+  ASSERT_TRUE(RunUntil([] { return NetworkRoomManager::GetConnected(); }, 72 * 10));
+  NetworkRoomManager::JoinLobby();
+  ASSERT_TRUE(RunUntil([] { return NetworkRoomManager::GetInLobby(); }, 72 * 10));
+  const auto before = log.Texts();
+  const int lobbies = static_cast<int>(std::count(before.begin(), before.end(), std::string("JoinedLobby")));
+  auto run = Play("room open online\nonline name 3 4\nfreeflight ok\n", 120);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"接続済み", "JoinRandomFailed returncode = 32760", "JoinedRoom"});
+  EXPECT_EQ(run.CountLogged("JoinedLobby"), lobbies);  // no second lobby join
+}
+
 TEST_F(FreeFlightPlayTest, TheMenuWaitsForTheIntroAndStayingLetsTheWandShootAtOnce) {
   ServerThread server;
   engine::NetworkService::SetServerAddress(server.Address());
@@ -145,6 +176,20 @@ TEST_F(FreeFlightPlayTest, TheMenuWaitsForTheIntroAndStayingLetsTheWandShootAtOn
   auto* room = engine::FindObjectOfType<FreeFlightSceneManager>();
   EXPECT_EQ(room, nullptr);  // home again
   EXPECT_TRUE(InPrivateRoom());
+}
+
+TEST_F(FreeFlightPlayTest, ASecondReturnWhileLeavingIsIgnoredSoTheColourIsGivenBackOnce) {
+  ServerThread server;
+  engine::NetworkService::SetServerAddress(server.Address());
+  auto run = RunPlan(
+      "room open online\nonline name 5 6\nfreeflight ok\nfreeflight menu\n"
+      "press name ReturnMyRoom\npress name ReturnMyRoom\n",
+      Room(false, true));
+  ASSERT_TRUE(run.ok()) << run;
+  ASSERT_TRUE(RunUntil([this] { return InPrivateRoom(); }, 72 * 30));
+  EXPECT_EQ(log.IndexOf("ReturnMyRoom: already leaving") >= 0, true);
+  EXPECT_FALSE(log.ContainsSubstring("is not counted in the room"));
+  EXPECT_EQ(log.IndexOf("LeftRoom") >= 0, true);
 }
 
 TEST_F(FreeFlightPlayTest, ALostConnectionInTheRoomIsShownAndThePlayerGoesHome) {

@@ -91,6 +91,9 @@ class OnlineNameStep : public Step {
  public:
   OnlineNameStep(int first, int second) : first_(first), second_(second) {
     presses_.Add(Target::Named("NameSlot_A_0" + std::to_string(first)));
+    // The last second word (beside the confirm) is taken only once both words are chosen: a
+    // person picks another second word first.
+    if (second == 6) presses_.Add(Target::Named("NameSlot_B_01"));
     presses_.Add(Target::Named("NameSlot_B_0" + std::to_string(second)));
     presses_.Add(Target::Named("NameSlot_OK"));
   }
