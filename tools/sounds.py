@@ -54,22 +54,24 @@ def tone(buf, start, dur, freq, level, attack=0.005, decay=None, harmonics=(1.0,
     """Adds a tone to buf from `start` seconds for `dur` seconds; `glide` bends the pitch by
     that many semitones over the tone; `decay` is an exponential fall time (None: flat)."""
     i0 = int(start * RATE)
-    n = int(dur * RATE)
+    n = min(int(dur * RATE), len(buf) - i0)
     phase = 0.0
-    for k in range(n):
-        i = i0 + k
-        if i >= len(buf):
-            break
+    sin, exp = math.sin, math.exp
+    partials = list(enumerate(harmonics))
+    step = 2 * math.pi / RATE
+    for k in range(max(n, 0)):
         t = k / RATE
-        f = freq * 2 ** (glide * (t / dur) / 12.0)
-        phase += 2 * math.pi * f / RATE
+        f = freq * 2 ** (glide * (t / dur) / 12.0) if glide else freq
+        phase += step * f
         env = min(1.0, t / attack) if attack > 0 else 1.0
         if decay:
-            env *= math.exp(-t / decay)
+            env *= exp(-t / decay)
         # A short fade at the end so no tone clicks.
         env *= min(1.0, (dur - t) / 0.01)
-        s = sum(h * math.sin(phase * (j + 1)) for j, h in enumerate(harmonics))
-        buf[i] += level * env * s
+        s = 0
+        for j, h in partials:
+            s += h * sin(phase * (j + 1))
+        buf[i0 + k] += level * env * s
 
 
 def noise(buf, start, dur, level, seed, decay=None, smooth=0.0):

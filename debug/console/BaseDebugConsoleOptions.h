@@ -8,9 +8,9 @@
 
 #include "engine/console/DebugConsole.h"
 
-// A number option's range, step and sort order. Outside the page class: a nested aggregate with
-// member initialisers cannot be a default argument inside its own class.
-struct ConsoleOptionRange {
+// A number option's range, step and place in its page. Outside the class so that its member
+// initialisers are complete where `Value` takes it as a default argument.
+struct DebugOptionRange {
   std::optional<double> min{}, max{}, step{};
   std::optional<int> sortOrder{};
 };
@@ -18,8 +18,7 @@ struct ConsoleOptionRange {
 class BaseDebugConsoleOptions : public engine::ConsoleOptionContainer {
  protected:
   using Kind = engine::ConsoleOption::Kind;
-
-  using Range = ConsoleOptionRange;
+  using Range = DebugOptionRange;
 
   static engine::ConsoleOption Value(std::string category, std::string name, Kind kind, std::function<double()> get,
                                      std::function<void(double)> set, Range range = {}) {

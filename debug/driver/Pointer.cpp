@@ -104,15 +104,19 @@ void Pointer::Rest() {
 }
 
 bool Press::FindAimPoint(Pointer& pointer, const Located& located, Vector3& point, std::string& why) const {
-  UIRaycaster* ray = pointer.Raycaster();
-  engine::Transform* origin = pointer.Origin();
+  return pointer.FindAimPoint(located.collider, point, why);
+}
+
+bool Pointer::FindAimPoint(const engine::Collider* collider, Vector3& point, std::string& why) const {
+  UIRaycaster* ray = Raycaster();
+  engine::Transform* origin = Origin();
   if (!ray || !origin) {
     why = "there is no dominant-hand pointer";
     return false;
   }
   // The middle of the collider first; a person whose view of it is partly covered aims at a
   // part that shows.
-  const engine::Bounds box = located.collider->bounds();
+  const engine::Bounds box = collider->bounds();
   const Vector3 c = box.center;
   const Vector3 e = box.extents * 0.6f;
   const Vector3 samples[] = {c,
@@ -127,11 +131,11 @@ bool Press::FindAimPoint(Pointer& pointer, const Located& located, Vector3& poin
   std::string unreachable;
   for (const Vector3& p : samples) {
     // The cast the pointer will make once the hand has turned: the wand's tip swings with it.
-    Pointer::Solution aim;
-    if (!pointer.Solve(p, aim, &unreachable)) continue;
+    Solution aim;
+    if (!Solve(p, aim, &unreachable)) continue;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(aim.origin, aim.direction, hit, UIRaycaster::Distance, ray->LayerMask)) continue;
-    if (hit.collider.get() == located.collider) {
+    if (hit.collider.get() == collider) {
       point = p;
       return true;
     }

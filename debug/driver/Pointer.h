@@ -39,6 +39,10 @@ class Pointer {
   // False, with the reason in `why`, when no turn of the hand makes the ray pass through it.
   bool Solve(engine::Vector3 point, Solution& out, std::string* why = nullptr) const;
 
+  // A point of the collider that the ray, once aimed there, reaches before anything else (its
+  // middle first, then points towards its sides); false with what is in the way.
+  bool FindAimPoint(const engine::Collider* collider, engine::Vector3& point, std::string& why) const;
+
   // Turns the dominant hand so that the pointer's ray heads for `point` (from the next
   // frame on). False, with the reason in `why`, when turning the hand cannot do it.
   bool AimAt(engine::Vector3 point, std::string* why = nullptr);

@@ -26,15 +26,15 @@ class GameObject;
 
 struct ConsoleOption {
   enum class Kind { Bool, Int, Float, Button };
-  std::string category{};
-  std::string displayName{};
+  std::string category;
+  std::string displayName;
   Kind kind = Kind::Button;
   std::optional<double> min{}, max{};  // range of a number
   std::optional<double> step{};        // a number's step buttons
   std::optional<int> sortOrder{};      // rows with one go by it within their page; others keep their place
-  std::function<double()> get{};       // bool: 0 or 1
+  std::function<double()> get{};  // bool: 0 or 1
   std::function<void(double)> set{};
-  std::function<void()> press{};       // a button
+  std::function<void()> press{};  // a button
 };
 
 // An option page. Pages are owned by whoever adds them; the console keeps a weak reference.
@@ -75,10 +75,6 @@ class DebugConsole {
   // a number's step buttons ("Minus", "Plus"). nullptr while the panel does not show it.
   enum class Widget { Main, Minus, Plus };
   static GameObject* WidgetOf(std::string_view displayName, Widget which = Widget::Main);
-  // The object name of a number's step button: "<display name> -" and "<display name> +".
-  static std::string StepButtonName(std::string_view displayName, int direction) {
-    return std::string(displayName) + (direction < 0 ? " -" : " +");
-  }
   // What the option's row shows as its value ("ON", "OFF", "500", "0.8"; a field being typed
   // into shows the typed text and "_").
   static std::string ShownValue(std::string_view displayName);

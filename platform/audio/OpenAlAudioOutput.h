@@ -1,9 +1,10 @@
 #pragma once
 // What the game plays, heard through OpenAL Soft. Every audible voice the audio step hands
-// over becomes an OpenAL source: flat (head-relative) or positional by its spatial blend, at
-// the voice's gain (the mixer's groups included), looping as the clip does, paused while its
-// game source is paused. The listener sits on the main (head) camera. A clip's file is
-// decoded once (libsndfile) and shared; a clip without a file, or whose file cannot be read,
+// over becomes an OpenAL source: flat (head-relative) or positional by its spatial blend (one
+// half or more is positional: OpenAL blends nothing between the two), at the voice's gain (the
+// mixer's groups included), looping as the clip does, paused while its game source is paused.
+// The listener sits on the main (head) camera. A clip's file is decoded once (libsndfile) and
+// shared; a clip without a file, or whose file cannot be read,
 // stays silent for its length as it does headless.
 //
 // Two devices: the machine's sound device, which plays on its own clock and never holds the

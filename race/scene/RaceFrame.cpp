@@ -113,8 +113,8 @@ void RaceFrame::Update() {
   UpdateWindNoise();
   if (scene_.animatorUpdateController) scene_.animatorUpdateController->Update();
 
-  if (scene_.magicBroomMove && scene_.magicBroomMove->isCharged && !scene_.chargeLogged_) {
-    scene_.chargeLogged_ = true;
+  if (scene_.magicBroomMove && scene_.magicBroomMove->isCharged && !chargeLogged_) {
+    chargeLogged_ = true;
     Debug::Log(std::string(kLog) + "the broom is charged");
   }
   // The tutorial has no opening to wait for, and its broom charges on a timer that can run out
@@ -141,8 +141,8 @@ void RaceFrame::Update() {
       o->RaceSceneUpdate();
       ++stepped;
     }
-  if (scene_.isRaceStart && !scene_.drivingLogged_) {
-    scene_.drivingLogged_ = true;
+  if (scene_.isRaceStart && !drivingLogged_) {
+    drivingLogged_ = true;
     Debug::Log(engine::Format("{0}stepping {1} driven objects each frame, {2} at its end", kLog, stepped,
                               scene_.lateUpdateObjectList.size()));
   }
@@ -171,7 +171,7 @@ void RaceFrame::Update() {
 engine::Task<> RaceFrame::EndOfFrameLoop(int generation) {
   while (true) {
     co_await engine::EndOfFrame{};
-    if (generation != scene_.endOfFrameGeneration_) co_return;
+    if (generation != endOfFrameGeneration_) co_return;
     if (!scene_.isInit || scene_.isPause || scene_.isPauseByDeviceOperation || !scene_.isActiveAndEnabled()) continue;
     for (size_t i = 0; i < scene_.lateUpdateObjectList.size(); ++i)
       if (SingleRaceUpdateObject* o = scene_.lateUpdateObjectList[i].get()) o->RaceSceneUpdate();
@@ -242,21 +242,21 @@ void RaceFrame::CheckPause() {
   if (respawn && respawn->isRespawnProcess) return;
   if (scene_.isPause) PauseEnd();
   // A press while the board is about to open is the same press.
-  else if (scene_.isPausePossible && !scene_.pauseStartTween) PauseStart();
+  else if (scene_.isPausePossible && !pauseStartTween_) PauseStart();
 }
 
 void RaceFrame::PauseStart() {
-  scene_.pauseStartTween = Tweens::DelayedCall(
+  pauseStartTween_ = Tweens::DelayedCall(
       SingleRaceSceneManager::kPauseDelay,
       [this] {
-        scene_.pauseStartTween.reset();
+        pauseStartTween_.reset();
         scene_.isPause = true;
         if (scene_.pauseUI) scene_.pauseUI->Show();
         StartButtonSelectWithWandMode();
         if (scene_.CurrentSingleRaceType() == SingleRaceSceneManager::SingleRaceType::RACE) scene_.ShowRingPassedRate();
       },
       true);
-  scene_.pauseStartTween->SetLink(&scene_);
+  pauseStartTween_->SetLink(&scene_);
   if (AudioManager* audio = Audio()) audio->PauseAmbient();
   Time::SetTimeScale(0.0f);
 }
@@ -273,13 +273,13 @@ void RaceFrame::PauseEnd() {
 
 void RaceFrame::InitDeviceOperationEvent() {
   RemoveDeviceOperationEvent();
-  scene_.deviceHandlers_.Add(engine::VRRuntime::OnHMDMounted([this] { HMDMounted(); }).AddTo(*&scene_));
-  scene_.deviceHandlers_.Add(engine::VRRuntime::OnHMDUnmounted([this] { HMDUnmounted(); }).AddTo(*&scene_));
-  scene_.deviceHandlers_.Add(engine::VRRuntime::OnInputFocusAcquired([this] { InputFocusAcquired(); }).AddTo(*&scene_));
-  scene_.deviceHandlers_.Add(engine::VRRuntime::OnInputFocusLost([this] { InputFocusLost(); }).AddTo(*&scene_));
+  deviceHandlers_.Add(engine::VRRuntime::OnHMDMounted([this] { HMDMounted(); }).AddTo(*&scene_));
+  deviceHandlers_.Add(engine::VRRuntime::OnHMDUnmounted([this] { HMDUnmounted(); }).AddTo(*&scene_));
+  deviceHandlers_.Add(engine::VRRuntime::OnInputFocusAcquired([this] { InputFocusAcquired(); }).AddTo(*&scene_));
+  deviceHandlers_.Add(engine::VRRuntime::OnInputFocusLost([this] { InputFocusLost(); }).AddTo(*&scene_));
 }
 
-void RaceFrame::RemoveDeviceOperationEvent() { scene_.deviceHandlers_.Dispose(); }
+void RaceFrame::RemoveDeviceOperationEvent() { deviceHandlers_.Dispose(); }
 
 void RaceFrame::HMDMounted() {
   if (engine::VRRuntime::HasInputFocus() && !scene_.pauseEndTween) ScheduleDeviceResume(SingleRaceSceneManager::kResumeAfterMount);

@@ -7,6 +7,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Reactive.h"
+#include "engine/Tween.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
 class RaceFrame {
@@ -40,6 +42,15 @@ class RaceFrame {
   void PlayNormalBGM();
   void PlayTutorialBGM();
 
+  // A new loop of the end-of-frame step, the older one ending at its next frame.
+  int NextEndOfFrameGeneration() { return ++endOfFrameGeneration_; }
+
  private:
   SingleRaceSceneManager& scene_;
+  int endOfFrameGeneration_ = 0;
+  // Each logged once a stage.
+  bool chargeLogged_ = false;
+  bool drivingLogged_ = false;
+  engine::TweenPtr pauseStartTween_;
+  engine::CompositeSubscription deviceHandlers_;
 };

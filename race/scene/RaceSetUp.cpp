@@ -689,8 +689,8 @@ void RaceSetUp::InitDebugPanel() {
     if (engine::Camera* main = engine::Camera::main()) parentObject = main->gameObject();
   GameObject* panel = GameObject::Create("DebugPnael", parentObject ? parentObject->transform() : nullptr);
   panel->transform()->SetLocalPosition(Vector3::zero());
-  scene_.debugPanel_ = panel;
-  scene_.debugTexts_.clear();
+  debugPanel_ = panel;
+  debugTexts_.clear();
   const char* names[] = {"DebugText1", "DebugText2", "DebugText3"};
   const char* texts[] = {"あいうえお", "かきくけこ", "さしすせそ"};
   const float heights[] = {0.4f, 0.3f, 0.2f};
@@ -702,14 +702,14 @@ void RaceSetUp::InitDebugPanel() {
     auto* text = line->AddComponent<engine::TextMesh>();
     text->fontSize = 35.0f;
     text->SetText(texts[i]);
-    scene_.debugTexts_.emplace_back(text);
+    debugTexts_.emplace_back(text);
   }
 }
 
 void RaceSetUp::SetDebugText(int number, const std::string& text) {
-  if (!scene_.debugPanel_ || !scene_.debugPanel_->activeInHierarchy()) return;
-  if (number < 1 || number > static_cast<int>(scene_.debugTexts_.size())) return;
-  if (scene_.debugTexts_[number - 1]) scene_.debugTexts_[number - 1]->SetText(text);
+  if (!debugPanel_ || !debugPanel_->activeInHierarchy()) return;
+  if (number < 1 || number > static_cast<int>(debugTexts_.size())) return;
+  if (debugTexts_[number - 1]) debugTexts_[number - 1]->SetText(text);
 }
 
 void RaceSetUp::ShowConfetti() {

@@ -30,4 +30,7 @@ class RaceSetUp {
 
  private:
   SingleRaceSceneManager& scene_;
+  // The debug panel's object and its numbered text lines.
+  engine::Ref<engine::GameObject> debugPanel_;
+  std::vector<engine::Ref<engine::TextMesh>> debugTexts_;
 };

@@ -159,7 +159,7 @@ void SingleRaceSceneManager::Fields(engine::Archive& ar) {
 
 void SingleRaceSceneManager::Awake() { ToDisableObject("PF_SingleRaceCPUPassPoint_Origin"); }
 
-void SingleRaceSceneManager::OnEnable() { StartRoutine(EndOfFrameLoop(++endOfFrameGeneration_)); }
+void SingleRaceSceneManager::OnEnable() { StartRoutine(EndOfFrameLoop(frame_->NextEndOfFrameGeneration())); }
 
 void SingleRaceSceneManager::OnDestroy() {
   RemoveDeviceOperationEvent();

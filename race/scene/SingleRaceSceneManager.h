@@ -542,11 +542,6 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   void VoiceCPUApproachedPlayer(int partnerCharacterKey, int npcID);
   void VoiceCPUOverTakePlayer(int npcID);
 
-  int endOfFrameGeneration_ = 0;
-  bool chargeLogged_ = false;
-  bool drivingLogged_ = false;
-  engine::TweenPtr pauseStartTween;
-
   std::unique_ptr<::RunningAfterTheGoal> runningAfterTheGoal_;
   std::unique_ptr<RaceFrame> frame_;
   std::unique_ptr<RaceSetUp> setUp_;
@@ -556,9 +551,6 @@ class SingleRaceSceneManager : public BaseMasterSceneManager, public RaceWarpRec
   std::unique_ptr<RaceLeaving> leaving_;
   std::unique_ptr<RaceRanking> ranking_;
   std::unique_ptr<RaceResults> results_;
-  engine::CompositeSubscription deviceHandlers_;
-  engine::Ref<engine::GameObject> debugPanel_;
-  std::vector<engine::Ref<engine::TextMesh>> debugTexts_;
 };
 
 ENGINE_ENUM_TABLE(SingleRaceSceneManager::SingleRaceType, SINGLE_RACE_TYPE_MEMBERS)

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
 #include "platform/audio/OpenAlAudioOutput.h"
+#include "platform/SoundOutput.h"
 #include "platform/audio/SoundFile.h"
 #include "support/EngineFixture.h"
 
@@ -271,6 +272,30 @@ TEST_F(AudioOutputTest, AClipWhoseFileCannotBeReadStaysSilentForItsLengthWithOne
     engine::Object::Destroy(source->gameObject());
     RunFrames(2);  // destroyed at the frame's end, let go of in the next audio step
   }
+}
+
+}  // namespace
+
+namespace {
+
+class SoundStartTest : public testing_support::EngineFixture {};
+
+TEST_F(SoundStartTest, AWaveFileIsWrittenInGameTimeAndOneThatCannotBeMadeLeavesTheRunSilent) {
+  std::string why;
+  platform::SoundSettings settings;
+  settings.waveFile = dataDir / "no-such-folder" / "sound.wav";
+  EXPECT_EQ(platform::StartSound(settings, why), platform::SoundStart::Silent);
+  EXPECT_NE(why.find("sound.wav"), std::string::npos) << why;
+
+  settings.waveFile = dataDir / "sound.wav";
+  ASSERT_EQ(platform::StartSound(settings, why), platform::SoundStart::WaveFile) << why;
+  RunSeconds(2.0);
+  engine::AudioSystem::SetOutput(nullptr);  // closes the file
+  const auto wave = platform::ReadSoundFile(settings.waveFile, why);
+  ASSERT_TRUE(wave) << why;
+  EXPECT_EQ(wave->channels, 2);
+  EXPECT_EQ(wave->sampleRate, settings.waveSampleRate);
+  EXPECT_NEAR(wave->seconds(), 2.0, 1.0 / settings.waveSampleRate + 1e-6);
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ class ObjectPress {
     engine::Collider* collider = object->GetComponent<engine::Collider>();
     if (!collider) collider = object->GetComponentInChildren<engine::Collider>();
     if (!collider) return context.Fail("cannot press " + what_ + ": it has no collider");
-    const engine::Vector3 point = collider->transform()->TransformPoint(collider->center);
+    // A part of it the ray reaches first, else its middle (the reason is kept for a failure).
+    engine::Vector3 point = collider->transform()->TransformPoint(collider->center);
+    std::string blocked;
+    if (pointer.FindAimPoint(collider, point, blocked)) blocked.clear();
     std::string why;
     if (!pointer.AimAt(point, &why)) return context.Fail("cannot press " + what_ + ": " + why);
     engine::GameObject* hovered = pointer.Hovered();
@@ -40,8 +43,11 @@ class ObjectPress {
       return Status::Running;
     }
     if (++frames_ > kReachFrames)
-      return context.Fail("cannot press " + what_ + ": the ray rests on " +
-                          (hovered ? "\"" + PathOf(hovered) + "\"" : std::string("nothing")) + " instead");
+      return context.Fail("cannot press " + what_ + ": " +
+                          (!blocked.empty() ? blocked
+                                            : "the ray rests on " +
+                                                  (hovered ? "\"" + PathOf(hovered) + "\"" : std::string("nothing")) +
+                                                  " instead"));
     return Status::Running;
   }
 
