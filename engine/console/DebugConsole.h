@@ -75,6 +75,10 @@ class DebugConsole {
   // a number's step buttons ("Minus", "Plus"). nullptr while the panel does not show it.
   enum class Widget { Main, Minus, Plus };
   static GameObject* WidgetOf(std::string_view displayName, Widget which = Widget::Main);
+  // The object name of a number's step button: "<display name> -" and "<display name> +".
+  static std::string StepButtonName(std::string_view displayName, int direction) {
+    return std::string(displayName) + (direction < 0 ? " -" : " +");
+  }
   // What the option's row shows as its value ("ON", "OFF", "500", "0.8"; a field being typed
   // into shows the typed text and "_").
   static std::string ShownValue(std::string_view displayName);
