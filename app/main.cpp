@@ -105,17 +105,19 @@ std::string Ordinal(int n) {
 void PrintSummary(const StageOutcome& o, const std::array<std::int32_t, 2>& before,
                   const std::array<std::int32_t, 2>& after, bool saved, const std::string& savePath) {
   const bool ja = engine::Application::SystemLanguage() == engine::Application::kLanguageJapanese;
+  // What the run earned less what it spent in the shop: a campaign both earns and buys, so the
+  // change is what the summary can say truthfully.
   const long points = static_cast<long>(after[0]) - before[0];
   const long stones = static_cast<long>(after[1]) - before[1];
   if (o.played && o.finished) {
     if (ja) {
       if (o.hunt) std::printf("ステージ%d をクリアしました。タイム %.2f 秒。\n", o.stage, o.seconds);
       else std::printf("ステージ%d をゴールしました。%d 位、タイム %.2f 秒。\n", o.stage, o.place, o.seconds);
-      std::printf("今回の獲得：オンポ %ld、魔法石 %ld。所持：オンポ %d、魔法石 %d。\n", points, stones, after[0], after[1]);
+      std::printf("今回の増減：オンポ %+ld、魔法石 %+ld。所持：オンポ %d、魔法石 %d。\n", points, stones, after[0], after[1]);
     } else {
       if (o.hunt) std::printf("Stage %d cleared in %.2f s.\n", o.stage, o.seconds);
       else std::printf("Stage %d finished in %s place, in %.2f s.\n", o.stage, Ordinal(o.place).c_str(), o.seconds);
-      std::printf("Earned this run: %ld points and %ld magic stones; now held: %d points and %d magic stones.\n", points,
+      std::printf("Change this run: %+ld points and %+ld magic stones; now held: %d points and %d magic stones.\n", points,
                   stones, after[0], after[1]);
     }
   } else if (o.played) {

@@ -56,7 +56,7 @@ address="127.0.0.1:$(cat "$work/port")"
 
 cat > "$work/master.plan" <<'EOF'
 battle wait Wait 60
-wait 8
+wait 25
 battle start
 battle wait Play 30
 battle shoot 40
@@ -92,7 +92,9 @@ client two "$work/player.plan"
 client three "$work/player.plan"
 for f in one two three; do wait_for "$work/$f.log" "SyncGameState = Start" 90; done
 for f in one two three; do wait_for "$work/$f.log" "SyncGameState = Play" 30; done
-for f in one two three; do wait_for "$work/$f.log" "Total Score = " 60; done
+# The master counts the kills: its total rises above 0 as ghosts die.
+for ((i = 0; i < 1800; i++)); do grep -qE "Total Score = [1-9]" "$work/one.log" && break; sleep 0.1; done
+grep -qE "Total Score = [1-9]" "$work/one.log" || { echo "online_battle.sh: no ghost died" >&2; show_logs >&2; exit 1; }
 for f in one two three; do wait_for "$work/$f.log" "SyncGameState = End" 240; done
 # The result rows agree: the master's last result text is what every client shows.
 result=$(grep -F "result = " "$work/one.log" | tail -n 1 | sed 's/.*result = //')

@@ -8,14 +8,17 @@
 
 #include "engine/console/DebugConsole.h"
 
+// A number option's range, step and place in its page. Outside the class so that its member
+// initialisers are complete where `Value` takes it as a default argument.
+struct DebugOptionRange {
+  std::optional<double> min{}, max{}, step{};
+  std::optional<int> sortOrder{};
+};
+
 class BaseDebugConsoleOptions : public engine::ConsoleOptionContainer {
  protected:
   using Kind = engine::ConsoleOption::Kind;
-
-  struct Range {
-    std::optional<double> min, max, step;
-    std::optional<int> sortOrder;
-  };
+  using Range = DebugOptionRange;
 
   static engine::ConsoleOption Value(std::string category, std::string name, Kind kind, std::function<double()> get,
                                      std::function<void(double)> set, Range range = {}) {

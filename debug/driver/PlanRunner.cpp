@@ -76,7 +76,12 @@ void PlanRunner::Update() {
     context_.AddTime(dt);
     dt = 0.0f;
     const Status status = line.step->Tick(context_);
-    if (status == Status::Running) return;
+    if (status == Status::Running) {
+      // A step that waits for something that never comes would hold the run until --seconds.
+      if (!line.step->Endless() && engine::Time::unscaledTimeAsDouble() - stepStart_ > kStepLimitSeconds)
+        Fail(line, "the step did not end within " + Seconds(kStepLimitSeconds) + " s of game time");
+      return;
+    }
     if (status == Status::Failed) {
       Fail(line, context_.failure().empty() ? "the step failed" : context_.failure());
       return;
@@ -90,6 +95,7 @@ void PlanRunner::Update() {
 }
 
 void PlanRunner::BeginStep(size_t index) {
+  stepStart_ = engine::Time::unscaledTimeAsDouble();
   const bool nextInRace = index + 1 < plan_.lines.size() && plan_.lines[index + 1].step->InRace();
   context_.BeginStep(plan_.lines[index].number, nextInRace);
 }

@@ -22,6 +22,9 @@ namespace driver {
 class PlanRunner : public engine::Component {
  public:
   static constexpr const char* kObjectName = "PlanRunner";
+  // Game time a step may take before the run calls it stuck: the longest step, a race with its
+  // result board and rewards, takes about six minutes.
+  static constexpr double kStepLimitSeconds = 1200.0;
   // Exit status of a run whose plan failed or did not finish.
   static constexpr int kFailedExitStatus = 3;
 
@@ -65,6 +68,7 @@ class PlanRunner : public engine::Component {
   int done_ = 0;
   std::vector<std::string> failures_;
   double startTime_ = 0.0;
+  double stepStart_ = 0.0;
   std::chrono::steady_clock::time_point startWall_;
 };
 

@@ -29,12 +29,12 @@ struct ConsoleOption {
   std::string category;
   std::string displayName;
   Kind kind = Kind::Button;
-  std::optional<double> min, max;  // range of a number
-  std::optional<double> step;      // a number's step buttons
-  std::optional<int> sortOrder;    // rows with one go by it within their page; others keep their place
-  std::function<double()> get;     // bool: 0 or 1
-  std::function<void(double)> set;
-  std::function<void()> press;     // a button
+  std::optional<double> min{}, max{};  // range of a number
+  std::optional<double> step{};        // a number's step buttons
+  std::optional<int> sortOrder{};      // rows with one go by it within their page; others keep their place
+  std::function<double()> get{};  // bool: 0 or 1
+  std::function<void(double)> set{};
+  std::function<void()> press{};  // a button
 };
 
 // An option page. Pages are owned by whoever adds them; the console keeps a weak reference.

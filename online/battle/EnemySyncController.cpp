@@ -45,6 +45,8 @@ void EnemySyncController::RecieveDamage(NetworkAttackObject& attackObject) {
   auto* nv = GetComponent<engine::NetworkView>();
   if (!nv || !nv->IsMine()) return;
   if (HpNum() < 0) return;
+  // A dead ghost is hidden until it returns: a second hit would count its kill twice.
+  if (multiBattleEnemy && multiBattleEnemy->isDead()) return;
   engine::Debug::Log(name() + " Recieve Damae ! damage = " + std::to_string(attackObject.Damege));
   const int hp = HpNum() - attackObject.Damege;
   hpReactiveProperty.SetValue(hp);

@@ -382,7 +382,7 @@ TEST_F(GameRunTest, TheRunEndsWithTheStageResultInPlainWordsAndWhereTheSaveWent)
       {{"--language", "en", "--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
         "--autopilot", "--seconds", "200"},
        {R"(Stage 1 finished in [1-4](st|nd|rd|th) place, in [0-9]+\.[0-9]{2} s\.)",
-        R"(Earned this run: [1-9][0-9]* points and [0-9]+ magic stones; now held: [0-9]+ points and [0-9]+ magic stones\.)",
+        R"(Change this run: \+[1-9][0-9]* points and \+[0-9]+ magic stones; now held: [0-9]+ points and [0-9]+ magic stones\.)",
         "The game was saved in " + saved}},
       {{"--language", "ja", "--master-scene", "MS_SinglePlayer_Gameplay_ja_JP", "--child-scene", "SC_SinglePlayer_Map_01",
         "--autopilot", "--seconds", "20"},
@@ -449,7 +449,9 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(shots)) {
     names.insert(e.path().filename().string());
-    if (e.path().extension() == ".png") EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
+    if (e.path().extension() == ".png") {
+      EXPECT_EQ(ReadText(e.path()).substr(1, 3), "PNG") << e.path();
+    }
   }
   // Each picture with the list of what it holds.
   EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0001.txt", "shot-0002.png", "shot-0002.txt"}));

@@ -205,6 +205,25 @@ TEST_F(DriverBoardTest, ChoicesBesideThePlanAreTakenInOrder) {
   EXPECT_TRUE(run.Logged("driver: choices 0 0 0")) << run;
 }
 
+// A test's own step kind that waits for something that never comes.
+class HangStep : public driver::Step {
+ public:
+  driver::Status Tick(driver::PlanContext&) override { return driver::Status::Running; }
+};
+DRIVER_STEP("test hang", "test hang", [](driver::StepArgs&) -> std::unique_ptr<driver::Step> {
+  return std::make_unique<HangStep>();
+})
+
+// A stuck step fails the run on its own instead of holding it until the time given runs out.
+TEST_F(DriverBoardTest, AStepThatNeverEndsFailsTheRunNamingItsLine) {
+  StartBoard();
+  const auto run = Play("test choices\ntest hang\n", driver::PlanRunner::kStepLimitSeconds + 60);
+  EXPECT_TRUE(run.finished) << run;  // by itself, before the cap
+  EXPECT_EQ(run.stepsDone, 1) << run;
+  EXPECT_EQ(run.exitStatus, driver::PlanRunner::kFailedExitStatus) << run;
+  EXPECT_TRUE(run.Logged("driver: line 2 (test hang): the step did not end within 1200.00 s of game time")) << run;
+}
+
 // The plans the game carries name only steps it has.
 TEST(DriverPlanTest, TheBuiltInPlansAreRead) {
   for (const std::string& text : {driver::CampaignPlanText(), driver::PlayWhatComesPlanText()}) {

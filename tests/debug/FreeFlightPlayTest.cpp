@@ -4,6 +4,7 @@
 // player is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -127,6 +128,36 @@ TEST_F(FreeFlightPlayTest, ANicknameTakesThePlayerIntoANewRoomAndTheHandMenuBrin
   EXPECT_TRUE(server.Logged("created \"room-1\""));
   server.Stop();
   EXPECT_TRUE(server.server().RoomNames().empty());
+}
+
+TEST_F(FreeFlightPlayTest, AConfirmWhileConnectedJoinsTheLobbyFirstOrTheRoomAtOnce) {
+  ServerThread server;
+  engine::NetworkService::SetServerAddress(server.Address());
+  StartAt(Room());
+  // Connected, outside the lobby: the confirm joins the lobby, then a room.
+  NetworkRoomManager::ConnectToMasterServer();
+  ASSERT_TRUE(RunUntil([] { return NetworkRoomManager::GetConnected(); }, 72 * 10));
+  EXPECT_FALSE(NetworkRoomManager::GetInLobby());
+  auto run = Play("room open online\nonline name 1 2\nfreeflight ok\n", 120);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"driver: room open online", "接続済み", "JoinedLobby", "JoinedRoom", "=> MS_NetTestInGame_"});
+  EXPECT_FALSE(run.Logged("未接続"));
+}
+
+TEST_F(FreeFlightPlayTest, AConfirmInTheLobbyJoinsARoomAtOnce) {
+  ServerThread server;
+  engine::NetworkService::SetServerAddress(server.Address());
+  StartAt(Room());
+  NetworkRoomManager::ConnectToMasterServer();
+  ASSERT_TRUE(RunUntil([] { return NetworkRoomManager::GetConnected(); }, 72 * 10));
+  NetworkRoomManager::JoinLobby();
+  ASSERT_TRUE(RunUntil([] { return NetworkRoomManager::GetInLobby(); }, 72 * 10));
+  const auto before = log.Texts();
+  const int lobbies = static_cast<int>(std::count(before.begin(), before.end(), std::string("JoinedLobby")));
+  auto run = Play("room open online\nonline name 3 4\nfreeflight ok\n", 120);
+  ASSERT_TRUE(run.ok()) << run;
+  ExpectInOrder(run, {"接続済み", "JoinRandomFailed returncode = 32760", "JoinedRoom"});
+  EXPECT_EQ(run.CountLogged("JoinedLobby"), lobbies);  // no second lobby join
 }
 
 TEST_F(FreeFlightPlayTest, TheMenuWaitsForTheIntroAndStayingLetsTheWandShootAtOnce) {

@@ -388,23 +388,47 @@ TEST_F(FreeFlightRoomTest, ADryPoolFiresWhatIsIdleAndTheCountSentIsTheNumberFire
 
 TEST_F(FreeFlightRoomTest, APlayerWhoDropsOutLeavesNoPlateNoListEntryAndNoBulletSlot) {
   auto& a = Enter("a");
-  auto& b = Enter("b");
+  Enter("b");
   auto& c = Enter("c");
-  ASSERT_TRUE(StepUntil([&] { return AllSee(2); }));
-  In(c, [&] { Find<MultiPlayBattleManager>()->FirstFire(2, 10, 1, 1); });
-  EXPECT_EQ(PoolSize(c), 7);
-  // b's connection goes without its leave calls.
-  In(b, [] { NetworkService::Disconnect(); });
-  ASSERT_TRUE(StepUntil([&] { return Others(c).size() == 1 && Others(a).size() == 1; }));
+  Enter("d");
+  Enter("e");
+  ASSERT_TRUE(StepUntil([&] { return AllSee(4); }));
+  In(a, [&] { Find<MultiPlayBattleManager>()->FirstFire(3, 10, 1, 1); });
+  EXPECT_EQ(PoolSize(a), 9 - 4);
+  auto plates = [&] {
+    std::vector<int> out;
+    In(a, [&] {
+      auto& l = Find<MultiPlayerNameList>()->playerActorNumberList;
+      out.assign(l.begin(), l.begin() + 5);
+    });
+    return out;
+  };
+  EXPECT_EQ(plates(), (std::vector<int>{1, 2, 3, 4, 5}));
+  // c (on plate 2) loses its connection without its leave calls.
+  In(c, [] { NetworkService::Disconnect(); });
+  ASSERT_TRUE(StepUntil([&] { return Others(a).size() == 3; }));
   Step(2);
-  EXPECT_TRUE(c.Logged("Return NamePlate"));
-  EXPECT_EQ(PoolSize(c), 8);
-  In(c, [&] {
-    EXPECT_EQ(Find<MultiPlayBattleManager>()->playerNumber[0], 0);
-    auto* list = Find<MultiPlayerNameList>();
-    EXPECT_EQ(list->playerActorNumberList[1], 1);
-    EXPECT_EQ(list->playerActorNumberList[2], -1);
+  EXPECT_TRUE(a.Logged("Return NamePlate"));
+  EXPECT_EQ(PoolSize(a), 9 - 3);
+  EXPECT_EQ(plates(), (std::vector<int>{1, 2, 4, 5, -1}));  // the later players move up one plate
+  In(a, [&] { EXPECT_EQ(Find<MultiPlayBattleManager>()->playerNumber[0], 0); });
+}
+
+TEST_F(FreeFlightRoomTest, AloneTheListShowsOnlyTheLocalPlayerAndTenFillEveryPlate) {
+  auto& first = Enter("p1");
+  In(first, [&] {
+    auto& l = Find<MultiPlayerNameList>()->playerActorNumberList;
+    EXPECT_EQ(l[0], 1);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(l[i], -1) << i;
   });
+  for (int i = 2; i <= 10; ++i) Enter("p" + std::to_string(i));
+  ASSERT_TRUE(StepUntil([&] { return AllSee(9); }, 600));
+  // The fifth player is on its own plate 0 wherever it stands in the room's order.
+  In(*clients[4], [&] {
+    auto& l = Find<MultiPlayerNameList>()->playerActorNumberList;
+    EXPECT_EQ((std::vector<int>(l.begin(), l.end())), (std::vector<int>{5, 1, 2, 3, 4, 6, 7, 8, 9, 10}));
+  });
+  EXPECT_EQ(PoolSize(*clients[4]), 0);
 }
 
 TEST_F(FreeFlightRoomTest, TheBoundaryCountsThreeUnheldSecondsAndTheAlarmRisesToHalf) {

@@ -89,3 +89,30 @@ TEST(GeneratedAssets, WhatThePlayerHoldsAndSeesUpCloseIsDrawnFromMeshFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeneratedAssets, StretchedMeshesLieAlongTheAxisTheGameStretchesThem) {
+  // The lines between brooms start where they are placed and are scaled by 0.1 across and by
+  // 0.1 x their length along z; the pointer's laser runs back from the hand 0.6 m along -z.
+  struct Case {
+    const char* mesh;
+    float minZ, maxZ, across;
+  } cases[] = {{"SM_Leyline", 0.0f, 10.0f, 0.3f}, {"SM_PointerLaser", -0.6f, 0.0f, 0.03f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    std::ifstream in(engine::Application::AssetsPath() / "meshes" / (std::string(c.mesh) + ".gltf"));
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    const auto& position = doc["accessors"][doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"].get<int>()];
+    const auto lo = position["min"].get<std::vector<float>>(), hi = position["max"].get<std::vector<float>>();
+    EXPECT_NEAR(lo[2], c.minZ, 1e-3);
+    EXPECT_NEAR(hi[2], c.maxZ, 1e-3);
+    for (int axis : {0, 1}) {
+      EXPECT_NEAR(lo[axis], -c.across, 1e-3);
+      EXPECT_NEAR(hi[axis], c.across, 1e-3);
+    }
+  }
+}
+
+}  // namespace

@@ -74,6 +74,7 @@ TEST_F(BattleRoundTest, KillsAreCountedByTheMasterAndEveryPanelShowsTheTotal) {
   StartRound(*a);
   ASSERT_TRUE(StepUntil([&] { return Everyone(MultiBattleState::Play); }, 300));
   HitGhost(*a, "PF_MultiplayerEnemyLarge_1", 2);
+  HitGhost(*a, "PF_MultiplayerEnemyLarge_1", 2);  // dead and hidden: no second kill
   HitGhost(*a, "PF_MultiplayerEnemyMedium_1", 2);
   HitGhost(*a, "PF_MultiplayerEnemyLarge_2", 1);
   EXPECT_TRUE(a->Logged("Total Score = 500"));

@@ -25,7 +25,9 @@ class CustomizationBoardTest : public room_testing::RoomFixture {
       for (int b : brooms) s.SetBroomStatus(b, SaveDataManager::StatusHave);
       for (int a = 1; a <= 15; ++a) s.SetAccessoryStatus(a, SaveDataManager::StatusHave);
     });
-    if (!equipped.empty()) ASSERT_TRUE(GameInstance::BroomSettingStatusManager()->SetEquipedID(equipped));
+    if (!equipped.empty()) {
+      ASSERT_TRUE(GameInstance::BroomSettingStatusManager()->SetEquipedID(equipped));
+    }
     board = FindObjectOfType<BroomCustomizationUIController>();
     ASSERT_NE(board, nullptr);
     RunFrames(2);
@@ -100,7 +102,9 @@ TEST_F(CustomizationBoardTest, EveryPartOfTheBoardIsFilled) {
   EXPECT_EQ(types[T::ModListSlot], 15);
   EXPECT_EQ(types[T::ModListSlotReset], 1);
   for (auto* o : v->gameObject()->GetComponentsInChildren<BroomCustomizationObject>(true))
-    if (o->type == T::CustomizeBroom) EXPECT_TRUE(o->displayRaycastEnterObject);
+    if (o->type == T::CustomizeBroom) {
+      EXPECT_TRUE(o->displayRaycastEnterObject);
+    }
 }
 
 TEST_F(CustomizationBoardTest, TheEquippedBroomOpensInFrontOfTheCarousel) {

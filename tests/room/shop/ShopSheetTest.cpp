@@ -56,7 +56,9 @@ TEST_F(ShopSheetTest, BroomsAccessoriesAndStoneRowsFollowTheirFamiliesAndRanks) 
     EXPECT_EQ(*r, (ShopRow{100 + mod, 2, mod, price, 0, visible, unlock})) << r->ToString();
     const ShopRow* s = Find(Category::Mod_MagicStone, mod);
     EXPECT_EQ(s != nullptr, stones > 0) << "accessory " << mod;
-    if (s) EXPECT_EQ(*s, (ShopRow{s->shopId, 12, mod, 0, stones, visible, unlock})) << s->ToString();
+    if (s) {
+      EXPECT_EQ(*s, (ShopRow{s->shopId, 12, mod, 0, stones, visible, unlock})) << s->ToString();
+    }
   }
   const ShopRow* nova = Find(Category::Broom_MagicStone, 19);
   ASSERT_NE(nova, nullptr);

@@ -89,7 +89,9 @@ TEST_P(TalkPresentationScenesTest, TheSceneCarriesEveryPartThePresentationMoves)
     ASSERT_NE(voiceAt, nullptr) << id;
     EXPECT_TRUE(voiceAt->IsChildOf(chara->transform())) << id;
     // A timeline may hang a broom on any of the cast.
-    if (id <= 9) EXPECT_NE(SceneObjectExtensions::FindDeep(chara, "BroomPosition", true), nullptr) << id;
+    if (id <= 9) {
+      EXPECT_NE(SceneObjectExtensions::FindDeep(chara, "BroomPosition", true), nullptr) << id;
+    }
     if (id > 8) continue;
     auto* face = audio->faceMeshArray[static_cast<size_t>(id - 1)].get();
     ASSERT_NE(face, nullptr) << id;

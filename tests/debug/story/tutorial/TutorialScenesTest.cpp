@@ -104,14 +104,17 @@ TEST_P(TutorialScenesTest, TheLessonHoldsWhatTheTutorialLooksUp) {
   }
   for (int i = 0; i < c.steps; ++i) {
     SCOPED_TRACE("step " + std::to_string(i + 1));
-    if (!lesson->tutorialTextureName[i].empty())
+    if (!lesson->tutorialTextureName[i].empty()) {
       EXPECT_NE(resources->CheckTextureName(lesson->tutorialTextureName[i]), TutorialDialogResourceManager::kNotFound);
-    else if (!lesson->tutorialMovieName[i].empty())
+    } else if (!lesson->tutorialMovieName[i].empty()) {
       EXPECT_NE(resources->CheckMovieName(lesson->tutorialMovieName[i]), TutorialDialogResourceManager::kNotFound);
+    }
     if (!lesson->tutorialActiveObjectName[i].empty()) {
       engine::GameObject* shown = lesson->tutorialActiveObject[i].get();
       ASSERT_NE(shown, nullptr) << lesson->tutorialActiveObjectName[i];
-      if (i != lesson->nowSteopNo) EXPECT_FALSE(shown->activeSelf());
+      if (i != lesson->nowSteopNo) {
+        EXPECT_FALSE(shown->activeSelf());
+      }
     }
   }
 
