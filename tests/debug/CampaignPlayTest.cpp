@@ -73,6 +73,9 @@ class CampaignPlayTest : public testing_support::PlanFixture {
 };
 
 TEST_F(CampaignPlayTest, FromANewSaveTheCampaignPlaysThroughEveryEpisodeAndTheCupToTheEndingAndTheTitle) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the whole campaign is played in the optimised build; the first hour covers it here";
+#endif
   engine::LocalTime::SetProvider([] { return engine::LocalClock{12, 30, 0}; });
   const auto run = RunPlan(driver::CampaignPlanText(), {}, 9000);
   ASSERT_TRUE(run.ok()) << run;

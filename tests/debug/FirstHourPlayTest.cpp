@@ -45,7 +45,7 @@ TEST_F(FirstHourPlayTest, TheCampaignGoesFromTheTitleThroughTheOpeningTheFirstTu
                       "SC_SinglePlayer_Map_01 => SC_Episode_01_ReturnScene",
                       "driver: talk SC_Episode_01_ReturnScene done", "SC_Episode_01_ReturnScene => SC_MyRoom_LIGHTING_02_Noon",
                       "driver: room open shop", "driver: dialog ok", "購入完了 shopCategory:Broom, id:3, priceOmbraPo:375",
-                      "driver: shop buy broom 3", "driver: shop to customisation", "driver: dialog ok",
+                      "driver: bought broom 3 for 375", "driver: shop to customisation", "driver: dialog ok",
                       "driver: equip broom 3", "driver: room close BroomCustomizationObject"});
   EXPECT_EQ(run.CountLogged("MS_Opning_en_US => "), 1);
   EXPECT_EQ(run.CountLogged("MasterSceneLoad failed"), 0);

@@ -62,8 +62,6 @@ TEST_F(ShopPlayTest, AfterTheFirstStageABroomAndAnAccessoryAreBoughtAndSaved) {
   const auto race = RunPlan("stage 1\n", kStage1);
   ASSERT_TRUE(race.ok()) << race;
   ASSERT_TRUE(RunUntilLoaded());
-  // The shop's first-time video is answered elsewhere: the driver's aim misses its OK button,
-  // which the dialog puts beside the player's hand on the shop's side.
   Restart(kRoom);
   const int earned = save()->GetCurrency()[0];
   ASSERT_GE(earned, 500);
@@ -72,7 +70,8 @@ TEST_F(ShopPlayTest, AfterTheFirstStageABroomAndAnAccessoryAreBoughtAndSaved) {
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_TRUE(run.Logged("購入完了 shopCategory:Broom, id:2, priceOmbraPo:250, priceMagicStone:0")) << run;
   EXPECT_TRUE(run.Logged("購入完了 shopCategory:Mod, id:1, priceOmbraPo:250, priceMagicStone:0")) << run;
-  EXPECT_TRUE(run.Logged("driver: shop buy broom 2")) << run;
+  EXPECT_TRUE(run.Logged("driver: bought broom 2 for 250")) << run;
+  EXPECT_TRUE(run.Logged("driver: bought accessory 1 for 250")) << run;
   ASSERT_TRUE(RunUntilLoaded());
 
   Restart({});

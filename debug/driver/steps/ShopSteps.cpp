@@ -1,8 +1,10 @@
 // Steps of the shop board: change the tab, buy a broom or an accessory (find its row, flick
 // the list until it shows, select it, press buy twice, answer the result's dialog), and go on
 // to the broom customisation.
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "debug/driver/PlanContext.h"
 #include "debug/driver/Pointer.h"
@@ -102,8 +104,14 @@ class BuyStep : public Step {
       if (!RoomDialogPlaying()) return context.WaitUntil(false, kStepSeconds, "the purchase's dialog");
       result_ = true;
       const auto* row = static_cast<const ShopItemData*>(list->Data()[static_cast<size_t>(index_)].get());
-      bought_ = context.HeardSinceStep("購入完了 shopCategory:" + std::string(engine::EnumName(row->itemCategory)) +
-                                       ", id:" + std::to_string(itemId_) + ",") != nullptr;
+      const std::string* line = context.HeardSinceStep("購入完了 shopCategory:" +
+                                                       std::string(engine::EnumName(row->itemCategory)) +
+                                                       ", id:" + std::to_string(itemId_) + ",");
+      bought_ = line != nullptr;
+      if (line) {
+        points_ = PriceIn(*line, "priceOmbraPo:");
+        stones_ = PriceIn(*line, "priceMagicStone:");
+      }
       StepArgs args(context.Line(), "dialog ok", "dialog ok", "dialog ok", {});
       const StepRegistry::Entry* ok = StepRegistry::Find({"dialog", "ok"});
       dialog_ = ok ? ok->make(args) : nullptr;
@@ -114,10 +122,21 @@ class BuyStep : public Step {
     if (!bought_) return context.Fail("the purchase of " + Item() + " failed: " + dialog_->Report());
     return Status::Done;
   }
-  std::string Report() const override { return std::string("shop buy ") + TabWord(tab_) + " " + std::to_string(itemId_); }
+  // What was paid, as the shop's purchase line gives it.
+  std::string Report() const override {
+    std::string report = "bought " + Item() + " for " + std::to_string(points_);
+    if (stones_ > 0) report += " and " + std::to_string(stones_) + " magic stones";
+    return report;
+  }
 
  private:
   std::string Item() const { return std::string(TabWord(tab_)) + " " + std::to_string(itemId_); }
+
+  // The number after `key` in a log line, or 0.
+  static long PriceIn(const std::string& line, std::string_view key) {
+    const size_t at = line.find(key);
+    return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+  }
 
   int RowIndex(const ShopListView& list) const {
     const auto& rows = list.Data();
@@ -190,6 +209,8 @@ class BuyStep : public Step {
   int presses_ = 0;
   bool result_ = false;
   bool bought_ = false;
+  long points_ = 0;
+  long stones_ = 0;
   std::unique_ptr<Step> dialog_;
 };
 
