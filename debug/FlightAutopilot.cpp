@@ -138,11 +138,22 @@ Vector3 FlightAutopilot::SmoothedLook(Vector3 look, Vector3 heading, float dt, f
   if (heading.sqrMagnitude() < 1e-8f) return look;
   heading = heading.normalized();
   if (look.sqrMagnitude() < 1e-8f) return heading;
+  look = look.normalized();
   const float k = timeConstant > 0.0f ? 1.0f - std::exp(-dt / timeConstant) : 1.0f;
-  const Vector3 mixed = Vector3::Lerp(look.normalized(), heading, k);
-  // Turning right round: the mix passes near zero, so step sideways instead.
-  if (mixed.sqrMagnitude() < 1e-6f) return Vector3::Cross(Vector3::up(), look).normalized();
-  return mixed.normalized();
+  // Turned about the axis between the two, a share of the angle a step, so the look keeps its
+  // length and gets round even from straight behind (where the axis is taken upright).
+  const float angle = std::acos(engine::Mathf::Clamp(Vector3::Dot(look, heading), -1.0f, 1.0f));
+  Vector3 axis = Vector3::Cross(look, heading);
+  if (axis.sqrMagnitude() < 1e-8f) {
+    if (angle < 1e-3f) return heading;
+    axis = std::fabs(look.y) < 0.9f ? Vector3::up() : Vector3::right();
+    axis = Vector3::Cross(Vector3::Cross(look, axis), look);
+  }
+  axis = axis.normalized();
+  const float turn = angle * k, c = std::cos(turn), sn = std::sin(turn);
+  // Rodrigues' rotation of `look` about `axis`.
+  const Vector3 turned = look * c + Vector3::Cross(axis, look) * sn + axis * (Vector3::Dot(axis, look) * (1.0f - c));
+  return turned.normalized();
 }
 
 void FlightAutopilot::Look(SingleRaceSceneManager& race, Quaternion rigRotation) {
