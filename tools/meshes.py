@@ -17,6 +17,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MESH_DIR = os.path.join(ROOT, "assets", "meshes")
 MATERIALS = os.path.join(ROOT, "assets", "render", "materials.json")
@@ -421,56 +424,9 @@ def materials():
     return out
 
 
-# Named pictures the art would fill: the size they are drawn at (metres), a panel colour and
-# a label, so that the boards read in a screenshot. Pictures not listed keep their sprite's size.
+# Named pictures: the size they are drawn at (metres) and their art, from tools/pictures.py.
 def sprites():
-    panel = [0.08, 0.1, 0.22, 0.55]
-    bright = [0.95, 0.55, 0.2, 0.9]
-    dim = [0.3, 0.3, 0.35, 0.5]
-    table = {}
-
-    def add(name, w, h, label="", color=panel):
-        table[name] = {"size": [w, h], "color": color, **({"label": label} if label else {})}
-
-    for d in range(10):
-        add("UI_LapTime_Num_%d" % d, 0.03, 0.045, str(d))
-        add("UI_HuntKillBoard_Num_%d" % d, 0.04, 0.06, str(d))
-        add("UI_RingCombo_Num_%d" % d, 0.05, 0.07, str(d), bright)
-        add("UI_RankNumber_%d" % d, 0.05, 0.07, str(d))
-    add("UI_LapTime_Colon", 0.015, 0.045, ":")
-    add("UI_LapTime_Point", 0.015, 0.045, ".")
-    add("UI_LapTime_Hyphen", 0.02, 0.045, "-")
-    add("UI_LapBoard_Border", 0.34, 0.16, color=[0.05, 0.07, 0.18, 0.45])
-    for lap in (1, 2, 3):
-        add("UI_LapNum_%d_On" % lap, 0.06, 0.045, "LAP%d" % lap, bright)
-        add("UI_LapNum_%d_Off" % lap, 0.06, 0.045, "LAP%d" % lap, dim)
-    for rank, text in ((1, "1st"), (2, "2nd"), (3, "3rd"), (4, "4th")):
-        add("UI_Rank_%d" % rank, 0.16, 0.1, text, bright)
-        add("UI_Result_Rank_%d" % rank, 0.3, 0.18, text, bright)
-        add("UI_Result_RankDecoration_%d" % rank, 0.36, 0.22, color=[1.0, 0.85, 0.3, 0.35])
-    for n in (1, 2, 3):
-        add("UI_Countdown_%d" % n, 0.3, 0.3, str(n), bright)
-    add("UI_Countdown_Go", 0.5, 0.3, "GO!", bright)
-    add("UI_Finish", 0.8, 0.25, "FINISH", bright)
-    add("UI_RingCombo_Times", 0.04, 0.05, "x", bright)
-    add("UI_RingCombo_Ring", 0.07, 0.07, color=[0.35, 0.95, 1.0, 0.6])
-    add("UI_HuntKillBoard_Background", 0.3, 0.12)
-    add("UI_CharaIcon_Frame", 0.07, 0.07, color=[1, 1, 1, 0.4])
-    add("UI_CharaIcon_PLAYER", 0.06, 0.06, "P", bright)
-    add("UI_CourseOut_Arrow", 0.2, 0.1, ">>", [1.0, 0.3, 0.2, 0.8])
-    add("UI_LockOnMarker", 0.12, 0.12, color=[1.0, 0.3, 0.3, 0.4])
-    add("UI_MiniMap_Arc", 0.2, 0.2, color=[0.4, 0.8, 1.0, 0.25])
-    add("UI_Pause_Bg", 1.2, 0.8, color=[0, 0, 0, 0.5])
-    add("UI_Result_Title", 0.6, 0.12, "RESULT", bright)
-    add("UI_Reward_Bg", 0.6, 0.2)
-    add("UI_StageScore_Bg", 0.6, 0.2)
-    add("UI_TaskList_Bg", 0.6, 0.3)
-    add("UI_Button_Bg", 0.24, 0.08)
-    add("UI_Button_Fr", 0.25, 0.09, color=[1, 1, 1, 0.5])
-    add("UI_Button_OK", 0.08, 0.06, "OK")
-    add("UI_Button_Cancel", 0.08, 0.06, "x")
-    add("UI_Button_On", 0.25, 0.09, color=[1.0, 0.8, 0.3, 0.35])
-    return dict(sorted(table.items()))
+    return pictures.table()
 
 
 def outputs():
