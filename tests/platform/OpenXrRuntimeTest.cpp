@@ -142,6 +142,7 @@ TEST_F(OpenXrStartTest, AVibrationListenerHearsTheClampedSettingAsTheGameMakesIt
 #ifdef BROOM_TEST_XR_RUNTIME
 #include <dlfcn.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "engine/GameObject.h"
@@ -189,9 +190,21 @@ class OpenXrSessionTest : public testing_support::EngineFixture {
   }
   void TearDown() override {
     rt.reset();
+    FlushLoader();
     ::unsetenv("XR_RUNTIME_JSON");
     if (lib) dlclose(lib);
     EngineFixture::TearDown();
+  }
+  // The loader keeps a runtime it only listed the extensions of (a refused start) loaded, with
+  // that list, until an instance of it ends; the next test must find the runtime afresh.
+  void FlushLoader() {
+    reinterpret_cast<void (*)()>(dlsym(lib, "test_xr_reset"))();
+    XrInstanceCreateInfo info{};
+    info.type = XR_TYPE_INSTANCE_CREATE_INFO;
+    std::strcpy(info.applicationInfo.applicationName, "flush");
+    info.applicationInfo.apiVersion = XR_CURRENT_API_VERSION;
+    XrInstance instance = XR_NULL_HANDLE;
+    if (XR_SUCCEEDED(xrCreateInstance(&info, &instance))) xrDestroyInstance(instance);
   }
   struct Status {
     bool instance = false, session = false;
@@ -402,8 +415,9 @@ class OpenXrEyesTest : public OpenXrSessionTest {
   void SetUp() override {
     startAtSetUp = false;
     OpenXrSessionTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     std::string error;
-    gl = platform::GlContext::Open({false, 64, 64, "headset test"}, error);
+    gl = platform::GlContext::Open({visibleWindow, 64, 64, "headset test"}, error);
     ASSERT_TRUE(gl) << error;
     renderer = platform::SceneRenderer::Create({}, error);
     ASSERT_TRUE(renderer) << error;
@@ -448,26 +462,89 @@ class OpenXrEyesTest : public OpenXrSessionTest {
     return eye;
   }
 
+  // A small red cube a metre ahead of the head's camera, on blue.
+  void MakeScene() {
+    auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    engine::GameObject* cube = engine::GameObject::Create("Cube");
+    cube->transform()->SetPosition({0, 0, 1});
+    cube->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+    auto m = std::make_shared<engine::Material>("M_TestCube");
+    m->SetColor("_Color", {1, 0, 0, 1});
+    cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+  }
+  // Where the cube's centre falls in each eye: the left eye sits left of it, so sees it right
+  // of centre, the more so as its field reaches further out to the left.
+  void ExpectTheCubeWhereEachEyeSeesIt() {
+    const Eye left = Submitted(0), right = Submitted(1);
+    auto column = [](float eyeX, const float* fov, int width) {
+      const double l = std::tan(fov[0]), r = std::tan(fov[1]), t = (0 - eyeX) / 1.0;
+      return ((2 * t - (r + l)) / (r - l) + 1) / 2 * width;
+    };
+    const double leftAt = left.RedColumn(), rightAt = right.RedColumn();
+    ASSERT_GE(leftAt, 0) << "the left eye shows no cube";
+    ASSERT_GE(rightAt, 0) << "the right eye shows no cube";
+    EXPECT_NEAR(leftAt, column(-0.032f, left.fov, left.width), 2.0);
+    EXPECT_NEAR(rightAt, column(0.032f, right.fov, right.width), 2.0);
+    EXPECT_GT(leftAt - rightAt, 20) << "the eyes differ by their parallax and their fields";
+    // Away from the cube each eye shows the camera's background, not black.
+    const unsigned char* corner = &left.rgba[0];
+    EXPECT_GT(corner[2], 200);
+    EXPECT_LT(corner[0], 40);
+  }
+
+  bool visibleWindow = false;
   std::unique_ptr<platform::GlContext> gl;
   std::unique_ptr<platform::SceneRenderer> renderer;
   platform::XrEyeDrawing drawing;
 };
+
+// The same on an X display, where a visible window's context is GLX's.
+class OpenXrEyesOnXTest : public OpenXrEyesTest {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+      noDisplay = true;
+      GTEST_SKIP() << "no X display (run under xvfb-run for the GLX binding)";
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    keptDriver = driver ? driver : "";
+    hadDriver = driver != nullptr;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);  // over the offscreen driver other tests ask for
+    visibleWindow = true;
+    OpenXrEyesTest::SetUp();
+  }
+  void TearDown() override {
+    if (noDisplay) return;  // nothing was set up
+    OpenXrEyesTest::TearDown();
+    if (hadDriver) ::setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
+  }
+  std::string keptDriver;
+  bool hadDriver = false;
+  bool noDisplay = false;
+};
+
+TEST_F(OpenXrEyesOnXTest, AWindowOnAnXDisplayBindsItsGlxContextAndTheEyesShowTheScene) {
+  std::string why;
+  ASSERT_TRUE(StartWithEyes(why)) << why;
+  EXPECT_EQ(rt->graphics(), platform::OpenXrRuntime::Graphics::GlXlib);
+  EXPECT_EQ(RuntimeStatus().binding, "xlib");
+  MakeScene();
+  ASSERT_TRUE(Focused());
+  RunFrames(1);
+  ASSERT_GT(framesWithImages(), 0);
+  ExpectTheCubeWhereEachEyeSeesIt();
+}
 
 TEST_F(OpenXrEyesTest, EachEyeIsDrawnFromItsOwnPoseAndFieldOfViewIntoTheImagesTheRuntimeShows) {
   std::string why;
   ASSERT_TRUE(StartWithEyes(why)) << why;
   EXPECT_EQ(rt->graphics(), platform::OpenXrRuntime::Graphics::GlEgl);
   EXPECT_EQ(RuntimeStatus().binding, "egl");
-  // A small red cube a metre ahead of the head's camera, on blue.
-  auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
-  cam->clearFlags = engine::CameraClearFlags::SolidColor;
-  cam->backgroundColor = {0, 0, 1, 1};
-  engine::GameObject* cube = engine::GameObject::Create("Cube");
-  cube->transform()->SetPosition({0, 0, 1});
-  cube->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
-  auto m = std::make_shared<engine::Material>("M_TestCube");
-  m->SetColor("_Color", {1, 0, 0, 1});
-  cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+  MakeScene();
   ASSERT_TRUE(Focused());
   RunFrames(1);
   ASSERT_GT(framesWithImages(), 0);
@@ -480,22 +557,7 @@ TEST_F(OpenXrEyesTest, EachEyeIsDrawnFromItsOwnPoseAndFieldOfViewIntoTheImagesTh
   EXPECT_NEAR(right.pose[0], 0.032f, 1e-5);
   EXPECT_NEAR(left.fov[0], -0.9f, 1e-6);
   EXPECT_NEAR(right.fov[1], 0.9f, 1e-6);
-  // Where the cube's centre falls in each eye: the left eye sits left of it, so sees it right
-  // of centre, the more so as its field reaches further out to the left.
-  auto column = [](float eyeX, const float* fov, int width) {
-    const double l = std::tan(fov[0]), r = std::tan(fov[1]), t = (0 - eyeX) / 1.0;
-    return ((2 * t - (r + l)) / (r - l) + 1) / 2 * width;
-  };
-  const double leftAt = left.RedColumn(), rightAt = right.RedColumn();
-  ASSERT_GE(leftAt, 0) << "the left eye shows no cube";
-  ASSERT_GE(rightAt, 0) << "the right eye shows no cube";
-  EXPECT_NEAR(leftAt, column(-0.032f, left.fov, left.width), 2.0);
-  EXPECT_NEAR(rightAt, column(0.032f, right.fov, right.width), 2.0);
-  EXPECT_GT(leftAt - rightAt, 20) << "the eyes differ by their parallax and their fields";
-  // Away from the cube each eye shows the camera's background, not black.
-  const unsigned char* corner = &left.rgba[0];
-  EXPECT_GT(corner[2], 200);
-  EXPECT_LT(corner[0], 40);
+  ExpectTheCubeWhereEachEyeSeesIt();
 
   // The game's render scale sizes the images from the next frame on.
   VRRuntime::SetEyeTextureResolutionScale(1.5f);
@@ -527,6 +589,7 @@ TEST_F(OpenXrEyesTest, ARuntimeWithoutGlKeepsTheSessionWithoutGraphicsAndOneWith
     if (!c.starts) {
       EXPECT_NE(why.find("XR_MND_headless"), std::string::npos) << why;
       EXPECT_FALSE(VRRuntime::HasFeeder()) << "the simulated headset stays";
+      FlushLoader();
       continue;
     }
     EXPECT_EQ(rt->graphics(), platform::OpenXrRuntime::Graphics::None);
