@@ -9,6 +9,8 @@
 
 #include "engine/Application.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/image/PngFile.h"
+#include "platform/render/MaterialLooks.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ void ExpectToolCheckPasses(const std::string& tool) {
 TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) { ExpectToolCheckPasses("meshes.py"); }
 
 TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectToolCheckPasses("sounds.py"); }
+
+TEST(GeneratedAssets, ThePicturesAreWhatTheirToolDraws) { ExpectToolCheckPasses("pictures.py"); }
 
 TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
   const auto audio = engine::Application::AssetsPath() / "audio";
@@ -145,6 +149,51 @@ TEST(GeneratedAssets, StretchedMeshesLieAlongTheAxisTheGameStretchesThem) {
       EXPECT_NEAR(hi[axis], c.across, 1e-3);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every string value naming a picture ("UI_...") below `node`.
+void NamedPictures(const nlohmann::json& node, std::set<std::string>& out) {
+  if (node.is_string()) {
+    const std::string v = node.get<std::string>();
+    if (v.rfind("UI_", 0) == 0) out.insert(v);
+  } else if (node.is_object() || node.is_array()) {
+    for (const auto& [key, value] : node.items()) NamedPictures(value, out);
+  }
+}
+
+TEST(GeneratedAssets, EveryPictureTheStageShowsHasArt) {
+  const auto assets = engine::Application::AssetsPath();
+  std::set<std::string> names;
+  auto read = [&](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << file;
+    NamedPictures(doc, names);
+  };
+  for (const char* folder : {"templates/race", "templates/battle"})
+    for (const auto& e : std::filesystem::directory_iterator(assets / folder))
+      if (e.path().extension() == ".json") read(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(assets / "scenes")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("MS_SinglePlayer_Gameplay", 0) == 0 || name.rfind("SC_SinglePlayer_Map_", 0) == 0) read(e.path());
+  }
+  // The HUD's boards at least: a scan that finds nothing proves nothing.
+  for (const char* shown : {"UI_LapTime_Num_0", "UI_Rank_1", "UI_LapNum_1_On", "UI_CharaIcon_PLAYER", "UI_Countdown_Go"})
+    EXPECT_TRUE(names.count(shown)) << shown;
+  const platform::MaterialLooks looks = platform::MaterialLooks::Load(assets / "render" / "materials.json");
+  std::vector<std::string> without;
+  for (const std::string& name : names) {
+    const platform::SpriteLook* look = looks.Sprite(name);
+    platform::Image image;
+    std::string error;
+    if (!look || look->picture.empty() || !platform::ReadPng(look->picture, image, error) || image.width == 0)
+      without.push_back(name);
+  }
+  EXPECT_TRUE(without.empty()) << "named pictures without art: " << testing::PrintToString(without);
 }
 
 }  // namespace
