@@ -13,7 +13,7 @@
 #include "engine/Reactive.h"
 #include "engine/input/Keyboard.h"
 #include "engine/net/NetworkView.h"
-#include "online/battle/MultiBattleSettings.h"
+#include "core/masterdata/MultiBattleSettings.h"
 #include "online/battle/MultiBattleState.h"
 
 namespace engine {
