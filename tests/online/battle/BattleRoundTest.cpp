@@ -243,6 +243,14 @@ TEST_F(BattleRoundTest, AWandShotAsksTheMasterWhichHandsTheBulletToTheShooter) {
     return mine;
   }));
   EXPECT_TRUE(a->Logged("AttackObjectInstantiate before its reload from actor 2 refused"));
+  // The master's copy, which decides the hits, knows the shooter as the owner: its kills are the shooter's.
+  ASSERT_TRUE(StepUntil([&] {
+    int owner = 0;
+    In(*a, [&] {
+      for (auto* o : engine::FindObjectsOfType<NetworkAttackObject>()) owner = o->OwnerActorNr();
+    });
+    return owner == 2;
+  }, 30));
   // Far from the requester's own player: refused.
   In(*b, [&] { Manager(*b)->AttackObjectRequest(NetworkService::LocalActorNumber(), 2, at + engine::Vector3{500, 0, 0}); });
   Step(10);
