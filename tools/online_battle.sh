@@ -7,7 +7,8 @@
 # master) starts the round with its non-dominant button one; every client shoots ghosts with
 # the wand until the round's time is up, and the round ends with the same results everywhere.
 # Then the master resets and starts again and is ended by its PID during the countdown: the
-# next actor takes over ("MC切り替え処理") and both remaining clients reach Play.
+# next actor (either of the others, by the order they joined in) takes over ("MC切り替え処理")
+# and both remaining clients reach Play.
 #
 #   tools/online_battle.sh [BROOM] [ROOM_SERVER]   (default: build/release/app/broom and
 #                                                   build/release/app/broom-room-server)
@@ -109,6 +110,12 @@ for f in two three; do wait_for "$work/$f.log" "result = $result" 30; done
 # The second round's countdown: the master is ended by its PID while it runs.
 wait_count "$work/one.log" "SyncGameState = Start" 2 120
 kill "$one"
-wait_for "$work/two.log" "MC切り替え処理" 60
+# The next actor takes over: whichever of the two joined first.
+for ((i = 0; i < 600; i++)); do
+  [ "$(count "$work/two.log" "MC切り替え処理")$(count "$work/three.log" "MC切り替え処理")" != "00" ] && break
+  sleep 0.1
+done
+[ "$(count "$work/two.log" "MC切り替え処理")$(count "$work/three.log" "MC切り替え処理")" != "00" ] || fail "nobody took the master's place"
+[ "$(count "$work/two.log" "MC切り替え処理")$(count "$work/three.log" "MC切り替え処理")" != "11" ] || fail "both took the master's place"
 for f in two three; do wait_count "$work/$f.log" "SyncGameState = Play" 2 60; done
 echo "online_battle.sh: 1 passed, 0 failed"
