@@ -16,6 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Debug::SetEnabled(false);
+  engine::Engine::Reset();
   return 0;
 }
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     one = nlohmann::json::array({doc});
     objects = &one;
   }
-  engine::Engine::Reset();
+  // Every input starts from the engine as the last one's reset left it.
   engine::Scene* scene = engine::SceneManager::CreateScene("Fuzz");
   engine::SceneManager::SetActiveScene(scene);
   auto built = engine::BuildObjects(*objects, scene, nullptr, "fuzz.json");
