@@ -9,6 +9,8 @@ same bytes.
 
   python3 tools/sounds.py           write the sounds and refresh the clip lists
   python3 tools/sounds.py --check   exit 1 when a sound differs from what the recipes make
+  python3 tools/sounds.py --out DIR write the sounds under DIR/sounds instead (a test compares
+                                    them); the clip lists are left alone
 """
 import glob
 import io
@@ -292,8 +294,17 @@ def sounds():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    args = sys.argv[1:]
+    check = "--check" in args
+    out = args[args.index("--out") + 1] if "--out" in args[:-1] else None
     made = sounds()
+    if out:
+        folder = os.path.join(out, os.path.relpath(OUT, os.path.join(ROOT, "assets")))
+        os.makedirs(folder, exist_ok=True)
+        for name, data in made.items():
+            with open(os.path.join(folder, name + ".wav"), "wb") as f:
+                f.write(data)
+        return 0
     stale = []
     for name, data in made.items():
         path = os.path.join(OUT, name + ".wav")

@@ -3,26 +3,30 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "platform/audio/SoundFile.h"
+#include "support/ToolOutput.h"
 
 namespace {
 
-std::filesystem::path Root() { return engine::Application::AssetsPath().parent_path(); }
-
-void ExpectToolCheckPasses(const std::string& tool) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-  const std::string command = "python3 \"" + (Root() / "tools" / tool).string() + "\" --check";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command << ": regenerate and commit the files it lists";
+// The tool run into a temporary folder writes exactly the files we ship under `folders`.
+void ExpectShippedFilesAreWhatTheToolWrites(const std::string& tool, const std::vector<std::string>& folders) {
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  testing_support::ToolOutput output(tool);
+  ASSERT_TRUE(output.Run()) << output.error();
+  EXPECT_EQ(output.FirstDifference(folders), "");
 }
 
-TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) { ExpectToolCheckPasses("meshes.py"); }
+TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) {
+  ExpectShippedFilesAreWhatTheToolWrites("meshes.py", {"meshes", "render"});
+}
 
-TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectToolCheckPasses("sounds.py"); }
+TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectShippedFilesAreWhatTheToolWrites("sounds.py", {"sounds"}); }
 
 TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
   const auto audio = engine::Application::AssetsPath() / "audio";
