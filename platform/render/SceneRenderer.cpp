@@ -188,6 +188,8 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, up] : textures2D_) glDeleteTextures(1, &up.id);
+  for (auto& [key, id] : pictures_)
+    if (id) glDeleteTextures(1, &id);
   if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
   if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
 }
@@ -433,6 +435,34 @@ unsigned SceneRenderer::UploadTexture2D(const engine::Texture2D& texture) {
   return up.id;
 }
 
+unsigned SceneRenderer::PictureTexture(const std::string& name, const SpriteLook& look) {
+  auto [it, fresh] = pictures_.try_emplace(name, 0u);
+  if (!fresh) return it->second;
+  Image image;
+  std::string error;
+  if (!ReadPng(look.picture, image, error)) {
+    engine::Debug::LogWarning("[Render] the picture " + name + " is drawn as its panel: " + error);
+    return 0;
+  }
+  // Rows bottom first, as texture coordinates run up the sprite.
+  std::vector<std::uint8_t> rows(image.rgba.size());
+  const size_t stride = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.data() + static_cast<size_t>(image.height - 1 - y) * stride, stride,
+                rows.data() + static_cast<size_t>(y) * stride);
+  glGenTextures(1, &it->second);
+  glBindTexture(GL_TEXTURE_2D, it->second);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  // Drawn small and far in the HUD: smooth and mipmapped, so digits do not shimmer.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return it->second;
+}
+
 void SceneRenderer::AddQuad(const Vector3 (&corners)[4], const float (&uv)[4][2], Color color, unsigned texture,
                             TextureMode mode, Blend blend, const View& view) {
   const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -477,12 +507,15 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
       }
     }
     const SpriteLook* named = texture ? nullptr : looks_->Sprite(s->sprite->name);
+    bool picture = false;
     if (named) {
       x0 = -named->width / 2;
       x1 = named->width / 2;
       y0 = -named->height / 2;
       y1 = named->height / 2;
       color = {color.r * named->color.r, color.g * named->color.g, color.b * named->color.b, color.a * named->color.a};
+      if (!named->picture.empty()) texture = PictureTexture(s->sprite->name, *named);
+      picture = texture != 0;
     }
     if (s->flipX) std::swap(u0, u1);
     if (s->flipY) std::swap(v0, v1);
@@ -495,8 +528,8 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
             look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
     ++stats_.sprites;
     if (listing_)
-      List(texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
-    if (named && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
+      List(picture ? "picture" : texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
+    if (named && !picture && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
   }
 }
 

@@ -29,6 +29,7 @@ namespace platform {
 
 class GlyphAtlas;
 class MaterialLooks;
+struct SpriteLook;
 class MeshLibrary;
 class ShaderProgram;
 
@@ -114,6 +115,9 @@ class SceneRenderer {
   void AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
                 float alpha, const View& view);
   unsigned TextureFor(const engine::Material* material);
+  // The art of a named picture, read and uploaded on first use; 0 when it cannot be read
+  // (logged once, the picture is then drawn as its panel).
+  unsigned PictureTexture(const std::string& name, const SpriteLook& look);
   unsigned UploadTexture2D(const engine::Texture2D& texture);
 
   std::unique_ptr<ShaderProgram> lit_, unlit_;
@@ -130,6 +134,7 @@ class SceneRenderer {
     int applyCount = -1;
   };
   std::map<const engine::Texture2D*, Uploaded> textures2D_;
+  std::map<std::string, unsigned> pictures_;
   void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
 
   RenderStats stats_;

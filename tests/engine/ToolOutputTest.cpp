@@ -88,7 +88,7 @@ TEST_F(ToolOutputTest, TheFirstDifferingFileAndLineAreNamed) {
   }
 }
 
-TEST_F(ToolOutputTest, AFailingToolSaysWhatItPrintedAndItsFolderIsRemovedAfterwards) {
+TEST_F(ToolOutputTest, WhatItWroteAndWhatItNoLongerWritesAreListedAFailureSaysWhatItPrinted) {
   fs::path folder;
   {
     testing_support::ToolOutput tool("fake.py", "--out", "--mode fail");
@@ -99,6 +99,9 @@ TEST_F(ToolOutputTest, AFailingToolSaysWhatItPrintedAndItsFolderIsRemovedAfterwa
     ASSERT_TRUE(ok.Run()) << ok.error();
     EXPECT_EQ(ok.Written(), (std::vector<std::string>{"data/T.csv", "scenes/A.json", "scenes/B.json"}));
     EXPECT_EQ(ok.Written({"scenes"}), (std::vector<std::string>{"scenes/A.json", "scenes/B.json"}));
+    EXPECT_EQ(ok.NotWritten("scenes"), std::vector<std::string>{});
+    Write("assets/scenes/Old.json", "{}\n");
+    EXPECT_EQ(ok.NotWritten("scenes"), std::vector<std::string>{"scenes/Old.json"});
   }
   EXPECT_FALSE(fs::exists(folder));
 }

@@ -10,23 +10,34 @@
 
 #include "engine/Application.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/image/PngFile.h"
+#include "platform/render/MaterialLooks.h"
 #include "support/ToolOutput.h"
 
 namespace {
 
-// The tool run into a temporary folder writes exactly the files we ship under `folders`.
-void ExpectShippedFilesAreWhatTheToolWrites(const std::string& tool, const std::vector<std::string>& folders) {
+// The tool run into a temporary folder writes exactly the files we ship under `folders`, and
+// the folder that is the tool's alone holds nothing the tool no longer makes.
+void ExpectShippedFilesAreWhatTheToolWrites(const std::string& tool, const std::vector<std::string>& folders,
+                                            const std::string& ownFolder) {
   if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
   testing_support::ToolOutput output(tool);
   ASSERT_TRUE(output.Run()) << output.error();
   EXPECT_EQ(output.FirstDifference(folders), "");
+  EXPECT_EQ(output.NotWritten(ownFolder), std::vector<std::string>{}) << "no longer made by tools/" << tool;
 }
 
 TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) {
-  ExpectShippedFilesAreWhatTheToolWrites("meshes.py", {"meshes", "render"});
+  ExpectShippedFilesAreWhatTheToolWrites("meshes.py", {"meshes", "render"}, "meshes");
 }
 
-TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectShippedFilesAreWhatTheToolWrites("sounds.py", {"sounds"}); }
+TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) {
+  ExpectShippedFilesAreWhatTheToolWrites("sounds.py", {"sounds"}, "sounds");
+}
+
+TEST(GeneratedAssets, ThePicturesAreWhatTheirToolDraws) {
+  ExpectShippedFilesAreWhatTheToolWrites("pictures.py", {"render/pictures"}, "render/pictures");
+}
 
 TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
   const auto audio = engine::Application::AssetsPath() / "audio";
@@ -117,6 +128,51 @@ TEST(GeneratedAssets, StretchedMeshesLieAlongTheAxisTheGameStretchesThem) {
       EXPECT_NEAR(hi[axis], c.across, 1e-3);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every string value naming a picture ("UI_...") below `node`.
+void NamedPictures(const nlohmann::json& node, std::set<std::string>& out) {
+  if (node.is_string()) {
+    const std::string v = node.get<std::string>();
+    if (v.rfind("UI_", 0) == 0) out.insert(v);
+  } else if (node.is_object() || node.is_array()) {
+    for (const auto& [key, value] : node.items()) NamedPictures(value, out);
+  }
+}
+
+TEST(GeneratedAssets, EveryPictureTheStageShowsHasArt) {
+  const auto assets = engine::Application::AssetsPath();
+  std::set<std::string> names;
+  auto read = [&](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << file;
+    NamedPictures(doc, names);
+  };
+  for (const char* folder : {"templates/race", "templates/battle"})
+    for (const auto& e : std::filesystem::directory_iterator(assets / folder))
+      if (e.path().extension() == ".json") read(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(assets / "scenes")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("MS_SinglePlayer_Gameplay", 0) == 0 || name.rfind("SC_SinglePlayer_Map_", 0) == 0) read(e.path());
+  }
+  // The HUD's boards at least: a scan that finds nothing proves nothing.
+  for (const char* shown : {"UI_LapTime_Num_0", "UI_Rank_1", "UI_LapNum_1_On", "UI_CharaIcon_PLAYER", "UI_Countdown_Go"})
+    EXPECT_TRUE(names.count(shown)) << shown;
+  const platform::MaterialLooks looks = platform::MaterialLooks::Load(assets / "render" / "materials.json");
+  std::vector<std::string> without;
+  for (const std::string& name : names) {
+    const platform::SpriteLook* look = looks.Sprite(name);
+    platform::Image image;
+    std::string error;
+    if (!look || look->picture.empty() || !platform::ReadPng(look->picture, image, error) || image.width == 0)
+      without.push_back(name);
+  }
+  EXPECT_TRUE(without.empty()) << "named pictures without art: " << testing::PrintToString(without);
 }
 
 }  // namespace

@@ -70,22 +70,41 @@ bool ToolOutput::Run() {
   return false;
 }
 
-std::vector<std::string> ToolOutput::Written(const std::vector<std::string>& folders) const {
+namespace {
+
+// The files under `base`/`folders` (every file under `base` when none is given), as paths
+// relative to `base`, sorted.
+std::vector<std::string> FilesUnder(const fs::path& base, const std::vector<std::string>& folders) {
   std::vector<std::string> files;
   std::vector<fs::path> roots;
-  if (folders.empty()) roots.push_back(folder_);
-  for (const std::string& f : folders) roots.push_back(folder_ / f);
+  if (folders.empty()) roots.push_back(base);
+  for (const std::string& f : folders) roots.push_back(base / f);
   for (const fs::path& root : roots) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-      if (it->is_regular_file()) files.push_back(fs::relative(it->path(), folder_).generic_string());
+      if (it->is_regular_file()) files.push_back(fs::relative(it->path(), base).generic_string());
     }
   }
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;
+}
+
+}  // namespace
+
+std::vector<std::string> ToolOutput::Written(const std::vector<std::string>& folders) const {
+  return FilesUnder(folder_, folders);
+}
+
+std::vector<std::string> ToolOutput::NotWritten(const std::string& folder) const {
+  const std::vector<std::string> written = Written({folder});
+  std::vector<std::string> left;
+  for (const std::string& file : FilesUnder(engine::Application::AssetsPath(), {folder})) {
+    if (!std::binary_search(written.begin(), written.end(), file)) left.push_back(file);
+  }
+  return left;
 }
 
 std::string ToolOutput::FirstDifference(const std::vector<std::string>& folders) const {

@@ -30,6 +30,9 @@ class ToolOutput {
   // otherwise the first one (in path order) that differs or is not shipped, with the line
   // where it differs and both versions of that line. Writing nothing there is a difference.
   std::string FirstDifference(const std::vector<std::string>& folders = {}) const;
+  // The files shipped under assets/<folder> that the tool no longer writes (a folder that is
+  // the tool's alone: what it stopped making should not be shipped).
+  std::vector<std::string> NotWritten(const std::string& folder) const;
 
  private:
   std::string tool_;
