@@ -168,12 +168,14 @@ def course_scene():
                   components=[{"type": "PassPoint"}, mesh("SM_Disc", "M_DevTest_Gate")])
               for i in range(COURSE_POINTS)]
     button = obj("CurveButton", position=[0, 1.3, 2], layer=UI_LAYER, components=[
-        {"type": "BoxCollider", "size": [0.4, 0.15, 0.02]},
+        {"type": "BoxCollider", "size": [0.6, 0.15, 0.02]},
         {"type": "Button", "onClick": [{"component": "TestCurveDebug", "operation": "OnPressTheButton"}],
          "onClickTargets": ["CurveDebug"]},
-        mesh("SM_Cube", "M_DevTest_Button"),
-    ], children=[obj("Label", position=[0, 0, -0.02],
-                     components=[{"type": "TextMesh", "text": "Draw the course", "fontSize": 0.05}])])
+    ], children=[obj("Plate", scale=[0.6, 0.15, 0.02], components=[mesh("SM_Cube", "M_DevTest_Button")]),
+                 # Dark letters centred on the light plate, a little in front of it.
+                 obj("Label", position=[0, -0.015, -0.02],
+                     components=[{"type": "TextMesh", "text": "Draw the course", "fontSize": 0.05, "alignment": 1,
+                                  "color": [0.1, 0.08, 0.15, 1.0]}])])
     return {"objects": [
         manager(),
         ground(),

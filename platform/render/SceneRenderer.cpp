@@ -244,7 +244,7 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
     auto& fbo = renderTextures_[cam->targetTexture.get()];
     if (!fbo) fbo = std::make_unique<FrameTarget>();
     fbo->Ensure(cam->targetTexture->width, cam->targetTexture->height, 1);
-    DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), 0);
+    DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), EyeView{});
     fbo->Resolve();
   }
   // The headset shows the cameras of the head the VR runtime tracks (the eye and what rides
@@ -263,31 +263,42 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
   for (const EyeView& eye : eyes) {
     const int vx = static_cast<int>(std::lround(eye.viewportX * static_cast<float>(target.width())));
     const int vw = static_cast<int>(std::lround(eye.viewportWidth * static_cast<float>(target.width())));
-    for (engine::Camera* cam : screen) DrawCamera(*cam, target, vx, 0, vw, target.height(), eye.sideways);
+    for (engine::Camera* cam : screen) DrawCamera(*cam, target, vx, 0, vw, target.height(), eye);
   }
   target.Resolve();
   g_scene = nullptr;
 }
 
 void SceneRenderer::DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh,
-                               float sideways) {
+                               const EyeView& eye) {
   ++stats_.cameras;
   const engine::Transform* t = camera.transform();
+  // A headset's eye sits at its own pose on the camera; otherwise the eye is the camera,
+  // moved sideways for a side-by-side pair.
+  const engine::Quaternion rotation = eye.posed ? t->rotation() * eye.turn : t->rotation();
   View view;
-  view.right = t->right();
-  view.up = t->up();
-  view.forward = t->forward();
-  view.position = t->position() + view.right * sideways;
+  view.right = rotation * Vector3{1, 0, 0};
+  view.up = rotation * Vector3{0, 1, 0};
+  view.forward = rotation * Vector3{0, 0, 1};
+  view.position = eye.posed ? t->position() + t->rotation() * eye.offset : t->position() + view.right * eye.sideways;
   // World to camera, then to GL's eye space, which looks down -z.
-  Matrix4x4 worldToCamera = Matrix4x4::InverseTRS(view.position, t->rotation(), {1, 1, 1});
+  Matrix4x4 worldToCamera = Matrix4x4::InverseTRS(view.position, rotation, {1, 1, 1});
   for (int c = 0; c < 4; ++c) worldToCamera.m[2][c] = -worldToCamera.m[2][c];
   float v[16], p[16] = {0};
   ToGl(worldToCamera, v);
-  const float aspect = vh > 0 ? static_cast<float>(vw) / static_cast<float>(vh) : 1.0f;
   const float n = std::max(camera.nearClipPlane, 1e-4f), f = std::max(camera.farClipPlane, n * 1.001f);
-  const float fy = 1.0f / std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
-  p[0] = fy / aspect;
-  p[5] = fy;
+  if (eye.posed && eye.tanRight > eye.tanLeft && eye.tanUp > eye.tanDown) {
+    // An off-centre frustum: a headset's eyes see more on their outer side.
+    p[0] = 2 / (eye.tanRight - eye.tanLeft);
+    p[5] = 2 / (eye.tanUp - eye.tanDown);
+    p[8] = (eye.tanRight + eye.tanLeft) / (eye.tanRight - eye.tanLeft);
+    p[9] = (eye.tanUp + eye.tanDown) / (eye.tanUp - eye.tanDown);
+  } else {
+    const float aspect = vh > 0 ? static_cast<float>(vw) / static_cast<float>(vh) : 1.0f;
+    const float fy = 1.0f / std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
+    p[0] = fy / aspect;
+    p[5] = fy;
+  }
   p[10] = (f + n) / (n - f);
   p[11] = -1;
   p[14] = 2 * f * n / (n - f);

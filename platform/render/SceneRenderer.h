@@ -39,6 +39,12 @@ struct EyeView {
   float sideways = 0;         // metres along the camera's right
   float viewportX = 0;        // 0..1 across the target
   float viewportWidth = 1;    // 0..1
+  // A headset's eye: its pose in the camera's space and its own field of view, as the
+  // tangents of the angles to its edges (left and down negative). Unposed: the camera's.
+  bool posed = false;
+  engine::Vector3 offset{};
+  engine::Quaternion turn{};
+  float tanLeft = -1, tanRight = 1, tanUp = 1, tanDown = -1;
 };
 
 struct RenderStats {
@@ -99,7 +105,7 @@ class SceneRenderer {
     float viewProj[16];
   };
 
-  void DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh, float sideways);
+  void DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh, const EyeView& eye);
   void CollectMeshes(const engine::Camera& camera, const View& view);
   void CollectSprites(const engine::Camera& camera, const View& view);
   void CollectText(const engine::Camera& camera, const View& view);

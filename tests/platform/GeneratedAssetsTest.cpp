@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -31,8 +32,13 @@ TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) {
   ExpectShippedFilesAreWhatTheToolWrites("meshes.py", {"meshes", "render"}, "meshes");
 }
 
+// The music beds are Ogg files whose bytes depend on the encoder library's version, so the
+// sound tool compares them by how they decode: its own check decides.
 TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) {
-  ExpectShippedFilesAreWhatTheToolWrites("sounds.py", {"sounds"}, "sounds");
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  const auto tool = engine::Application::AssetsPath().parent_path() / "tools" / "sounds.py";
+  const std::string command = "python3 \"" + tool.string() + "\" --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command << ": regenerate and commit the files it lists";
 }
 
 TEST(GeneratedAssets, ThePicturesAreWhatTheirToolDraws) {
@@ -68,6 +74,38 @@ TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
                            "SE_1PRace_ItemGet", "SE_1PRace_ItemUsing", "SE_1PBattle_Attack", "SE_1PBattle_Hit",
                            "SE_Room_Hover", "SE_Room_OK", "BGM_Title", "BGM_Room_Default"})
     EXPECT_TRUE(named.count(clip)) << clip << " has no sound file";
+}
+
+TEST(GeneratedAssets, EveryStageMapAndTalkSceneHasAMusicBedThatDecodes) {
+  // A map without its bed races in silence under the effects; a talk scene's mood is its bed.
+  const auto audio = engine::Application::AssetsPath() / "audio";
+  int maps = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(audio)) {
+    const std::string stem = entry.path().stem().string();
+    const bool map = stem.rfind("SC_SinglePlayer_Map_", 0) == 0;
+    if (!map && stem != "MS_Adventure_AC") continue;
+    maps += map ? 1 : 0;
+    SCOPED_TRACE(stem);
+    std::ifstream in(entry.path());
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    int beds = 0;
+    for (const auto& clip : doc.value("audioDataList", nlohmann::json::array())) {
+      const std::string name = clip.value("audioName", std::string());
+      if (name.rfind("BGM_", 0) != 0) continue;
+      const std::string file = clip.value("file", std::string());
+      EXPECT_FALSE(file.empty()) << name << " has no sound file";
+      if (file.empty()) continue;
+      EXPECT_EQ(std::filesystem::path(file).extension(), ".ogg") << name << ": beds are kept small as Ogg";
+      std::string error;
+      const auto sound = platform::ReadSoundFile(engine::Application::AssetsPath() / file, error);
+      ASSERT_TRUE(sound) << error;
+      EXPECT_GT(sound->seconds(), 1.0) << name << " is too short to loop";
+      ++beds;
+    }
+    EXPECT_GT(beds, 0);
+  }
+  EXPECT_GE(maps, 20) << "a stage map's clip list is missing";
 }
 
 }  // namespace

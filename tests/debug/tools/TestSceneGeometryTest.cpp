@@ -9,6 +9,7 @@
 #include <string>
 
 #include "debug/tools/TestAngleOfTarget.h"
+#include "debug/tools/TestCurveDebug.h"
 #include "debug/tools/TestObjectSearch.h"
 #include "debug/tools/TestParticlePart2.h"
 #include "debug/tools/TestPosition.h"
@@ -16,6 +17,8 @@
 #include "debug/tools/TestSceneObjects.h"
 #include "debug/tools/TestSphericalPoint.h"
 #include "debug/tools/TestSuckToTargetPosition.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "support/EngineFixture.h"
@@ -197,6 +200,46 @@ TEST_F(TestSceneGeometryTest, AComponentMissingAPartnerSaysSoOnceAndStaysIdle) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(c.error)) << testing::PrintToString(log.Texts());
     c.idle();
+  }
+}
+
+TEST_F(TestSceneGeometryTest, AStoredMaterialIsItsNameAndColourAndABrokenOneIsRefusedByPath) {
+  // The shipped assets come back however the test ends.
+  struct Restore {
+    std::filesystem::path assets = engine::Application::AssetsPath();
+    ~Restore() { engine::Application::SetAssetsPath(assets); }
+  } restore;
+  engine::Application::SetAssetsPath(dataDir / "assets");
+  struct Case {
+    const char* file;  // the stored text, or nullptr for no file
+    const char* error;  // the error line's start, or "" for a material
+  };
+  const Case cases[] = {
+      {R"({"name": "MAT_Good", "color": [1, 0.5, 0.25, 1]})", ""},
+      {nullptr, "TestCurveDebug: no material \"Mats/M\": "},
+      {"{not json", "TestCurveDebug: the material \"Mats/M\" is not a name and a colour of four numbers"},
+      {R"({"name": "MAT_Three", "color": [1, 0, 0]})", "TestCurveDebug: the material \"Mats/M\" is not a name and"},
+      {R"({"color": [1, 0, 0, 1]})", "TestCurveDebug: the material \"Mats/M\" is not a name and"},
+      {R"({"name": "MAT_Text", "color": [1, "red", 0, 1]})", "TestCurveDebug: the material \"Mats/M\" has a colour that"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "(no file)");
+    log.Clear();
+    std::filesystem::remove(dataDir / "assets" / "Mats" / "M.json");
+    if (c.file) {
+      ASSERT_TRUE(engine::Files::WriteAll(dataDir / "assets" / "Mats" / "M.json", c.file));
+    }
+    const engine::MaterialPtr m = TestCurveDebug::LoadMaterial("Mats/M");
+    if (*c.error == 0) {
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->name(), "MAT_Good");
+      EXPECT_EQ(m->color(), (engine::Color{1, 0.5f, 0.25f, 1}));
+      EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    } else {
+      EXPECT_EQ(m, nullptr);
+      EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+      EXPECT_TRUE(log.ContainsSubstring(c.error)) << testing::PrintToString(log.Texts());
+    }
   }
 }
 
