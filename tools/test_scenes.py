@@ -7,6 +7,7 @@ course drawing by hand, each started with `broom --master-scene NAME`:
   assets/scenes/DevTestPull.json  a cube homing on a sphere; the pull beyond a race's goal
   assets/scenes/DevTestEffects.json  the chasing ghost's death effect; a sampled effect
   assets/scenes/DevTestCourse.json  a course's pass points drawn by pressing a button
+  assets/scenes/DevTestPathFinding.json  the cheapest way over linked course nodes
   assets/audio/<scene>_AC.json  their (empty) clip lists: the scene flow loads one
   assets/CurveDebugMaterial/MAT_CurveDebugRed.json, MAT_CurveDebugBlue.json  the stored
       materials of the course drawing
@@ -186,6 +187,31 @@ def course_scene():
     ]}
 
 
+# name, position, links as (node, cost): the cheapest way is Start, B, A, C, Goal (7), cheaper
+# than the direct-looking Start, A, C, Goal (8) and the short-cut through D (9).
+PATH_NODES = [
+    ("Start", [-6, 1, 0], [("A", 4), ("B", 1)]),
+    ("A", [-3, 1, 6], [("C", 1)]),
+    ("B", [-2, 1, 1], [("A", 2), ("D", 7)]),
+    ("C", [1, 1, 8], [("Goal", 3)]),
+    ("D", [3, 1, 2], [("Goal", 1)]),
+    ("Goal", [6, 1, 6], []),
+]
+
+
+def path_finding_scene():
+    nodes = [obj(name, position=position, components=[
+        {"type": "PassPoint", "edgesTo": ["PassPointGroup/" + to for to, _ in links],
+         "edgesCost": [cost for _, cost in links]},
+        mesh("SM_Disc", "M_DevTest_Gate")]) for name, position, links in PATH_NODES]
+    return {"objects": [
+        manager(),
+        ground(),
+        trial("PathFinding", {"type": "PathFindingTest"}),
+        obj("PassPointGroup", children=nodes),
+    ]}
+
+
 MATERIALS = {
     "CurveDebugMaterial/MAT_CurveDebugRed": {"name": "MAT_CurveDebugRed", "color": [0.95, 0.15, 0.12, 1.0]},
     "CurveDebugMaterial/MAT_CurveDebugBlue": {"name": "MAT_CurveDebugBlue", "color": [0.15, 0.35, 0.95, 1.0]},
@@ -197,6 +223,7 @@ SCENES_BY_NAME = {
     "DevTestPull": pull_scene,
     "DevTestEffects": effects_scene,
     "DevTestCourse": course_scene,
+    "DevTestPathFinding": path_finding_scene,
 }
 
 

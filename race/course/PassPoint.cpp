@@ -48,6 +48,10 @@ void PassPoint::Fields(Archive& ar) {
   ar("passFindingInfoDistanceToGoal", passFindingInfoDistanceToGoal);
   ar("horizontalSpeedAttributes", horizontalSpeedAttributes);
   ar("verticalSpeedAttributes", verticalSpeedAttributes);
+  // A course builds its links in Init; a scene without a course (the path search's trial)
+  // stores them.
+  ar("edgesTo", edgesTo);
+  ar("edgesCost", edgesCost);
 }
 
 void PassPoint::Init(const std::vector<Ref<PassPoint>>& list, int index) {

@@ -126,6 +126,16 @@ TEST_F(TestSceneRun, TheGeometryTrialsLogTheirReadingsAndPlaceTheirObjects) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << Errors();
 }
 
+TEST_F(TestSceneRun, ThePathSearchTakesTheCheapestWayOverTheStoredLinks) {
+  Begin("DevTestPathFinding", "PathFinding");
+  // Start, B, A, C, Goal costs 7; the fewer links of Start, A, C, Goal cost 8.
+  for (const char* line : {"Start", "Goal", "Has been done to search path.(パスを検索するために行われました。)", "6",
+                           "ゴールノードの名前：Goal", "Goal -> C -> A -> B -> Start ->  Start"})
+    EXPECT_TRUE(log.Contains(line)) << line;
+  EXPECT_FLOAT_EQ(Logged("Shoten cost is "), 7.0f);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << Errors();
+}
+
 TEST_F(TestSceneRun, TheWarpHoldsTheFallingBodyAndLetsItOutOfTheGateAtItsSpeed) {
   Begin("DevTestWarpAndTurn", "WarpTrial");
   auto* trial = engine::FindObjectOfType<TestRigidbodyManager>();
