@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "race/opening/FixedPointCamera.h"
@@ -90,6 +91,23 @@ TEST_F(OpeningCamerasTest, ARetriedRaceOpensAgainOnTheSameRig) {
   RunSeconds(7.5);
   EXPECT_TRUE(manager->isFinishedDirection);
   EXPECT_EQ(rig->transform()->position(), Vector3(50, 2, -10));
+}
+
+// A headset taken off during the shots pauses the game: the shots wait with the fades, and
+// the cut still comes under the fade once the game goes on.
+TEST_F(OpeningCamerasTest, APauseHoldsTheShotsWithTheFades) {
+  director->Init();
+  RunSeconds(2);
+  engine::Time::SetTimeScale(0);
+  RunSeconds(10);
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0)) << "the list ran on while the game was paused";
+  EXPECT_EQ(director->nowCameraNum, 0);
+  engine::Time::SetTimeScale(1);
+  RunSeconds(1.5);  // 3.5 s of game time: fading out, the first shot still up
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0));
+  RunSeconds(0.7);  // 4.2 s: cut under the fade
+  EXPECT_EQ(rig->transform()->position(), Vector3(2, 10, 0));
+  EXPECT_EQ(director->nowCameraNum, 1);
 }
 
 // The list was enabled when the scene loaded, well before the race scene started the director:
