@@ -208,3 +208,29 @@ TEST_F(FlyInOpeningTest, APlayerAlreadyNearTheStartGetsTheHandOverOnTheNextFrame
 }
 
 }  // namespace
+
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
+
+namespace {
+
+// Developers cut the fly-in short with S at any time once it is set up, racers started or not;
+// the key is theirs only while the opening runs.
+TEST_F(FlyInOpeningTest, InADevelopmentBuildSHandsOverAtOnce) {
+  if (!engine::Application::IsDebugBuild()) GTEST_SKIP() << "S is a development build's key";
+  EXPECT_FALSE(engine::Keyboard::IsClaimed(engine::KeyCode::S));
+  director->Init();
+  EXPECT_TRUE(engine::Keyboard::IsClaimed(engine::KeyCode::S));
+  RunSeconds(1);
+  EXPECT_FALSE(director->isReachForegroundStartPoint);
+  engine::Keyboard::Press(engine::KeyCode::S);
+  RunFrames(1);
+  engine::Keyboard::Release(engine::KeyCode::S);
+  EXPECT_TRUE(director->isReachForegroundStartPoint);
+  RunSeconds(3.2);  // fade out, 1 s, fade in
+  EXPECT_TRUE(manager->isFinishedDirection);
+  EXPECT_EQ(player->transform()->position(), engine::Vector3(0, 0, 0));
+  EXPECT_FALSE(engine::Keyboard::IsClaimed(engine::KeyCode::S));
+}
+
+}  // namespace
