@@ -9,11 +9,25 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/events/EventList.h"
 #include "flight/respawn/PlayerStatus.h"
 #include "race/racers/SingleRacePartner.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
 ENGINE_REGISTER_COMPONENT(VirtualCameraController)
+
+namespace {
+// The scene's data starts the opening, releases the racers and may cut it short.
+using Call = std::function<void(VirtualCameraController&, const engine::EventArgument&)>;
+const auto kInitCall = engine::EventOperationOf<VirtualCameraController>(
+    "VirtualCameraController", "Init", Call([](VirtualCameraController& c, const engine::EventArgument&) { c.Init(); }));
+const auto kStartCall = engine::EventOperationOf<VirtualCameraController>(
+    "VirtualCameraController", "StartCPUMove",
+    Call([](VirtualCameraController& c, const engine::EventArgument&) { c.StartCPUMove(); }));
+const auto kSkipCall = engine::EventOperationOf<VirtualCameraController>(
+    "VirtualCameraController", "SkipDirection",
+    Call([](VirtualCameraController& c, const engine::EventArgument&) { c.SkipDirection(); }));
+}  // namespace
 
 void VirtualCameraController::Fields(engine::Archive& ar) {
   ar("fadeTime", fadeTime);

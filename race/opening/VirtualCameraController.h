@@ -49,6 +49,8 @@ class VirtualCameraController : public engine::Component {
   void Init();
   void StartCPUMove();
   void SkipDirection();
+  // Initialised and not yet handed over: the pre-race sequence waits for it before its countdown.
+  bool isRunning() const { return isInit && !isFinishedStartDirecting; }
   void Update() override;
   void Fields(engine::Archive& ar) override;
 

@@ -142,6 +142,7 @@ TEST_F(BattleDocumentsTest, TheTemplatesCarryTheirParts) {
   for (auto& r : ui->resultTextArray) EXPECT_TRUE(r.nameText && r.largeEnemyKillText && r.mediumEnemyKillText && r.scoreText && r.rankText);
   ASSERT_TRUE(ui->gameStartButton);
   EXPECT_NE(ui->gameStartButton->GetComponent<engine::Collider>(), nullptr) << "the hand pointer needs a collider to hit";
+  EXPECT_EQ(ui->gameStartButton->gameObject()->layer(), 5) << "the hand pointer's ray sees the interface layer only";
   EXPECT_TRUE(ui->countDownText && ui->waitCanvasGroup && ui->resultCanvasGroup && ui->timeText && !ui->totalScoreText.empty());
 
   const engine::Prefab* partner = engine::Prefab::Load("templates/online/PF_MultiBattlePartner");

@@ -45,6 +45,7 @@ class OpeningCamerasTest : public testing_support::EngineFixture {
 
 TEST_F(OpeningCamerasTest, WithoutItsSetUpTheDirectorStaysIdle) {
   RunSeconds(20);
+  EXPECT_FALSE(director->isRunning()) << "an idle director would hold the countdown";
   EXPECT_FALSE(manager->isFinishedDirection);
   EXPECT_TRUE(director->gameObject()->activeSelf());
 }
@@ -68,6 +69,38 @@ TEST_F(OpeningCamerasTest, TwoShotsFadeOnceAndHandOverAfterTheSecond) {
   EXPECT_EQ(rig->transform()->position(), Vector3(50, 2, -10));
   EXPECT_FALSE(director->gameObject()->activeSelf());
   EXPECT_EQ(rig->GetComponent<engine::VirtualCameraBrain>(), nullptr);
+  EXPECT_EQ(director->nowCameraNum, 1);
+  EXPECT_FALSE(director->isRunning());
+}
+
+// The rig outlives the race and the opening removes its brain at the end: a retried race's
+// opening (a new director on the same rig) brings one again and runs as the first did.
+TEST_F(OpeningCamerasTest, ARetriedRaceOpensAgainOnTheSameRig) {
+  director->Init();
+  RunSeconds(9.5);
+  ASSERT_TRUE(manager->isFinishedDirection);
+  ASSERT_EQ(rig->GetComponent<engine::VirtualCameraBrain>(), nullptr);
+  manager->isFinishedDirection = false;
+  director->gameObject()->SetActive(true);
+  director->Init();
+  ASSERT_TRUE(director->isRunning());
+  EXPECT_NE(rig->GetComponent<engine::VirtualCameraBrain>(), nullptr);
+  RunSeconds(2);
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0)) << "the first shot is not shown";
+  RunSeconds(7.5);
+  EXPECT_TRUE(manager->isFinishedDirection);
+  EXPECT_EQ(rig->transform()->position(), Vector3(50, 2, -10));
+}
+
+// The list was enabled when the scene loaded, well before the race scene started the director:
+// its shots start again with the director's own clock.
+TEST_F(OpeningCamerasTest, TheShotsKeepTimeWithTheFadesAfterALongLoad) {
+  RunSeconds(6);  // the loading screen
+  director->Init();
+  RunSeconds(2);
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0));
+  RunSeconds(2.2);
+  EXPECT_EQ(rig->transform()->position(), Vector3(2, 10, 0));
   EXPECT_EQ(director->nowCameraNum, 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One attack kind's tuning row (bomb, laser, lock-on, wand shot, and the race's wand bullet).
-// Worksheet "MultiBattleItemStatus", the row `itemName`.
+// Worksheet "MultiBattleItemStatus", the row `itemName`. The shared rows are MasterData's;
+// the debug refresh updates them in place.
 #include <optional>
 #include <string>
 
@@ -27,12 +28,10 @@ class MultiBattleItemStatus : public MasterDataTable {
   float UpperLimitForLockOn = 2;
 
   // A component's stored row: the designers name the row ("itemName") and the values are the
-  // shipped row's, unless the document sets them itself.
+  // shared row's, unless the document sets them itself.
   void Fields(engine::Archive& ar, const std::string& key = "multiBattleItemStatus");
-  // The shipped row of that name; the defaults above when it is missing (logged).
+  // The shared row of that name; the defaults above when there is none (logged).
   static MultiBattleItemStatus Stored(const std::string& name);
-  // A worksheet as shipped in assets/data; nullopt (logged) when it cannot be read.
-  static std::optional<engine::Worksheet> ShippedSheet(const std::string& worksheet);
 
  protected:
   std::optional<engine::WorksheetError> Read(const engine::Worksheet& sheet, bool commit) override;

@@ -1,14 +1,10 @@
-#include <map>
-#include <optional>
+#include "core/masterdata/MultiBattleSettings.h"
 
+#include "core/masterdata/MasterData.h"
 #include "core/masterdata/MasterDataSheets.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/Worksheet.h"
-#include "online/battle/MultiBattleItemStatus.h"
-#include "online/battle/MultiBattleSettings.h"
 
-MultiBattleSettings::MultiBattleSettings() : MasterDataTable("MultiBattleSheet", kWorksheet) {}
+MultiBattleSettings::MultiBattleSettings() : MasterDataTable(MasterDataSheets::MultiBattle, kWorksheet) {}
 
 void MultiBattleSettings::Fields(engine::Archive& ar) {
   ar("itemName", itemName);
@@ -28,9 +24,4 @@ std::optional<engine::WorksheetError> MultiBattleSettings::Read(const engine::Wo
   return Finish(r, next, commit);
 }
 
-MultiBattleSettings MultiBattleSettings::Stored() {
-  MultiBattleSettings row;
-  if (auto sheet = MultiBattleItemStatus::ShippedSheet(kWorksheet)) row.UpdateStats(*sheet);
-  return row;
-}
-
+MultiBattleSettings MultiBattleSettings::Stored() { return MasterData::Instance().multiBattleSettings; }

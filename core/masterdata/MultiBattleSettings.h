@@ -1,6 +1,8 @@
 #pragma once
-// The battle's tuning row: round length (ms), laser shape and the item weights. Worksheet
-// "PARAM_MultiBattleSettings", the row `itemName`; the sheet holds the round in seconds.
+// The online battle's tuning row: round length (ms), laser shape and the item weights.
+// Worksheet "PARAM_MultiBattleSettings", the row `itemName`; the sheet holds the round in
+// seconds. The shared row is MasterData's; the debug refresh updates it in place.
+#include <optional>
 #include <string>
 
 #include "core/masterdata/MasterDataTable.h"
@@ -19,7 +21,7 @@ class MultiBattleSettings : public MasterDataTable {
   float laserSelectPer = 60.0f;
 
   void Fields(engine::Archive& ar);
-  // The shipped row (assets/data), or the defaults above when it cannot be read (logged).
+  // The shared row (MasterData's, as shipped unless a refresh changed it).
   static MultiBattleSettings Stored();
 
  protected:

@@ -1,24 +1,11 @@
-#include <map>
-#include <optional>
+#include "core/masterdata/MultiBattleItemStatus.h"
 
+#include "core/masterdata/MasterData.h"
 #include "core/masterdata/MasterDataSheets.h"
-#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Worksheet.h"
-#include "online/battle/MultiBattleItemStatus.h"
-#include "online/battle/MultiBattleSettings.h"
 
-std::optional<engine::Worksheet> MultiBattleItemStatus::ShippedSheet(const std::string& worksheet) {
-  auto result = engine::Worksheet::Load(engine::Application::AssetsPath() / "data" / (worksheet + ".csv"), worksheet);
-  if (!result.sheet) {
-    engine::Debug::LogError("the battle's rows are not loaded: " + (result.error ? result.error->ToString() : worksheet));
-    return std::nullopt;
-  }
-  return std::move(result.sheet);
-}
-
-
-MultiBattleItemStatus::MultiBattleItemStatus() : MasterDataTable("MultiBattleSheet", kWorksheet) {}
+MultiBattleItemStatus::MultiBattleItemStatus() : MasterDataTable(MasterDataSheets::MultiBattle, kWorksheet) {}
 MultiBattleItemStatus::MultiBattleItemStatus(std::string name) : MultiBattleItemStatus() { itemName = std::move(name); }
 
 void MultiBattleItemStatus::Fields(engine::Archive& ar, const std::string& key) {
@@ -44,10 +31,7 @@ std::optional<engine::WorksheetError> MultiBattleItemStatus::Read(const engine::
 }
 
 MultiBattleItemStatus MultiBattleItemStatus::Stored(const std::string& name) {
-  MultiBattleItemStatus row(name);
-  if (auto sheet = ShippedSheet(kWorksheet)) {
-    if (!sheet->HasRow(name)) engine::Debug::LogError("MultiBattleItemStatus has no row \"" + name + "\": its defaults are used");
-    else row.UpdateStats(*sheet);
-  }
-  return row;
+  if (const MultiBattleItemStatus* row = MasterData::Instance().FindMultiBattleItemStatus(name)) return *row;
+  engine::Debug::LogError("MultiBattleItemStatus has no row \"" + name + "\": its defaults are used");
+  return MultiBattleItemStatus(name);
 }
