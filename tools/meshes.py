@@ -319,6 +319,8 @@ def meshes():
         # are scaled as it aims); the marker is a dot where it hits.
         "SM_PointerLaser": cylinder(0.03, 0.6, 8).rotated_x(90).moved(dz=-0.3),
         "SM_PointerMarker": sphere(0.01, 4, 8),
+        # The wand's beam is scaled to its length along z about its middle: a unit rod along z.
+        "SM_Beam": cylinder(0.5, 1, 8).rotated_x(90),
         "SM_QuibStand": cylinder(0.12, 0.05, 12),
         "SM_QuibWatch": torus(0.035, 0.008, 12, 6),
         "SM_QuibBracelet": torus(0.04, 0.006, 12, 6),

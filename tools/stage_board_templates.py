@@ -470,9 +470,12 @@ def progress_arc():
     sprite(b.child("CurveLine_Arc", rotation=[90, 0, 0]), "UI_MiniMap_Arc")
     origin = b.child("PF_CharaIconOrigin")
     # The icon stands on the arc's rim; the object pivots about the arc's centre.
-    # Turned to the rider, who sees the HUD from the side its forward points to.
-    frame = sprite(origin.child("Frame", position=[0, 0, 0.9], rotation=[0, 180, 0]), "UI_CharaIcon_Frame")
-    sprite(origin.child("CharaIcon", position=[0, 0, 0.905], rotation=[0, 180, 0]), "UI_CharaIcon_PLAYER")
+    # Turned to the rider, who sees the HUD from the side its forward points to, and grown so
+    # the riders on the arc tell apart from the saddle.
+    frame = sprite(origin.child("Frame", position=[0, 0, 0.9], rotation=[0, 180, 0], scale=[1.8, 1.8, 1]),
+                   "UI_CharaIcon_Frame")
+    sprite(origin.child("CharaIcon", position=[0, 0, 0.905], rotation=[0, 180, 0], scale=[1.8, 1.8, 1]),
+           "UI_CharaIcon_PLAYER")
     icon = {"type": "SingleRaceMiniMapCurveLineIcon", "colorFrame": frame.path,
             "playerIconFrameColorHex": "#19fdf1", "npcIconFrameColorHex": "#5d4c6f"}
     for c in CHARACTERS:

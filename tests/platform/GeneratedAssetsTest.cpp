@@ -130,11 +130,12 @@ namespace {
 
 TEST(GeneratedAssets, StretchedMeshesLieAlongTheAxisTheGameStretchesThem) {
   // The lines between brooms start where they are placed and are scaled by 0.1 across and by
-  // 0.1 x their length along z; the pointer's laser runs back from the hand 0.6 m along -z.
+  // 0.1 x their length along z; the pointer's laser runs back from the hand 0.6 m along -z; the
+  // wand's beam is scaled to its length along z about its middle.
   struct Case {
     const char* mesh;
     float minZ, maxZ, across;
-  } cases[] = {{"SM_Leyline", 0.0f, 10.0f, 0.3f}, {"SM_PointerLaser", -0.6f, 0.0f, 0.03f}};
+  } cases[] = {{"SM_Leyline", 0.0f, 10.0f, 0.3f}, {"SM_PointerLaser", -0.6f, 0.0f, 0.03f}, {"SM_Beam", -0.5f, 0.5f, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mesh);
     std::ifstream in(engine::Application::AssetsPath() / "meshes" / (std::string(c.mesh) + ".gltf"));
