@@ -15,7 +15,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev        # text glyphs and shaping
   fonts-ipafont-gothic                   # a face with Japanese glyphs for the texts
   libassimp-dev                          # glTF meshes
-  libpng-dev                             # screenshots
+  libpng-dev                             # PNG pictures: render textures saved by the engine, screenshots
   libopenal-dev libsndfile1-dev          # sound output and clip files (platform/)
   libopenxr-dev                          # the headset through the OpenXR loader (platform/)
 )

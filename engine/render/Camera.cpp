@@ -51,6 +51,7 @@ void Camera::Fields(Archive& ar) {
   clearFlags = static_cast<CameraClearFlags>(clear);
   ar("backgroundColor", backgroundColor);
   ar("depth", depth);
+  ar("targetTexture", targetTexture);
 }
 
 ENGINE_REGISTER_COMPONENT(Camera)
