@@ -13,14 +13,13 @@ ENGINE_REGISTER_COMPONENT(TestRenderTexture)
 
 void TestRenderTexture::Start() {
   started_ = true;
-  waited_ = 0;
+  startTime_ = engine::Time::unscaledTimeAsDouble();
 }
 
 void TestRenderTexture::Update() {
   if (!started_ || saved_) return;
   // Unscaled: a paused scene still takes its picture.
-  waited_ += engine::Time::unscaledDeltaTime();
-  if (waited_ < kDelaySeconds) return;
+  if (engine::Time::unscaledTimeAsDouble() - startTime_ < kDelaySeconds) return;
   saved_ = true;
   savePng();
 }

@@ -23,11 +23,13 @@ class TestRenderTexture : public engine::Component {
   // Writes the texture's picture; false (and an error in the log) when it cannot.
   bool savePng();
   static std::filesystem::path SavedPath();
+  // The unscaled time of its start, from which the 8 s count.
+  double startTime() const { return startTime_; }
 
   void Fields(engine::Archive& ar) override;
 
  private:
-  float waited_ = 0;
+  double startTime_ = 0;
   bool started_ = false;
   bool saved_ = false;
 };
