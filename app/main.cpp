@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
   // run headless with one line saying so; a shader that does not compile ends it.
 #if BROOM_HAVE_PLATFORM
   std::unique_ptr<platform::ViewOutput> view;
-  if (app::Viewed(*options)) {
+  // A headset shows the game through the view's renderer: --xr alone opens it hidden.
+  if (app::Viewed(*options) || options->xr) {
     platform::ViewSettings vs;
     vs.window = options->window;
     vs.sideBySide = options->sideBySide;
@@ -217,7 +218,11 @@ int main(int argc, char** argv) {
       case platform::ViewOutput::StartResult::Started:
         break;
       case platform::ViewOutput::StartResult::Unavailable:
-        std::fprintf(stderr, "broom: nothing is drawn, the run goes on headless: %s\n", why.c_str());
+        if (app::Viewed(*options))
+          std::fprintf(stderr, "broom: nothing is drawn, the run goes on headless: %s\n", why.c_str());
+        else
+          std::fprintf(stderr, "broom: the headset gets no eye images (no GL view): %s\n", why.c_str());
+        view.reset();
         break;
       case platform::ViewOutput::StartResult::Failed:
         std::fprintf(stderr, "broom: the renderer cannot start: %s\n", why.c_str());
@@ -238,7 +243,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::OpenXrRuntime> xr;
   if (options->xr) {
     std::string why;
-    xr = platform::OpenXrRuntime::Start(why);
+    platform::XrEyeDrawing drawing;
+    if (view) {
+      drawing.renderer = &view->sharedRenderer();
+      drawing.samples = [] {
+        GameManager* gm = GameInstance::GameManager();
+        return gm ? gm->qyxPipeline.msaaSampleCount : 1;
+      };
+    }
+    xr = platform::OpenXrRuntime::Start(why, view ? &drawing : nullptr);
     if (xr) xr->Install();
     else std::fprintf(stderr, "broom: no headset, the simulated one stays: %s\n", why.c_str());
   }

@@ -87,6 +87,7 @@ void FlightAutopilot::Update() {
     stopped_ = false;
     crouched_ = false;
     raceTime_ = 0.0f;
+    lookWorld_ = {};
   }
   SingleRaceSceneManager* race = race_.get();
   if (!race || !race->isInit) {
@@ -128,9 +129,47 @@ void FlightAutopilot::Drive(SingleRaceSceneManager& race) {
   if (!crouched_ && raceTime_ >= startDelay_) crouched_ = true;
   const float startHeight = GameInstance::SaveDataManager() ? GameInstance::SaveDataManager()->GetStartHeadHight() : 1.2f;
   headPosition_ = crouched_ ? Vector3{0.0f, std::min(1.0f, startHeight - 0.15f), 0.05f} : kStandingHead;
-  VRRuntime::SetHeadPose(headPosition_, Quaternion::identity());
+  Look(race, rigRotation);
   Steer(race, rigRotation);
   UseWand(race, rigRotation);
+}
+
+Vector3 FlightAutopilot::SmoothedLook(Vector3 look, Vector3 heading, float dt, float timeConstant) {
+  if (heading.sqrMagnitude() < 1e-8f) return look;
+  heading = heading.normalized();
+  if (look.sqrMagnitude() < 1e-8f) return heading;
+  look = look.normalized();
+  const float k = timeConstant > 0.0f ? 1.0f - std::exp(-dt / timeConstant) : 1.0f;
+  // Turned about the axis between the two, a share of the angle a step, so the look keeps its
+  // length and gets round even from straight behind (where the axis is taken upright).
+  const float angle = std::acos(engine::Mathf::Clamp(Vector3::Dot(look, heading), -1.0f, 1.0f));
+  Vector3 axis = Vector3::Cross(look, heading);
+  if (axis.sqrMagnitude() < 1e-8f) {
+    if (angle < 1e-3f) return heading;
+    axis = std::fabs(look.y) < 0.9f ? Vector3::up() : Vector3::right();
+    axis = Vector3::Cross(Vector3::Cross(look, axis), look);
+  }
+  axis = axis.normalized();
+  const float turn = angle * k, c = std::cos(turn), sn = std::sin(turn);
+  // Rodrigues' rotation of `look` about `axis`.
+  const Vector3 turned = look * c + Vector3::Cross(axis, look) * sn + axis * (Vector3::Dot(axis, look) * (1.0f - c));
+  return turned.normalized();
+}
+
+void FlightAutopilot::Look(SingleRaceSceneManager& race, Quaternion rigRotation) {
+  // A person looks where they fly, not along the body: the broom goes where the broom hand
+  // points, and the body only turns after it.
+  engine::GameObject* player = race.player.get();
+  Vector3 heading = player ? player->transform()->forward() : rigRotation * Vector3::forward();
+  if (player)
+    if (auto* body = player->GetComponent<engine::Rigidbody>(); body && body->velocity.sqrMagnitude() > 1.0f)
+      heading = body->velocity;
+  lookWorld_ = SmoothedLook(lookWorld_, heading, engine::Time::deltaTime(), kLookTimeConstant);
+  Vector3 local = Quaternion::Inverse(rigRotation) * lookWorld_;
+  // Climbs and dives are looked at only partly, as a rider keeps the horizon in view.
+  local.y = engine::Mathf::Clamp(local.y * 0.5f, -0.5f, 0.5f);
+  if (local.sqrMagnitude() < 1e-6f) local = Vector3::forward();
+  VRRuntime::SetHeadPose(headPosition_, Facing(local.normalized()));
 }
 
 void FlightAutopilot::Steer(SingleRaceSceneManager& race, Quaternion rigRotation) {
@@ -255,6 +294,8 @@ void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotati
     const Vector3 local = Quaternion::Inverse(rigRotation) * (best - from).normalized();
     VRRuntime::SetControllerPose(wandHand, kWandHand, Facing(local));
     VRRuntime::SetHeadPose(headPosition_, Facing(local));
+    // Looking back to the way ahead starts from the target, not with a jump.
+    lookWorld_ = (best - from).normalized();
   } else {
     VRRuntime::SetControllerPose(wandHand, kWandHand, Quaternion::identity());
   }

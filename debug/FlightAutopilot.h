@@ -4,7 +4,8 @@
 // race is about to start, crouches into the start pose on the start, steers the broom hand
 // toward the pass point the race says the player heads for (and a little beyond it), brakes
 // before sharp turns, swings the wand to cast a held item, and holds the wand's trigger at
-// racers ahead or, on hunts, at the ghosts it aims at. It reads the race's state but never moves
+// racers ahead or, on hunts, at the ghosts it aims at. Its head looks the way the broom flies
+// (smoothed), or at what it aims at. It reads the race's state but never moves
 // the player or changes game state. It stops when the race ends.
 //
 // Its small variations (the reaction to the start, a sway of the broom hand, the shots' timing)
@@ -46,6 +47,11 @@ class FlightAutopilot : public engine::Component {
   bool aimWand = true;
 
   bool IsDriving() const { return driving_; }
+
+  // How fast the head follows the way the broom flies (seconds to close most of a turn).
+  static constexpr float kLookTimeConstant = 0.35f;
+  // One step of the head's look toward `heading` (world directions; `look` zero: at once).
+  static engine::Vector3 SmoothedLook(engine::Vector3 look, engine::Vector3 heading, float dt, float timeConstant);
   bool HasStopped() const { return stopped_; }
 
   void Update() override;
@@ -53,6 +59,7 @@ class FlightAutopilot : public engine::Component {
  private:
   void Stand();
   void Drive(SingleRaceSceneManager& race);
+  void Look(SingleRaceSceneManager& race, engine::Quaternion rig);
   void Steer(SingleRaceSceneManager& race, engine::Quaternion rig);
   void UseWand(SingleRaceSceneManager& race, engine::Quaternion rig);
   float Jitter(float amplitude);
@@ -74,4 +81,5 @@ class FlightAutopilot : public engine::Component {
   int swingFrame_ = 0;
   float shotCooldown_ = 0.0f;
   engine::Vector3 headPosition_{};
+  engine::Vector3 lookWorld_{};
 };

@@ -42,6 +42,8 @@ class ViewOutput {
   bool closed() const { return closed_; }
   int screenshotsWritten() const { return shots_; }
   const SceneRenderer& renderer() const { return *renderer_; }
+  // The headset draws its eyes with the same renderer, in this view's GL context.
+  SceneRenderer& sharedRenderer() { return *renderer_; }
   const FrameTarget& target() const { return target_; }
 
  private:

@@ -17,6 +17,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MESH_DIR = os.path.join(ROOT, "assets", "meshes")
 MATERIALS = os.path.join(ROOT, "assets", "render", "materials.json")
@@ -174,6 +177,123 @@ def arrow():
     return shaft.join(head)
 
 
+# ---- The ground and its landmarks -----------------------------------------------------
+# Unit shapes the course tool scales: x and z across [-0.5, 0.5], y from 0 (the foot) to 1.
+
+TERRAIN_CELLS = 32
+
+
+def _wave_height(u, v, waves):
+    h = 0.0
+    for fu, fv, phase, weight in waves:
+        h += weight * (0.5 + 0.5 * math.sin(2 * math.pi * (fu * u + fv * v) + phase))
+    return h / sum(w for _, _, _, w in waves)
+
+
+HILL_WAVES = [(1.3, 0.7, 0.4, 1.0), (-0.8, 1.9, 2.1, 0.8), (2.7, 2.3, 4.0, 0.5), (4.1, -3.3, 1.3, 0.3),
+              (6.5, 5.2, 5.5, 0.15)]
+CLOUD_WAVES = [(2.1, 1.3, 0.9, 1.0), (-3.7, 2.9, 2.6, 0.7), (5.3, -4.1, 4.4, 0.4)]
+
+
+def terrain_height(u, v, waves=HILL_WAVES):
+    """The ground's height (0..1) at (u, v) in [-0.5, 0.5]: what SM_Ground_Hills shows between
+    its grid points (sampled on the grid, linear across each cell's two triangles)."""
+    n = TERRAIN_CELLS
+    fx = min(max((u + 0.5) * n, 0.0), n - 1e-9)
+    fz = min(max((v + 0.5) * n, 0.0), n - 1e-9)
+    i, j = int(fx), int(fz)
+    a, b = fx - i, fz - j
+    g = lambda ii, jj: _wave_height(ii / n - 0.5, jj / n - 0.5, waves)
+    # Each cell is split along its (i, j)-(i+1, j+1) diagonal.
+    if a >= b:
+        return g(i, j) + a * (g(i + 1, j) - g(i, j)) + b * (g(i + 1, j + 1) - g(i + 1, j))
+    return g(i, j) + b * (g(i, j + 1) - g(i, j)) + a * (g(i + 1, j + 1) - g(i, j + 1))
+
+
+def flat_shaded(triangles, up_is_out=False, centre=(0.0, 0.5, 0.0)):
+    """Faceted low-poly look: each triangle its own three corners and face normal, turned to
+    point up (ground) or away from the shape's axis (solids)."""
+    m = Mesh()
+    for a, b, c in triangles:
+        e1 = [b[k] - a[k] for k in range(3)]
+        e2 = [c[k] - a[k] for k in range(3)]
+        n = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+        ln = math.sqrt(sum(x * x for x in n)) or 1.0
+        n = [x / ln for x in n]
+        mid = [(a[k] + b[k] + c[k]) / 3 for k in range(3)]
+        out = n[1] if up_is_out else sum(n[k] * (mid[k] - centre[k]) for k in range(3))
+        if out < 0:
+            n = [-x for x in n]
+        m.add([a, b, c], [tuple(n)] * 3, [0, 1, 2])
+    return m
+
+
+def heightfield(waves, cells=TERRAIN_CELLS):
+    n = cells
+    g = lambda i, j: (i / n - 0.5, _wave_height(i / n - 0.5, j / n - 0.5, waves), j / n - 0.5)
+    tris = []
+    for i in range(n):
+        for j in range(n):
+            tris.append((g(i, j), g(i + 1, j), g(i + 1, j + 1)))
+            tris.append((g(i, j), g(i + 1, j + 1), g(i, j + 1)))
+    return flat_shaded(tris, up_is_out=True)
+
+
+def rings_solid(profile, segments, wobble=0.0, seed=1):
+    """A solid of revolution from (radius, height) pairs, bottom to top, faceted; `wobble`
+    roughens the radii so rocks do not look turned."""
+    rnd = [1.0 + wobble * math.sin(seed * 12.9898 + k * 78.233) for k in range(len(profile) * segments)]
+    ring = lambda r, y, idx: [((r * rnd[(idx * segments + j) % len(rnd)]) * math.cos(2 * math.pi * j / segments), y,
+                               (r * rnd[(idx * segments + j) % len(rnd)]) * math.sin(2 * math.pi * j / segments))
+                              for j in range(segments)]
+    rings = [ring(r, y, i) for i, (r, y) in enumerate(profile)]
+    tris = []
+    for lo, hi in zip(rings, rings[1:]):
+        for j in range(segments):
+            k = (j + 1) % segments
+            tris.append((lo[j], lo[k], hi[k]))
+            tris.append((lo[j], hi[k], hi[j]))
+    for r, idx in ((rings[0], 0), (rings[-1], len(rings) - 1)):
+        y = profile[idx][1]
+        if profile[idx][0] > 0:
+            for j in range(segments):
+                tris.append(((0.0, y, 0.0), r[j], r[(j + 1) % segments]))
+    return flat_shaded(tris)
+
+
+def landmark_tree():
+    trunk = rings_solid([(0.08, 0.0), (0.07, 0.3)], 6)
+    crown = rings_solid([(0.5, 0.25), (0.32, 0.55), (0.42, 0.55), (0.0, 1.0)], 7, 0.08, 3)
+    return trunk.join(crown)
+
+
+def landmark_arch():
+    left = box(0.2, 0.85, 0.3).moved(dx=-0.4, dy=0.425)
+    right = box(0.2, 0.85, 0.3).moved(dx=0.4, dy=0.425)
+    top = box(1.0, 0.15, 0.34).moved(dy=0.925)
+    return left.join(right).join(top)
+
+
+def landmark_island():
+    # A flat grassy top and a rocky root hanging under it.
+    return rings_solid([(0.0, 0.0), (0.22, 0.3), (0.42, 0.7), (0.5, 0.92), (0.46, 1.0), (0.0, 1.0)], 9, 0.1, 5)
+
+
+def ground_meshes():
+    return {
+        "SM_Ground_Hills": heightfield(HILL_WAVES),
+        "SM_Ground_Clouds": heightfield(CLOUD_WAVES, 24),
+        "SM_Ground_Water": box(1, 0.0001, 1).moved(dy=0.00005),
+        "SM_Landmark_Tree": landmark_tree(),
+        "SM_Landmark_Rock": rings_solid([(0.42, 0.0), (0.5, 0.3), (0.36, 0.75), (0.12, 1.0)], 7, 0.18, 2),
+        "SM_Landmark_Tower": rings_solid([(0.5, 0.0), (0.45, 0.8), (0.55, 0.82), (0.55, 0.86), (0.0, 1.0)], 8),
+        "SM_Landmark_Spire": rings_solid([(0.5, 0.0), (0.34, 0.45), (0.2, 0.8), (0.0, 1.0)], 6, 0.15, 4),
+        "SM_Landmark_Peak": rings_solid([(0.5, 0.0), (0.33, 0.4), (0.16, 0.78), (0.0, 1.0)], 9, 0.12, 6),
+        "SM_Landmark_Arch": landmark_arch(),
+        "SM_Landmark_Island": landmark_island(),
+    }
+
+
 CHARACTERS = ["Gretholde", "Brisca", "Selka", "Pelva", "Orvy", "Mirt", "Tamarika"]
 BROOMS = ["01_Bronze", "02_Bronze", "03_Bronze", "04_Silver", "05_Silver", "06_Silver", "07_Gold", "08_Gold",
           "09_Gold", "10_Red", "11_Red", "12_Red", "13_Blue", "14_Blue", "15_Blue", "16_Green", "17_Green",
@@ -210,6 +330,7 @@ def meshes():
         "LeyRing": torus(1.5, 0.12),
         "CourseOutArrow": arrow(),
     }
+    out.update(ground_meshes())
     for name in BROOMS:
         out["SM_Broom_" + name] = broom()
     for name in CHARACTERS:
@@ -274,6 +395,21 @@ def materials():
         "M_QuibWatch": ("lit", [0.85, 0.75, 0.35]),
         "M_QuibBracelet": ("lit", [0.8, 0.7, 0.4]),
         "M_ScreenWipe": ("transparent", [0, 0, 0, 0]),
+        # The ground under the courses and what stands on it.
+        "M_Ground_Meadow": ("lit", [0.42, 0.62, 0.3]),
+        "M_Ground_Plain": ("lit", [0.6, 0.64, 0.36]),
+        "M_Ground_Forest": ("lit", [0.24, 0.45, 0.24]),
+        "M_Ground_Highland": ("lit", [0.5, 0.55, 0.42]),
+        "M_Ground_Sandstone": ("lit", [0.78, 0.55, 0.36]),
+        "M_Ground_Sand": ("lit", [0.86, 0.78, 0.55]),
+        "M_Ground_CloudSea": ("lit", [0.93, 0.94, 0.98]),
+        "M_Ground_NightClouds": ("lit", [0.3, 0.32, 0.52]),
+        "M_Ground_Water": ("lit", [0.22, 0.48, 0.72]),
+        "M_Landmark_Tree": ("lit", [0.2, 0.5, 0.22]),
+        "M_Landmark_Tower": ("lit", [0.72, 0.68, 0.6]),
+        "M_Landmark_Spire": ("lit", [0.68, 0.42, 0.3]),
+        "M_Landmark_Peak": ("lit", [0.56, 0.56, 0.6]),
+        "M_Landmark_Island": ("lit", [0.45, 0.6, 0.35]),
     }
     # The witches: robes, faces and hats in each one's colours.
     robes = {"Gretholde": [0.3, 0.2, 0.45], "Brisca": [0.75, 0.3, 0.25], "Selka": [0.25, 0.45, 0.7],
@@ -288,56 +424,9 @@ def materials():
     return out
 
 
-# Named pictures the art would fill: the size they are drawn at (metres), a panel colour and
-# a label, so that the boards read in a screenshot. Pictures not listed keep their sprite's size.
+# Named pictures: the size they are drawn at (metres) and their art, from tools/pictures.py.
 def sprites():
-    panel = [0.08, 0.1, 0.22, 0.55]
-    bright = [0.95, 0.55, 0.2, 0.9]
-    dim = [0.3, 0.3, 0.35, 0.5]
-    table = {}
-
-    def add(name, w, h, label="", color=panel):
-        table[name] = {"size": [w, h], "color": color, **({"label": label} if label else {})}
-
-    for d in range(10):
-        add("UI_LapTime_Num_%d" % d, 0.03, 0.045, str(d))
-        add("UI_HuntKillBoard_Num_%d" % d, 0.04, 0.06, str(d))
-        add("UI_RingCombo_Num_%d" % d, 0.05, 0.07, str(d), bright)
-        add("UI_RankNumber_%d" % d, 0.05, 0.07, str(d))
-    add("UI_LapTime_Colon", 0.015, 0.045, ":")
-    add("UI_LapTime_Point", 0.015, 0.045, ".")
-    add("UI_LapTime_Hyphen", 0.02, 0.045, "-")
-    add("UI_LapBoard_Border", 0.34, 0.16, color=[0.05, 0.07, 0.18, 0.45])
-    for lap in (1, 2, 3):
-        add("UI_LapNum_%d_On" % lap, 0.06, 0.045, "LAP%d" % lap, bright)
-        add("UI_LapNum_%d_Off" % lap, 0.06, 0.045, "LAP%d" % lap, dim)
-    for rank, text in ((1, "1st"), (2, "2nd"), (3, "3rd"), (4, "4th")):
-        add("UI_Rank_%d" % rank, 0.16, 0.1, text, bright)
-        add("UI_Result_Rank_%d" % rank, 0.3, 0.18, text, bright)
-        add("UI_Result_RankDecoration_%d" % rank, 0.36, 0.22, color=[1.0, 0.85, 0.3, 0.35])
-    for n in (1, 2, 3):
-        add("UI_Countdown_%d" % n, 0.3, 0.3, str(n), bright)
-    add("UI_Countdown_Go", 0.5, 0.3, "GO!", bright)
-    add("UI_Finish", 0.8, 0.25, "FINISH", bright)
-    add("UI_RingCombo_Times", 0.04, 0.05, "x", bright)
-    add("UI_RingCombo_Ring", 0.07, 0.07, color=[0.35, 0.95, 1.0, 0.6])
-    add("UI_HuntKillBoard_Background", 0.3, 0.12)
-    add("UI_CharaIcon_Frame", 0.07, 0.07, color=[1, 1, 1, 0.4])
-    add("UI_CharaIcon_PLAYER", 0.06, 0.06, "P", bright)
-    add("UI_CourseOut_Arrow", 0.2, 0.1, ">>", [1.0, 0.3, 0.2, 0.8])
-    add("UI_LockOnMarker", 0.12, 0.12, color=[1.0, 0.3, 0.3, 0.4])
-    add("UI_MiniMap_Arc", 0.2, 0.2, color=[0.4, 0.8, 1.0, 0.25])
-    add("UI_Pause_Bg", 1.2, 0.8, color=[0, 0, 0, 0.5])
-    add("UI_Result_Title", 0.6, 0.12, "RESULT", bright)
-    add("UI_Reward_Bg", 0.6, 0.2)
-    add("UI_StageScore_Bg", 0.6, 0.2)
-    add("UI_TaskList_Bg", 0.6, 0.3)
-    add("UI_Button_Bg", 0.24, 0.08)
-    add("UI_Button_Fr", 0.25, 0.09, color=[1, 1, 1, 0.5])
-    add("UI_Button_OK", 0.08, 0.06, "OK")
-    add("UI_Button_Cancel", 0.08, 0.06, "x")
-    add("UI_Button_On", 0.25, 0.09, color=[1.0, 0.8, 0.3, 0.35])
-    return dict(sorted(table.items()))
+    return pictures.table()
 
 
 def outputs():

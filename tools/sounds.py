@@ -1,23 +1,30 @@
 #!/usr/bin/env python3
 """Synthesises the game's sound effects and music beds.
 
-Writes assets/sounds/<clip>.wav (mono, 16-bit, 22050 Hz) for the clips a player notices
-most, each exactly as long as the clip list says (music beds are short loops: the game
-repeats a file shorter than its clip), then re-runs tools/texts_audio_clips.py so the clip
-lists name the files. Every sound is made from a fixed recipe: running again gives the
-same bytes.
+Writes assets/sounds/<clip>.wav (mono, 16-bit, 22050 Hz) for the effects a player notices
+most, each exactly as long as the clip list says, and assets/sounds/<clip>.ogg (Ogg Vorbis)
+for every music bed the clip lists name: short loops that the game repeats for the clip's
+length. Then it re-runs tools/texts_audio_clips.py so the clip lists name the files. Every
+sound is made from a fixed recipe: running again gives the same bytes on the same
+libraries. The Ogg files are encoded through libsndfile (the game's own decoder); their
+pages carry a fixed stream serial so that a re-run does not change them.
 
   python3 tools/sounds.py           write the sounds and refresh the clip lists
   python3 tools/sounds.py --check   exit 1 when a sound differs from what the recipes make
+                                    (a bed: when its file does not decode to its recipe)
 """
+import ctypes
+import ctypes.util
 import glob
 import io
 import json
 import math
+import multiprocessing
 import os
 import struct
 import subprocess
 import sys
+import tempfile
 import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -221,11 +228,48 @@ def bed(chords, tempo, seed_level=0.0):
 
 # Chords as semitones from A4.
 C, F, G, AM = (3, 7, 10), (8, 12, 15), (10, 14, 17), (0, 3, 7)
-MUSIC_LOOP = {"BGM_Title": (4 * 4 * 60 / 96, bed([C, AM, F, G], 96)),
-              "BGM_Room_Default": (4 * 4 * 60 / 84, bed([F, C, G, C], 84)),
-              "BGM_1P_Race_Ombrahaven": (4 * 4 * 60 / 132, bed([AM, F, C, G], 132, 0.02)),
-              # The last lap's bed: the same chords, faster.
-              "BGM_1P_Race_Ombrahaven_Fast": (4 * 4 * 60 / 156, bed([AM, F, C, G], 156, 0.02))}
+DM, EM, E, D, A, BB = (5, 8, 12), (7, 10, 14), (7, 11, 14), (5, 9, 12), (0, 4, 7), (1, 5, 8)
+
+# Each bed: its chords (a bar each) and tempo, and a little wind under the race beds. A map's
+# night races share its chords in a darker turn, and "_Fast" is the last lap's bed, faster.
+BEDS = {
+    "BGM_Title": ([C, AM, F, G], 96, 0.0),
+    "BGM_Title_Tutorial": ([C, G, F, C], 96, 0.0),
+    "BGM_Room_Default": ([F, C, G, C], 84, 0.0),
+    "BGM_Room_Customize": ([C, AM, DM, G], 96, 0.0),
+    "BGM_Room_Map": ([F, G, EM, AM], 100, 0.0),
+    "BGM_Room_Shop": ([C, EM, F, G], 112, 0.0),
+    "BGM_Tutorial": ([C, F, AM, G], 104, 0.0),
+    "BGM_Opening": ([F, G, AM, C], 90, 0.0),
+    "BGM_Ending": ([F, G, C, AM], 84, 0.0),
+    "BGM_MultiBattle": ([AM, G, F, E], 150, 0.02),
+    "BGM_1P_Race_Ombrahaven": ([AM, F, C, G], 132, 0.02),
+    "BGM_1P_Race_Ombrahaven_Fast": ([AM, F, C, G], 156, 0.02),
+    "BGM_1P_Race_Ombrahaven_Night": ([AM, DM, F, E], 116, 0.02),
+    "BGM_1P_Race_Ombrahaven_Night_Fast": ([AM, DM, F, E], 140, 0.02),
+    "BGM_1P_Race_Kyodaijyu": ([DM, BB, F, C], 124, 0.02),
+    "BGM_1P_Race_Kyodaijyu_Fast": ([DM, BB, F, C], 148, 0.02),
+    # The last stage's race: the map's chords at the fastest tempo of all.
+    "BGM_1P_Race_Kyodaijyu_Final": ([DM, BB, C, A], 164, 0.02),
+    "BGM_1P_Race_Kyodaijyu_Night": ([DM, AM, BB, A], 108, 0.02),
+    "BGM_1P_Race_Kyodaijyu_Night_Fast": ([DM, AM, BB, A], 132, 0.02),
+    "BGM_1P_Race_Orvy": ([G, EM, C, D], 128, 0.02),
+    "BGM_1P_Race_Orvy_Fast": ([G, EM, C, D], 152, 0.02),
+    "BGM_1P_Race_Orvy_Night": ([EM, C, G, D], 110, 0.02),
+    "BGM_1P_Race_Orvy_Night_Fast": ([EM, C, G, D], 136, 0.02),
+    "BGM_1P_Hunt": ([DM, A, DM, BB], 140, 0.02),
+    # The talk scenes' moods.
+    "BGM_ADV_Cool": ([EM, G, D, AM], 100, 0.0),
+    "BGM_ADV_Enjoy": ([C, G, AM, F], 118, 0.0),
+    "BGM_ADV_Inspinational": ([F, G, EM, AM], 92, 0.0),
+    "BGM_ADV_Lazy": ([F, C, F, G], 72, 0.0),
+    "BGM_ADV_Mystery": ([AM, DM, AM, E], 80, 0.0),
+    "BGM_ADV_Nomal": ([C, F, G, C], 96, 0.0),
+    "BGM_ADV_Nomal2": ([F, G, C, AM], 100, 0.0),
+    "BGM_ADV_Strange": ([DM, E, BB, A], 88, 0.0),
+    "BGM_ADV_Tension": ([AM, BB, AM, E], 120, 0.0),
+}
+MUSIC_LOOP = {name: (4 * 4 * 60 / tempo, bed(chords, tempo, wind)) for name, (chords, tempo, wind) in BEDS.items()}
 
 EFFECTS = {
     "SE_All_Gameplay_Start": countdown,
@@ -262,40 +306,176 @@ EFFECTS = {
 QUIET = {"SE_1PRace_FlyingWind_Sml": 0.25}
 
 
-def render(make, length, loudest=0.9):
+def samples(make, length, loudest=0.9):
+    """The recipe's 16-bit samples, scaled so the loudest is at `loudest` of full scale."""
     buf = [0.0] * max(1, int(round(length * RATE)))
     make(buf, length)
     peak = max(1e-9, max(abs(v) for v in buf))
     gain = loudest / peak  # never clips
+    return [int(round(v * gain * 32767)) for v in buf]
+
+
+def wav_bytes(pcm):
     out = io.BytesIO()
     with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(round(v * gain * 32767))) for v in buf))
+        w.writeframes(struct.pack(f"<{len(pcm)}h", *pcm))
     return out.getvalue()
 
 
+# ---- Ogg Vorbis through libsndfile ----------------------------------------------------------
+SFM_READ, SFM_WRITE = 0x10, 0x20
+SF_FORMAT_OGG, SF_FORMAT_VORBIS = 0x200000, 0x0060
+SFC_SET_VBR_ENCODING_QUALITY = 0x1300
+OGG_QUALITY = 0.3  # small files; a bed under the effects needs no more
+OGG_SERIAL = 0x62726F6F  # any fixed number: libsndfile picks a random one
+
+
+class SfInfo(ctypes.Structure):
+    _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int), ("channels", ctypes.c_int),
+                ("format", ctypes.c_int), ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+
+_SNDFILE = None
+
+
+def sndfile():
+    global _SNDFILE
+    if _SNDFILE is None:
+        name = ctypes.util.find_library("sndfile") or "libsndfile.so.1"
+        try:
+            lib = ctypes.CDLL(name)
+        except OSError:
+            sys.exit("sounds.py: libsndfile is missing (install libsndfile1-dev, see scripts/setup.sh)")
+        lib.sf_open.restype = ctypes.c_void_p
+        lib.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(SfInfo)]
+        lib.sf_write_short.restype = ctypes.c_int64
+        lib.sf_write_short.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_short), ctypes.c_int64]
+        lib.sf_read_short.restype = ctypes.c_int64
+        lib.sf_read_short.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_short), ctypes.c_int64]
+        lib.sf_command.restype = ctypes.c_int
+        lib.sf_command.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.sf_close.argtypes = [ctypes.c_void_p]
+        lib.sf_strerror.restype = ctypes.c_char_p
+        lib.sf_strerror.argtypes = [ctypes.c_void_p]
+        _SNDFILE = lib
+    return _SNDFILE
+
+
+def _ogg_crc_table():
+    table = []
+    for i in range(256):
+        r = i << 24
+        for _ in range(8):
+            r = ((r << 1) ^ 0x04C11DB7) if r & 0x80000000 else (r << 1)
+        table.append(r & 0xFFFFFFFF)
+    return table
+
+
+_CRC = _ogg_crc_table()
+
+
+def with_fixed_serial(data):
+    """The same Ogg stream with every page's serial set to OGG_SERIAL and its checksum redone."""
+    out = bytearray(data)
+    at = 0
+    while at + 27 <= len(out):
+        if out[at:at + 4] != b"OggS":
+            raise ValueError("not an Ogg page at byte %d" % at)
+        segments = out[at + 26]
+        size = 27 + segments + sum(out[at + 27:at + 27 + segments])
+        struct.pack_into("<I", out, at + 14, OGG_SERIAL)
+        struct.pack_into("<I", out, at + 22, 0)
+        crc = 0
+        for b in out[at:at + size]:
+            crc = ((crc << 8) & 0xFFFFFFFF) ^ _CRC[((crc >> 24) ^ b) & 0xFF]
+        struct.pack_into("<I", out, at + 22, crc)
+        at += size
+    return bytes(out)
+
+
+def ogg_bytes(pcm):
+    lib = sndfile()
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "bed.ogg")
+        info = SfInfo(0, RATE, 1, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0, 0)
+        f = lib.sf_open(path.encode(), SFM_WRITE, ctypes.byref(info))
+        if not f:
+            sys.exit("sounds.py: libsndfile cannot write Ogg Vorbis: " + lib.sf_strerror(None).decode())
+        quality = ctypes.c_double(OGG_QUALITY)
+        lib.sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, ctypes.byref(quality), ctypes.sizeof(quality))
+        data = (ctypes.c_short * len(pcm))(*pcm)
+        lib.sf_write_short(f, data, len(pcm))
+        lib.sf_close(f)
+        with open(path, "rb") as fh:
+            return with_fixed_serial(fh.read())
+
+
+def decode(path):
+    """A sound file's samples (mono), or None when it cannot be read."""
+    lib = sndfile()
+    info = SfInfo()
+    f = lib.sf_open(path.encode(), SFM_READ, ctypes.byref(info))
+    if not f:
+        return None
+    out = []
+    block = (ctypes.c_short * (4096 * max(1, info.channels)))()
+    while True:
+        n = lib.sf_read_short(f, block, len(block))
+        if n <= 0:
+            break
+        out.extend(block[0:n:max(1, info.channels)])
+    lib.sf_close(f)
+    return out
+
+
+def likeness_db(recipe, heard):
+    """How close a decoded bed is to its recipe: signal over difference, in dB."""
+    if len(recipe) != len(heard):
+        return float("-inf")
+    signal = sum(v * v for v in recipe) or 1
+    diff = sum((a - b) * (a - b) for a, b in zip(recipe, heard)) or 1
+    return 10 * math.log10(signal / diff)
+
+
+# A bed whose file decodes this close to its recipe is the recipe's (lossy coding leaves
+# about 20 dB and more; a changed chord or tempo leaves a few).
+SAME_BED_DB = 12.0
+
+
+def _make(job):
+    kind, name, length = job
+    if kind == "effect":
+        return name, wav_bytes(samples(EFFECTS[name], length, QUIET.get(name, 0.9)))
+    loop, make = MUSIC_LOOP[name]
+    # Music and wind are beds under the effects, which must stand out of them.
+    return name, samples(make, min(loop, length), 0.3)
+
+
 def sounds():
+    """(effects: name -> WAV bytes, beds: name -> samples)."""
     lengths = clip_lengths()
-    made = {}
-    for name, make in EFFECTS.items():
+    jobs = []
+    for name in list(EFFECTS) + list(MUSIC_LOOP):
         if name not in lengths:
             sys.exit(f"sounds.py: no clip list names {name}")
-        made[name] = render(make, lengths[name], QUIET.get(name, 0.9))
-    for name, (loop, make) in MUSIC_LOOP.items():
-        if name not in lengths:
-            sys.exit(f"sounds.py: no clip list names {name}")
-        # Music and wind are beds under the effects, which must stand out of them.
-        made[name] = render(make, min(loop, lengths[name]), 0.3)
-    return made
+        jobs.append(("effect" if name in EFFECTS else "bed", name, lengths[name]))
+    unmade = sorted(n for n in lengths if n.startswith("BGM_") and n not in MUSIC_LOOP)
+    if unmade:
+        sys.exit("sounds.py: these music beds have no recipe: " + ", ".join(unmade))
+    # Pure Python synthesis is slow; a few processes share it (the machine is shared too).
+    with multiprocessing.get_context("fork").Pool(min(4, os.cpu_count() or 1)) as pool:
+        made = dict(pool.map(_make, jobs))
+    return ({n: made[n] for n in EFFECTS}, {n: made[n] for n in MUSIC_LOOP})
 
 
 def main():
     check = "--check" in sys.argv[1:]
-    made = sounds()
+    effects, beds = sounds()
     stale = []
-    for name, data in made.items():
+    for name, data in effects.items():
         path = os.path.join(OUT, name + ".wav")
         old = open(path, "rb").read() if os.path.exists(path) else None
         if old != data:
@@ -304,13 +484,31 @@ def main():
                 os.makedirs(OUT, exist_ok=True)
                 with open(path, "wb") as f:
                     f.write(data)
+    for name, pcm in beds.items():
+        path = os.path.join(OUT, name + ".ogg")
+        if check:
+            heard = decode(path) if os.path.exists(path) else None
+            if heard is None or likeness_db(pcm, heard) < SAME_BED_DB:
+                stale.append(name)
+            continue
+        data = ogg_bytes(pcm)
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old != data:
+            stale.append(name)
+            os.makedirs(OUT, exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        # A bed is an Ogg file; an older WAV of it would be named instead.
+        if os.path.exists(os.path.join(OUT, name + ".wav")):
+            os.remove(os.path.join(OUT, name + ".wav"))
     if check:
-        if stale:
-            print("sounds.py: these sounds differ from their recipes (run tools/sounds.py): " + ", ".join(stale))
+        leftover = [n for n in beds if os.path.exists(os.path.join(OUT, n + ".wav"))]
+        if stale or leftover:
+            print("sounds.py: these sounds differ from their recipes (run tools/sounds.py): " + ", ".join(stale + leftover))
             return 1
         return 0
     subprocess.run([sys.executable, os.path.join(ROOT, "tools", "texts_audio_clips.py")], check=True)
-    print(f"sounds.py: {len(made)} sounds, {len(stale)} written")
+    print(f"sounds.py: {len(effects) + len(beds)} sounds, {len(stale)} written")
     return 0
 
 

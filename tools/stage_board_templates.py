@@ -416,15 +416,23 @@ def pause_board():
     return b
 
 
+ROW_FACE = 0.3  # how far a lap row's face stands in front of its turning axis
+
+
 def lap_board():
     b = Node("PF_SingleRaceTimeDisplaySecondVer", position=[-1.6, 0.6, 0])
     border = sprite(b.child("InGameLapLapBorder"), "UI_LapBoard_Border")
     on, off = [], []
     for lap in range(1, LAPS + 1):
-        row = border.child(f"InGameLapLap{lap}", position=[0, 0.25 - 0.25 * (lap - 1), 0])
-        time_display(row, "PF_InGame_LapDisplay")
-        on.append(sprite(row.child(f"LapNum{lap}On", position=[-0.45, 0, 0], active=lap == 1), f"UI_LapNum_{lap}_On").path)
-        off.append(sprite(row.child(f"LapNum{lap}Off", position=[-0.45, 0, 0], active=lap != 1), f"UI_LapNum_{lap}_Off").path)
+        # Rows centred on the border: the lap label on the left, the time to its right.
+        # Each row turns about its own upright axis as the laps go by (finished ones swing away
+        # to the side, coming ones wait behind the border): its face stands out in front of it.
+        row = border.child(f"InGameLapLap{lap}", position=[0.125, 0.25 - 0.25 * (lap - 1), 0])
+        time_display(row, "PF_InGame_LapDisplay", [0, 0, -ROW_FACE])
+        on.append(sprite(row.child(f"LapNum{lap}On", position=[-0.45, 0, -ROW_FACE], active=lap == 1),
+                         f"UI_LapNum_{lap}_On").path)
+        off.append(sprite(row.child(f"LapNum{lap}Off", position=[-0.45, 0, -ROW_FACE], active=lap != 1),
+                          f"UI_LapNum_{lap}_Off").path)
     b.add({
         "type": "SingleRaceTimeDisplaySecondVer",
         "lapNumPanel1On": on[0], "lapNumPanel1Off": off[0],
@@ -436,7 +444,8 @@ def lap_board():
 
 def hunt_time_board():
     b = Node("PF_SingleRaceTimeDisplaySecondVerAtHunt", position=[-1.6, 0.6, 0])
-    sprite(b.child("Background"), "UI_LapBoard_Border")
+    # The lap board's panel cut down to the one row.
+    sprite(b.child("Background", position=[0.04, 0, 0.005], scale=[0.75, 0.3, 1]), "UI_LapBoard_Border")
     d = time_display(b, "PF_InGame_LapDisplay")
     b.add({"type": "SingleRaceTimeDisplaySecondVerAtHunt", "lapTime": d.path})
     return b
@@ -457,11 +466,13 @@ def rank_display():
 
 def progress_arc():
     b = Node("PF_SingleRaceMiniMapCurveLine", position=[0, 1.1, 0])
-    sprite(b.child("CurveLine_Arc"), "UI_MiniMap_Arc")
+    # The arc lies flat, bulging toward the rider, under the icons that run along its rim.
+    sprite(b.child("CurveLine_Arc", rotation=[90, 0, 0]), "UI_MiniMap_Arc")
     origin = b.child("PF_CharaIconOrigin")
     # The icon stands on the arc's rim; the object pivots about the arc's centre.
-    frame = sprite(origin.child("Frame", position=[0, 0, 0.9]), "UI_CharaIcon_Frame")
-    sprite(origin.child("CharaIcon", position=[0, 0, 0.9]), "UI_CharaIcon_PLAYER")
+    # Turned to the rider, who sees the HUD from the side its forward points to.
+    frame = sprite(origin.child("Frame", position=[0, 0, 0.9], rotation=[0, 180, 0]), "UI_CharaIcon_Frame")
+    sprite(origin.child("CharaIcon", position=[0, 0, 0.905], rotation=[0, 180, 0]), "UI_CharaIcon_PLAYER")
     icon = {"type": "SingleRaceMiniMapCurveLineIcon", "colorFrame": frame.path,
             "playerIconFrameColorHex": "#19fdf1", "npcIconFrameColorHex": "#5d4c6f"}
     for c in CHARACTERS:
@@ -490,10 +501,15 @@ def speed_panel():
     return b
 
 
+# The HUD hangs 9.6 m ahead of the eye (the anchor's own placement) and looks at the rider, so
+# its boards are turned round to read from the rider's side and grown to be read at that range.
+HUD_SCALE = 2.0
+
+
 def hud_anchor():
     b = Node("PF_SingleRaceUITop")
-    race = b.child("RaceGroup")
-    hunt = b.child("HuntGroup")
+    race = b.child("RaceGroup", rotation=[0, 180, 0], scale=[HUD_SCALE] * 3)
+    hunt = b.child("HuntGroup", rotation=[0, 180, 0], scale=[HUD_SCALE] * 3)
     b.add({"type": "SingleRaceUITop", "moveSpeedDeceleration": 5, "prentObjectAtRace": race.path,
            "prentObjectAtHunt": hunt.path})
     doc = b.json()
@@ -502,7 +518,9 @@ def hud_anchor():
                                {"template": "templates/race/PF_SingleRaceRankDisplaySecondVer"}]
     children[1]["children"] = [{"template": "templates/race/PF_SingleRaceTimeDisplaySecondVerAtHunt"}]
     # Races and hunts both show the progress arc.
-    children.append({"template": "templates/race/PF_SingleRaceMiniMapCurveLine"})
+    # It runs from the start on the rider's left to the goal on the right, tipped toward the eye.
+    children.append({"template": "templates/race/PF_SingleRaceMiniMapCurveLine", "position": [0, 2.3, 0],
+                     "rotation": [-35, 0, 0], "scale": [HUD_SCALE * 0.8] * 3})
     return doc
 
 

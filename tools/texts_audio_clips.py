@@ -334,9 +334,11 @@ def container_json(c, locale):
     entries = []
     for i, name in enumerate(c.clips + c.extra):
         entry = {"audioName": name, "audioID": i, "length": clip_length(name, locale)}
-        # tools/sounds.py synthesises some clips' sounds.
-        if os.path.exists(os.path.join(ROOT, "assets", "sounds", name + ".wav")):
-            entry["file"] = "sounds/" + name + ".wav"
+        # tools/sounds.py synthesises some clips' sounds: effects as WAV, music beds as Ogg.
+        for ext in (".ogg", ".wav"):
+            if os.path.exists(os.path.join(ROOT, "assets", "sounds", name + ext)):
+                entry["file"] = "sounds/" + name + ext
+                break
         entries.append(entry)
     return json.dumps({"name": c.name + "_AC", "audioDataList": entries},
                       ensure_ascii=False, indent=1) + "\n"

@@ -24,20 +24,35 @@ void XRSettings::SetEnabled(bool enabled) { State().enabled = enabled; }
 const std::string& XRSettings::loadedDeviceName() { return State().loadedDeviceName; }
 void XRSettings::SetLoadedDeviceName(std::string name) { State().loadedDeviceName = std::move(name); }
 
+void XRLoaderManager::SetBackend(XRLoaderBackend* backend, bool alreadyRunning) {
+  backend_ = backend;
+  if (backend && alreadyRunning) {
+    initialized_ = running_ = true;
+    State().enabled = true;
+  }
+}
+
 Task<> XRLoaderManager::InitializeLoader() {
   for (int i = 0; i < initializationFrames; ++i) co_await NextFrame{};
-  initialized_ = initializationSucceeds;
+  // A loader that is already up stays as it is.
+  if (!initialized_) initialized_ = initializationSucceeds && (!backend_ || backend_->Initialize());
   if (initialized_) State().enabled = true;
 }
 
 void XRLoaderManager::StartSubsystems() {
-  if (initialized_) running_ = true;
+  if (!initialized_ || running_) return;
+  running_ = true;
+  if (backend_) backend_->StartSubsystems();
 }
 
-void XRLoaderManager::StopSubsystems() { running_ = false; }
+void XRLoaderManager::StopSubsystems() {
+  if (running_ && backend_) backend_->StopSubsystems();
+  running_ = false;
+}
 
 void XRLoaderManager::DeinitializeLoader() {
   StopSubsystems();
+  if (initialized_ && backend_) backend_->Deinitialize();
   initialized_ = false;
   State().enabled = false;
   ++deinitializeCount_;

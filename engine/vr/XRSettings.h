@@ -2,7 +2,9 @@
 // The XR plug-in layer under the VR runtime: whether a device is present and by which name
 // it loaded, the XR enabled flag, and the loader manager that starts and stops the XR
 // subsystems. Simulated: a loader initialisation takes a settable number of frames and
-// succeeds unless told otherwise. The headset's eye-texture scale stays with VRRuntime.
+// succeeds unless told otherwise. A real headset's runtime plugs in below the manager as an
+// XRLoaderBackend, so the game's start and stop of the loader reach it. The headset's
+// eye-texture scale stays with VRRuntime.
 #include <string>
 
 #include "engine/Task.h"
@@ -24,8 +26,25 @@ class XRSettings {
   static void SetLoadedDeviceName(std::string name);
 };
 
+// What a real XR runtime does when the game starts and stops its loader: Initialize loads it
+// (false: it cannot, and the loader stays uninitialised), StartSubsystems begins the headset's
+// session, StopSubsystems ends it and Deinitialize unloads the runtime.
+class XRLoaderBackend {
+ public:
+  virtual ~XRLoaderBackend() = default;
+  virtual bool Initialize() = 0;
+  virtual void StartSubsystems() = 0;
+  virtual void StopSubsystems() = 0;
+  virtual void Deinitialize() = 0;
+};
+
 class XRLoaderManager {
  public:
+  // The runtime behind the loader (nullptr: the simulation alone). A backend installed while
+  // its runtime already runs counts as an initialised loader with running subsystems.
+  void SetBackend(XRLoaderBackend* backend, bool alreadyRunning = false);
+  XRLoaderBackend* backend() const { return backend_; }
+
   // Spans frames; afterwards isInitializationComplete tells whether it worked.
   Task<> InitializeLoader();
   bool isInitializationComplete() const { return initialized_; }
@@ -44,6 +63,7 @@ class XRLoaderManager {
   bool initialized_ = false;
   bool running_ = false;
   int deinitializeCount_ = 0;
+  XRLoaderBackend* backend_ = nullptr;
 };
 
 class XRGeneralSettings {

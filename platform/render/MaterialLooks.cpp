@@ -26,12 +26,12 @@ MaterialLooks MaterialLooks::Load(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  if (!looks.Parse(text.str(), error))
+  if (!looks.Parse(text.str(), error, file.parent_path()))
     engine::Debug::LogWarning("[Render] the material table " + file.string() + " is not used: " + error);
   return looks;
 }
 
-bool MaterialLooks::Parse(const std::string& text, std::string& error) {
+bool MaterialLooks::Parse(const std::string& text, std::string& error, const std::filesystem::path& folder) {
   byName_.clear();
   auto doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) {
@@ -54,6 +54,14 @@ bool MaterialLooks::Parse(const std::string& text, std::string& error) {
                                       (*c)[1].is_number() && (*c)[2].is_number() && (*c)[3].is_number())
         look.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
       if (auto l = row.find("label"); l != row.end() && l->is_string()) look.label = l->get<std::string>();
+      // Art stays inside the table's folder: a row cannot point the renderer anywhere else.
+      if (auto p = row.find("picture"); p != row.end() && p->is_string()) {
+        const std::filesystem::path relative = std::filesystem::path(p->get<std::string>()).lexically_normal();
+        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+          engine::Debug::LogWarning("[Render] sprite row \"" + name + "\" names a picture outside the table's folder");
+        else
+          look.picture = folder / relative;
+      }
       sprites_[name] = look;
     }
   }

@@ -22,20 +22,22 @@ struct MaterialLook {
   engine::Color color{0.7f, 0.7f, 0.7f, 1};
 };
 
-// A named picture that has no pixels of its own (the designers' art is not in the game):
-// the size it is drawn at, its panel colour, and a short label drawn on it.
+// A named picture: the size it is drawn at and its art (a PNG beside the table), or, without
+// art, a panel colour and a short label drawn on it.
 struct SpriteLook {
   float width = 0, height = 0;  // metres
   engine::Color color{1, 1, 1, 1};
   std::string label;
+  std::filesystem::path picture;  // empty: no art
 };
 
 class MaterialLooks {
  public:
   // A missing file gives an empty table; a broken one is logged and gives an empty table.
   static MaterialLooks Load(const std::filesystem::path& file);
-  // A table from a JSON text (tests). False with the reason for a text that is not a table.
-  bool Parse(const std::string& text, std::string& error);
+  // A table from a JSON text (tests); pictures are found in `folder`. False with the reason
+  // for a text that is not a table.
+  bool Parse(const std::string& text, std::string& error, const std::filesystem::path& folder = {});
 
   MaterialLook Look(const engine::Material* material) const;
   // The look of a named sprite from the table's "sprites" section; nullptr when unlisted.

@@ -188,6 +188,8 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, up] : textures2D_) glDeleteTextures(1, &up.id);
+  for (auto& [key, id] : pictures_)
+    if (id) glDeleteTextures(1, &id);
   if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
   if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
 }
@@ -242,7 +244,7 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
     auto& fbo = renderTextures_[cam->targetTexture.get()];
     if (!fbo) fbo = std::make_unique<FrameTarget>();
     fbo->Ensure(cam->targetTexture->width, cam->targetTexture->height, 1);
-    DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), 0);
+    DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), EyeView{});
     fbo->Resolve();
   }
   // The headset shows the cameras of the head the VR runtime tracks (the eye and what rides
@@ -261,31 +263,42 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
   for (const EyeView& eye : eyes) {
     const int vx = static_cast<int>(std::lround(eye.viewportX * static_cast<float>(target.width())));
     const int vw = static_cast<int>(std::lround(eye.viewportWidth * static_cast<float>(target.width())));
-    for (engine::Camera* cam : screen) DrawCamera(*cam, target, vx, 0, vw, target.height(), eye.sideways);
+    for (engine::Camera* cam : screen) DrawCamera(*cam, target, vx, 0, vw, target.height(), eye);
   }
   target.Resolve();
   g_scene = nullptr;
 }
 
 void SceneRenderer::DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh,
-                               float sideways) {
+                               const EyeView& eye) {
   ++stats_.cameras;
   const engine::Transform* t = camera.transform();
+  // A headset's eye sits at its own pose on the camera; otherwise the eye is the camera,
+  // moved sideways for a side-by-side pair.
+  const engine::Quaternion rotation = eye.posed ? t->rotation() * eye.turn : t->rotation();
   View view;
-  view.right = t->right();
-  view.up = t->up();
-  view.forward = t->forward();
-  view.position = t->position() + view.right * sideways;
+  view.right = rotation * Vector3{1, 0, 0};
+  view.up = rotation * Vector3{0, 1, 0};
+  view.forward = rotation * Vector3{0, 0, 1};
+  view.position = eye.posed ? t->position() + t->rotation() * eye.offset : t->position() + view.right * eye.sideways;
   // World to camera, then to GL's eye space, which looks down -z.
-  Matrix4x4 worldToCamera = Matrix4x4::InverseTRS(view.position, t->rotation(), {1, 1, 1});
+  Matrix4x4 worldToCamera = Matrix4x4::InverseTRS(view.position, rotation, {1, 1, 1});
   for (int c = 0; c < 4; ++c) worldToCamera.m[2][c] = -worldToCamera.m[2][c];
   float v[16], p[16] = {0};
   ToGl(worldToCamera, v);
-  const float aspect = vh > 0 ? static_cast<float>(vw) / static_cast<float>(vh) : 1.0f;
   const float n = std::max(camera.nearClipPlane, 1e-4f), f = std::max(camera.farClipPlane, n * 1.001f);
-  const float fy = 1.0f / std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
-  p[0] = fy / aspect;
-  p[5] = fy;
+  if (eye.posed && eye.tanRight > eye.tanLeft && eye.tanUp > eye.tanDown) {
+    // An off-centre frustum: a headset's eyes see more on their outer side.
+    p[0] = 2 / (eye.tanRight - eye.tanLeft);
+    p[5] = 2 / (eye.tanUp - eye.tanDown);
+    p[8] = (eye.tanRight + eye.tanLeft) / (eye.tanRight - eye.tanLeft);
+    p[9] = (eye.tanUp + eye.tanDown) / (eye.tanUp - eye.tanDown);
+  } else {
+    const float aspect = vh > 0 ? static_cast<float>(vw) / static_cast<float>(vh) : 1.0f;
+    const float fy = 1.0f / std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
+    p[0] = fy / aspect;
+    p[5] = fy;
+  }
   p[10] = (f + n) / (n - f);
   p[11] = -1;
   p[14] = 2 * f * n / (n - f);
@@ -433,6 +446,34 @@ unsigned SceneRenderer::UploadTexture2D(const engine::Texture2D& texture) {
   return up.id;
 }
 
+unsigned SceneRenderer::PictureTexture(const std::string& name, const SpriteLook& look) {
+  auto [it, fresh] = pictures_.try_emplace(name, 0u);
+  if (!fresh) return it->second;
+  Image image;
+  std::string error;
+  if (!ReadPng(look.picture, image, error)) {
+    engine::Debug::LogWarning("[Render] the picture " + name + " is drawn as its panel: " + error);
+    return 0;
+  }
+  // Rows bottom first, as texture coordinates run up the sprite.
+  std::vector<std::uint8_t> rows(image.rgba.size());
+  const size_t stride = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.data() + static_cast<size_t>(image.height - 1 - y) * stride, stride,
+                rows.data() + static_cast<size_t>(y) * stride);
+  glGenTextures(1, &it->second);
+  glBindTexture(GL_TEXTURE_2D, it->second);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  // Drawn small and far in the HUD: smooth and mipmapped, so digits do not shimmer.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return it->second;
+}
+
 void SceneRenderer::AddQuad(const Vector3 (&corners)[4], const float (&uv)[4][2], Color color, unsigned texture,
                             TextureMode mode, Blend blend, const View& view) {
   const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
@@ -477,12 +518,15 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
       }
     }
     const SpriteLook* named = texture ? nullptr : looks_->Sprite(s->sprite->name);
+    bool picture = false;
     if (named) {
       x0 = -named->width / 2;
       x1 = named->width / 2;
       y0 = -named->height / 2;
       y1 = named->height / 2;
       color = {color.r * named->color.r, color.g * named->color.g, color.b * named->color.b, color.a * named->color.a};
+      if (!named->picture.empty()) texture = PictureTexture(s->sprite->name, *named);
+      picture = texture != 0;
     }
     if (s->flipX) std::swap(u0, u1);
     if (s->flipY) std::swap(v0, v1);
@@ -495,8 +539,8 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
             look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
     ++stats_.sprites;
     if (listing_)
-      List(texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
-    if (named && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
+      List(picture ? "picture" : texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
+    if (named && !picture && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
   }
 }
 

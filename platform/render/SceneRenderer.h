@@ -29,6 +29,7 @@ namespace platform {
 
 class GlyphAtlas;
 class MaterialLooks;
+struct SpriteLook;
 class MeshLibrary;
 class ShaderProgram;
 
@@ -38,6 +39,12 @@ struct EyeView {
   float sideways = 0;         // metres along the camera's right
   float viewportX = 0;        // 0..1 across the target
   float viewportWidth = 1;    // 0..1
+  // A headset's eye: its pose in the camera's space and its own field of view, as the
+  // tangents of the angles to its edges (left and down negative). Unposed: the camera's.
+  bool posed = false;
+  engine::Vector3 offset{};
+  engine::Quaternion turn{};
+  float tanLeft = -1, tanRight = 1, tanUp = 1, tanDown = -1;
 };
 
 struct RenderStats {
@@ -98,7 +105,7 @@ class SceneRenderer {
     float viewProj[16];
   };
 
-  void DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh, float sideways);
+  void DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh, const EyeView& eye);
   void CollectMeshes(const engine::Camera& camera, const View& view);
   void CollectSprites(const engine::Camera& camera, const View& view);
   void CollectText(const engine::Camera& camera, const View& view);
@@ -114,6 +121,9 @@ class SceneRenderer {
   void AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
                 float alpha, const View& view);
   unsigned TextureFor(const engine::Material* material);
+  // The art of a named picture, read and uploaded on first use; 0 when it cannot be read
+  // (logged once, the picture is then drawn as its panel).
+  unsigned PictureTexture(const std::string& name, const SpriteLook& look);
   unsigned UploadTexture2D(const engine::Texture2D& texture);
 
   std::unique_ptr<ShaderProgram> lit_, unlit_;
@@ -130,6 +140,7 @@ class SceneRenderer {
     int applyCount = -1;
   };
   std::map<const engine::Texture2D*, Uploaded> textures2D_;
+  std::map<std::string, unsigned> pictures_;
   void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
 
   RenderStats stats_;

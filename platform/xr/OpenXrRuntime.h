@@ -3,23 +3,37 @@
 // the game reads of the controllers (triggers, grips, sticks, face buttons, the menu button,
 // thumb touches, both hands' poses, vibration out) and the head's pose. Each frame, in the
 // VR runtime's poll, the session's events are read (its state drives input focus and mount,
-// a reference-space change raises recentring), the runtime's frame is waited for and ended,
+// a reference-space change raises recentring), the runtime's frame is waited for and begun,
 // and the controllers' state is fed to the VR runtime, so the game reads the headset exactly
-// as it reads the simulated one. Vibration requests reach the runtime through the VR
-// runtime's vibration listener.
+// as it reads the simulated one. In the render phase each eye is drawn from its own pose and
+// field of view into the runtime's swapchain images and the frame ends with them as a
+// projection layer. Vibration requests reach the runtime through the VR runtime's vibration
+// listener; the game's start and stop of the XR loader begin and end the session and the
+// instance.
 //
-// A runtime that is missing, or has no headset, is reported by Start and nothing changes:
-// the simulated headset stays.
+// The session is bound to the window's GL context when the runtime takes GL
+// (XR_KHR_opengl_enable: GLX on an X display, EGL through XR_MNDX_egl_enable); a runtime that
+// only runs sessions without graphics (XR_MND_headless) gets one and no eye images. A runtime
+// that is missing, offers neither, or has no headset is reported by Start and nothing
+// changes: the simulated headset stays.
 #include <openxr/openxr.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/vr/VRRuntime.h"
+#include "engine/vr/XRSettings.h"
+#include "platform/render/FrameTarget.h"
 
 namespace platform {
+
+class SceneRenderer;
+class XrGlBinding;
 
 // OpenXR is right-handed with -z forward; the engine is left-handed with +z forward.
 engine::Vector3 FromXr(const XrVector3f& v);
@@ -45,29 +59,75 @@ HapticPulse PulseFor(engine::VRVibration vibration);
 inline constexpr XrDuration kLongestPulse = 2'000'000'000;  // 2 s
 inline constexpr float kHighestFrequencyHz = 320.0f;
 
-class OpenXrRuntime {
+// The swapchain format for the eye images among those the runtime offers (in its order of
+// preference): an 8-bit sRGB one first, since the renderer's colours are already display
+// colours, then plain 8-bit; 0 when the runtime offers neither.
+int64_t ChooseSwapchainFormat(const std::vector<int64_t>& offered);
+
+// An eye image's size: the runtime's recommended size times the game's render scale, within
+// 16 pixels and the runtime's largest.
+struct EyeImageSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const EyeImageSize&) const = default;
+};
+EyeImageSize EyeImageSizeFor(EyeImageSize recommended, EyeImageSize largest, float scale);
+
+// What draws the eye images: the renderer of the window's view (its GL context current on
+// this thread), and the game's multisample count read each frame (null: none).
+struct XrEyeDrawing {
+  SceneRenderer* renderer = nullptr;
+  std::function<int()> samples;
+};
+
+class OpenXrRuntime : public engine::XRLoaderBackend {
  public:
-  // nullptr with the reason when there is no runtime, no headset or no session.
-  static std::unique_ptr<OpenXrRuntime> Start(std::string& why);
-  ~OpenXrRuntime();
+  enum class Graphics { None, GlXlib, GlEgl };
+
+  // nullptr with the reason when there is no runtime, no headset or no session. Without
+  // `drawing` (or a current GL context) only a session without graphics is asked for.
+  static std::unique_ptr<OpenXrRuntime> Start(std::string& why, const XrEyeDrawing* drawing = nullptr);
+  ~OpenXrRuntime() override;
   OpenXrRuntime(const OpenXrRuntime&) = delete;
   OpenXrRuntime& operator=(const OpenXrRuntime&) = delete;
 
-  // Installs this runtime as the VR runtime's feeder and vibration listener (Stop removes them).
+  // Installs this runtime as the VR runtime's feeder and vibration listener, as the XR
+  // loader's backend and as a render step (the destructor removes them).
   void Install();
-  // Events, the frame, and the controllers into the VR runtime.
+  // Events, the frame's start, and the controllers into the VR runtime.
   void Poll();
+  // The eye images and the frame's end (the render phase).
+  void DrawEyes();
   void Vibrate(engine::VRHand hand, engine::VRVibration vibration);
+
+  // The XR loader's start and stop: the instance comes and goes with the loader, the session
+  // with the subsystems.
+  bool Initialize() override;
+  void StartSubsystems() override;
+  void StopSubsystems() override;
+  void Deinitialize() override;
 
   XrSessionState sessionState() const { return state_; }
   const std::string& systemName() const { return systemName_; }
+  Graphics graphics() const { return graphics_; }
+  bool hasInstance() const { return instance_ != XR_NULL_HANDLE; }
+  bool hasSession() const { return session_ != XR_NULL_HANDLE; }
+  EyeImageSize eyeImageSize() const { return eyeSize_; }
 
  private:
   OpenXrRuntime() = default;
+  bool OpenInstance(std::string& why);
+  bool OpenSession(std::string& why);
+  void CloseSession();
+  void CloseInstance();
   bool CreateActions(std::string& why);
+  bool EnsureSwapchains();
+  void DestroySwapchains();
   void HandleEvents();
-  void RunFrame();
+  void BeginFrame();
+  void EndFrame(bool withImages);
   void ReadControllers(XrTime at);
+  void ApplyPresence();
 
   XrInstance instance_ = XR_NULL_HANDLE;
   XrSystemId system_ = XR_NULL_SYSTEM_ID;
@@ -85,7 +145,25 @@ class OpenXrRuntime {
   XrSessionState state_ = XR_SESSION_STATE_UNKNOWN;
   bool running_ = false;
   bool installed_ = false;
+  int renderStep_ = -1;
   std::string systemName_;
+
+  // The eye images.
+  XrEyeDrawing drawing_;
+  bool wantGraphics_ = false;
+  Graphics graphics_ = Graphics::None;
+  std::unique_ptr<XrGlBinding> binding_;
+  struct Swapchain {
+    XrSwapchain handle = XR_NULL_HANDLE;
+    std::vector<uint32_t> images;  // GL textures
+  };
+  std::array<Swapchain, 2> swapchains_{};
+  EyeImageSize recommended_, largest_, eyeSize_;
+  int64_t format_ = 0;
+  FrameTarget eyes_;  // both eyes side by side, then copied into their images
+  unsigned readFbo_ = 0, writeFbo_ = 0;
+  bool frameBegun_ = false;
+  XrFrameState frame_{};
 };
 
 }  // namespace platform

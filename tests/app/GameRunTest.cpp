@@ -487,6 +487,44 @@ TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) 
   }
 }
 
+// The lines of a screenshot's listing that start with `prefix`, each with its angle off the
+// middle of the view.
+std::vector<std::pair<std::string, float>> ListedLines(const std::string& listing, const std::string& prefix) {
+  std::vector<std::pair<std::string, float>> out;
+  std::istringstream in(listing);
+  const std::regex tail(R"(, ([0-9]+) deg off the view$)");
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0 && std::regex_search(line, m, tail)) out.emplace_back(line, std::stof(m[1].str()));
+  return out;
+}
+
+TEST_F(GameRunTest, ARaceCaptureShowsTheGroundAndTheLapAndRankBoardsWithTheirDigits) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path shots = dataDir / "shots";
+  // The race starts about 33 s in; the shot at 40 s is of the first lap.
+  GameResult run = Game({"--master-scene", "MS_SinglePlayer_Gameplay_en_US", "--child-scene", "SC_SinglePlayer_Map_01",
+                         "--autopilot", "--capture", shots.string(), "--capture-every", "40", "--seconds", "41"},
+                        setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string listing = ReadText(shots / "shot-0001.txt");
+  const std::string lap = "picture PF_SingleRaceUITop/RaceGroup/PF_SingleRaceTimeDisplaySecondVer/InGameLapLapBorder/";
+  const auto digits = ListedLines(listing, lap + "InGameLapLap1/PF_InGame_LapDisplay/Num_");
+  const auto label = ListedLines(listing, lap + "InGameLapLap1/LapNum1On UI_LapNum_1_On");
+  const auto rank = ListedLines(listing, "picture PF_SingleRaceUITop/RaceGroup/PF_SingleRaceRankDisplaySecondVer/RankNum UI_Rank_");
+  EXPECT_GE(digits.size(), 3u) << listing;
+  EXPECT_EQ(label.size(), 1u) << listing;
+  EXPECT_EQ(rank.size(), 1u) << listing;
+  // Drawn from their art, in the upper part of the view, not behind or beside the rider.
+  for (const auto& [line, off] : digits) EXPECT_LT(off, 50.0f) << line;
+  for (const auto& [line, off] : rank) EXPECT_LT(off, 50.0f) << line;
+  for (const auto& [line, off] : label) EXPECT_LT(off, 50.0f) << line;
+  EXPECT_FALSE(Has(listing, "blank sprite PF_SingleRaceUITop")) << listing;
+  EXPECT_FALSE(Has(listing, "panel PF_SingleRaceUITop")) << listing;
+  EXPECT_TRUE(Has(listing, "mesh Ground/Ground/Terrain M_Ground_Meadow")) << listing;
+}
+
 // The game time of the first log line that ends with `text` ("[ 29.083] info  ..."), or -1.
 double LoggedAt(const std::string& out, const std::string& text) {
   std::istringstream in(out);

@@ -3,7 +3,9 @@
 // with ghosts killed, and what the race reports is what the save holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/masterdata/MasterData.h"
 #include "core/save/SaveDataManager.h"
@@ -11,6 +13,10 @@
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vr/VRRuntime.h"
 #include "race/scene/SingleRaceSceneManager.h"
 #include "support/debug/GameFixture.h"
 
@@ -95,6 +101,61 @@ TEST_F(FlightAutopilotTest, AfterStageOneTheSaveHoldsWhatTheRaceReported) {
   EXPECT_TRUE(log.ContainsSubstring("WriteSaveData"));
   const auto currency = save->GetCurrency();
   EXPECT_GT(currency[0], 0);
+}
+
+// A person looks where they fly: over the first minute of stage 1 the view stays with the
+// broom's flight even where the body lags behind the broom hand in the turns.
+TEST_F(FlightAutopilotTest, TheHeadLooksTheWayTheBroomFlies) {
+  StartGame();
+  ASSERT_TRUE(RunUntilLoaded());
+  FlightAutopilot* pilot = FlightAutopilot::Install(7);
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US, SC_SceneType::SC_SinglePlayer_Map_01, true);
+  ASSERT_TRUE(RunUntilLoaded(60));
+  std::vector<float> off;
+  for (int i = 0; i < static_cast<int>(120 / engine::Engine::kDefaultFrameTime) && off.size() < 240; ++i) {
+    engine::Engine::Tick();
+    auto* race = engine::FindObjectOfType<SingleRaceSceneManager>();
+    engine::Transform* eye = engine::VRRuntime::CenterEyeAnchor();
+    if (!race || !race->player || !eye || !pilot->IsDriving() || engine::Time::frameCount() % 18 != 0) continue;
+    auto* body = race->player->GetComponent<engine::Rigidbody>();
+    if (!body || body->velocity.magnitude() < 10.0f) continue;
+    off.push_back(engine::Vector3::Angle(eye->forward(), body->velocity));
+  }
+  ASSERT_GE(off.size(), 100u) << "the race did not get going";
+  std::sort(off.begin(), off.end());
+  // Most of the time within a glance of the way ahead; never looking backwards.
+  EXPECT_LT(off[off.size() / 2], 20.0f);
+  EXPECT_LT(off[off.size() * 9 / 10], 45.0f);
+}
+
+TEST(FlightAutopilotLook, TheLookTurnsTowardTheHeadingWithoutJumpsOrLosingItsWay) {
+  using engine::Vector3;
+  const float dt = 1.0f / 72;
+  struct Case {
+    const char* what;
+    Vector3 look, heading;
+    Vector3 expected;  // after one step
+    float tolerance;
+  } cases[] = {
+      {"no look yet takes the heading at once", {0, 0, 0}, {3, 0, 0}, {1, 0, 0}, 1e-5f},
+      {"no heading keeps the look", {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, 1e-5f},
+      // 1 - exp(-(1/72) / 0.35) of the right angle: 3.5 degrees.
+      {"a quarter turn is followed a little", {0, 0, 1}, {1, 0, 0}, Vector3{0.0611f, 0, 0.9981f}, 1e-3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vector3 got = FlightAutopilot::SmoothedLook(c.look, c.heading, dt, FlightAutopilot::kLookTimeConstant);
+    EXPECT_NEAR(got.x, c.expected.x, c.tolerance);
+    EXPECT_NEAR(got.y, c.expected.y, c.tolerance);
+    EXPECT_NEAR(got.z, c.expected.z, c.tolerance);
+  }
+  // Turned right round, the look swings through the side and gets there, a unit vector all along.
+  Vector3 look{0, 0, 1};
+  for (int i = 0; i < 72 * 3; ++i) {
+    look = FlightAutopilot::SmoothedLook(look, {0, 0, -1}, dt, FlightAutopilot::kLookTimeConstant);
+    ASSERT_NEAR(look.magnitude(), 1.0f, 1e-4f) << "step " << i;
+  }
+  EXPECT_LT(Vector3::Angle(look, {0, 0, -1}), 1.0f);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "engine/Application.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/image/PngFile.h"
+#include "platform/render/MaterialLooks.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ void ExpectToolCheckPasses(const std::string& tool) {
 TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) { ExpectToolCheckPasses("meshes.py"); }
 
 TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectToolCheckPasses("sounds.py"); }
+
+TEST(GeneratedAssets, ThePicturesAreWhatTheirToolDraws) { ExpectToolCheckPasses("pictures.py"); }
 
 TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
   const auto audio = engine::Application::AssetsPath() / "audio";
@@ -53,6 +57,38 @@ TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
                            "SE_1PRace_ItemGet", "SE_1PRace_ItemUsing", "SE_1PBattle_Attack", "SE_1PBattle_Hit",
                            "SE_Room_Hover", "SE_Room_OK", "BGM_Title", "BGM_Room_Default"})
     EXPECT_TRUE(named.count(clip)) << clip << " has no sound file";
+}
+
+TEST(GeneratedAssets, EveryStageMapAndTalkSceneHasAMusicBedThatDecodes) {
+  // A map without its bed races in silence under the effects; a talk scene's mood is its bed.
+  const auto audio = engine::Application::AssetsPath() / "audio";
+  int maps = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(audio)) {
+    const std::string stem = entry.path().stem().string();
+    const bool map = stem.rfind("SC_SinglePlayer_Map_", 0) == 0;
+    if (!map && stem != "MS_Adventure_AC") continue;
+    maps += map ? 1 : 0;
+    SCOPED_TRACE(stem);
+    std::ifstream in(entry.path());
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    int beds = 0;
+    for (const auto& clip : doc.value("audioDataList", nlohmann::json::array())) {
+      const std::string name = clip.value("audioName", std::string());
+      if (name.rfind("BGM_", 0) != 0) continue;
+      const std::string file = clip.value("file", std::string());
+      EXPECT_FALSE(file.empty()) << name << " has no sound file";
+      if (file.empty()) continue;
+      EXPECT_EQ(std::filesystem::path(file).extension(), ".ogg") << name << ": beds are kept small as Ogg";
+      std::string error;
+      const auto sound = platform::ReadSoundFile(engine::Application::AssetsPath() / file, error);
+      ASSERT_TRUE(sound) << error;
+      EXPECT_GT(sound->seconds(), 1.0) << name << " is too short to loop";
+      ++beds;
+    }
+    EXPECT_GT(beds, 0);
+  }
+  EXPECT_GE(maps, 20) << "a stage map's clip list is missing";
 }
 
 }  // namespace
@@ -113,6 +149,51 @@ TEST(GeneratedAssets, StretchedMeshesLieAlongTheAxisTheGameStretchesThem) {
       EXPECT_NEAR(hi[axis], c.across, 1e-3);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every string value naming a picture ("UI_...") below `node`.
+void NamedPictures(const nlohmann::json& node, std::set<std::string>& out) {
+  if (node.is_string()) {
+    const std::string v = node.get<std::string>();
+    if (v.rfind("UI_", 0) == 0) out.insert(v);
+  } else if (node.is_object() || node.is_array()) {
+    for (const auto& [key, value] : node.items()) NamedPictures(value, out);
+  }
+}
+
+TEST(GeneratedAssets, EveryPictureTheStageShowsHasArt) {
+  const auto assets = engine::Application::AssetsPath();
+  std::set<std::string> names;
+  auto read = [&](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << file;
+    NamedPictures(doc, names);
+  };
+  for (const char* folder : {"templates/race", "templates/battle"})
+    for (const auto& e : std::filesystem::directory_iterator(assets / folder))
+      if (e.path().extension() == ".json") read(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(assets / "scenes")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("MS_SinglePlayer_Gameplay", 0) == 0 || name.rfind("SC_SinglePlayer_Map_", 0) == 0) read(e.path());
+  }
+  // The HUD's boards at least: a scan that finds nothing proves nothing.
+  for (const char* shown : {"UI_LapTime_Num_0", "UI_Rank_1", "UI_LapNum_1_On", "UI_CharaIcon_PLAYER", "UI_Countdown_Go"})
+    EXPECT_TRUE(names.count(shown)) << shown;
+  const platform::MaterialLooks looks = platform::MaterialLooks::Load(assets / "render" / "materials.json");
+  std::vector<std::string> without;
+  for (const std::string& name : names) {
+    const platform::SpriteLook* look = looks.Sprite(name);
+    platform::Image image;
+    std::string error;
+    if (!look || look->picture.empty() || !platform::ReadPng(look->picture, image, error) || image.width == 0)
+      without.push_back(name);
+  }
+  EXPECT_TRUE(without.empty()) << "named pictures without art: " << testing::PrintToString(without);
 }
 
 }  // namespace

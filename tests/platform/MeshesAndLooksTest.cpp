@@ -131,5 +131,57 @@ TEST_F(MeshesAndLooksTest, ANamedPictureWithoutPixelsIsDrawnAtItsTableSizeWithIt
   EXPECT_TRUE(Near(PixelAt(image, px(0.45f), size / 2), {0, 0, 0}));
 }
 
+TEST_F(MeshesAndLooksTest, ANamedPictureWithArtShowsItTheRightWayRoundAndAPathOutOfTheTableIsRefused) {
+  // Quadrants: red and green on top, blue and white below.
+  platform::Image art;
+  art.width = art.height = 4;
+  art.rgba.resize(4 * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const Rgb c = y < 2 ? (x < 2 ? Rgb{255, 0, 0} : Rgb{0, 255, 0}) : (x < 2 ? Rgb{0, 0, 255} : Rgb{255, 255, 255});
+      std::uint8_t* p = art.At(x, y);
+      p[0] = static_cast<std::uint8_t>(c.r);
+      p[1] = static_cast<std::uint8_t>(c.g);
+      p[2] = static_cast<std::uint8_t>(c.b);
+      p[3] = 255;
+    }
+  std::string error;
+  std::filesystem::create_directories(dataDir / "pictures");
+  ASSERT_TRUE(platform::WritePng(dataDir / "pictures" / "UI_Quads.png", art, error)) << error;
+  ASSERT_TRUE(engine::Files::WriteAll(dataDir / "looks.json", R"({"sprites": {
+    "UI_Quads": {"size": [0.8, 0.8], "picture": "pictures/UI_Quads.png"},
+    "UI_Gone": {"size": [0.8, 0.8], "picture": "pictures/UI_Gone.png", "color": [0, 0, 1, 1]},
+    "UI_Escape": {"size": [0.8, 0.8], "picture": "../../etc/passwd"}}})"));
+  settings.materialTable = dataDir / "looks.json";
+  renderer = platform::SceneRenderer::Create(settings, error);
+  ASSERT_TRUE(renderer) << error;
+  EXPECT_TRUE(log.ContainsSubstring("sprite row \"UI_Escape\" names a picture outside the table's folder"));
+  MakeCamera();
+  auto* go = engine::GameObject::Create("Board");
+  go->transform()->SetPosition({0, 0, 1});
+  auto* s = go->AddComponent<engine::SpriteRenderer>();
+  s->sprite = std::make_shared<engine::Sprite>("UI_Quads");
+  renderer->SetListing(true);
+  const int size = 128;
+  platform::Image image = Draw(size, size);
+  // 0.8 m at 1 m in a 60 degree view: the quadrants' middles at +-0.2 m, 22 pixels off centre.
+  const int lo = size / 2 - 22, hi = size / 2 + 22;
+  EXPECT_TRUE(Near(PixelAt(image, lo, lo), {255, 0, 0})) << Show(PixelAt(image, lo, lo));
+  EXPECT_TRUE(Near(PixelAt(image, hi, lo), {0, 255, 0})) << Show(PixelAt(image, hi, lo));
+  EXPECT_TRUE(Near(PixelAt(image, lo, hi), {0, 0, 255})) << Show(PixelAt(image, lo, hi));
+  EXPECT_TRUE(Near(PixelAt(image, hi, hi), {255, 255, 255})) << Show(PixelAt(image, hi, hi));
+  ASSERT_EQ(renderer->drawnList().size(), 1u);
+  EXPECT_EQ(renderer->drawnList()[0].rfind("picture Board UI_Quads ", 0), 0u) << renderer->drawnList()[0];
+
+  // Art that is not there: one line, and the panel's colour instead.
+  s->sprite = std::make_shared<engine::Sprite>("UI_Gone");
+  for (int i = 0; i < 2; ++i) image = Draw(size, size);
+  int gone = 0;
+  for (const std::string& line : log.Texts()) gone += line.find("the picture UI_Gone is drawn as its panel") != std::string::npos;
+  EXPECT_EQ(gone, 1);
+  EXPECT_TRUE(Near(PixelAt(image, size / 2, size / 2), {0, 0, 255})) << Show(PixelAt(image, size / 2, size / 2));
+  EXPECT_EQ(renderer->drawnList()[0].rfind("panel Board UI_Gone ", 0), 0u) << renderer->drawnList()[0];
+}
+
 }  // namespace
 }  // namespace platform_test

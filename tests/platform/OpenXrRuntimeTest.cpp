@@ -82,6 +82,28 @@ TEST(OpenXrVibration, TheGamesSettingIsClampedAndBoundedForTheRuntime) {
   }
 }
 
+TEST(OpenXrEyeImages, TheFormatIsAnEightBitOneTheRuntimeOffersAndTheSizeFollowsTheRenderScale) {
+  constexpr int64_t kSrgb = 0x8C43, kRgba8 = 0x8058, kFloat = 0x881A, kDepth = 0x81A6;  // GL's enums
+  const std::pair<std::vector<int64_t>, int64_t> formats[] = {
+      {{kFloat, kRgba8, kSrgb}, kSrgb},  // the renderer's colours are display colours
+      {{kFloat, kRgba8}, kRgba8},
+      {{kFloat, kDepth}, 0},
+      {{}, 0},
+  };
+  for (const auto& [offered, chosen] : formats) EXPECT_EQ(platform::ChooseSwapchainFormat(offered), chosen);
+
+  using platform::EyeImageSize;
+  const EyeImageSize recommended{1440, 1600}, largest{2880, 3200};
+  const std::pair<float, EyeImageSize> sizes[] = {
+      {1.0f, {1440, 1600}}, {1.4f, {2016, 2240}}, {0.5f, {720, 800}},
+      {3.0f, largest},      {0.001f, {16, 16}},   {0.0f, recommended}, {-2.0f, recommended},
+  };
+  for (const auto& [scale, size] : sizes)
+    EXPECT_EQ(platform::EyeImageSizeFor(recommended, largest, scale), size) << scale;
+  // A runtime that gives no largest size keeps the recommended one as the cap.
+  EXPECT_EQ(platform::EyeImageSizeFor(recommended, {0, 0}, 2.0f), recommended);
+}
+
 class OpenXrStartTest : public testing_support::EngineFixture {};
 
 TEST_F(OpenXrStartTest, WithoutARuntimeStartSaysSoAndTheSimulatedHeadsetStays) {
@@ -120,7 +142,18 @@ TEST_F(OpenXrStartTest, AVibrationListenerHearsTheClampedSettingAsTheGameMakesIt
 #ifdef BROOM_TEST_XR_RUNTIME
 #include <dlfcn.h>
 
+#include <cstring>
 #include <fstream>
+
+#include "engine/GameObject.h"
+#include "engine/Task.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/vr/XRSettings.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/SceneRenderer.h"
 
 namespace {
 
@@ -138,21 +171,51 @@ class OpenXrSessionTest : public testing_support::EngineFixture {
     pushRecentre = reinterpret_cast<void (*)()>(dlsym(lib, "test_xr_push_recentre"));
     hapticCount = reinterpret_cast<int (*)()>(dlsym(lib, "test_xr_haptic_count"));
     haptic = reinterpret_cast<void (*)(int, char*, int, float*, float*, long long*, int*)>(dlsym(lib, "test_xr_haptic"));
+    offer = reinterpret_cast<void (*)(int)>(dlsym(lib, "test_xr_offer"));
+    status = reinterpret_cast<void (*)(int*, int*, int*, char*, int)>(dlsym(lib, "test_xr_status"));
+    framesWithImages = reinterpret_cast<int (*)()>(dlsym(lib, "test_xr_frames_with_images"));
+    submitted = reinterpret_cast<int (*)(int, float*, float*, int*, int*, unsigned char*, long)>(
+        dlsym(lib, "test_xr_submitted"));
     reinterpret_cast<void (*)()>(dlsym(lib, "test_xr_reset"))();
     const auto manifest = dataDir / "runtime.json";
     std::ofstream(manifest) << R"({"file_format_version": "1.0.0", "runtime": {"name": "test runtime", "library_path": ")"
                             << BROOM_TEST_XR_RUNTIME << "\"}}\n";
     ::setenv("XR_RUNTIME_JSON", manifest.c_str(), 1);
-    std::string why;
-    rt = platform::OpenXrRuntime::Start(why);
-    ASSERT_TRUE(rt) << why;
-    rt->Install();
+    if (startAtSetUp) {
+      std::string why;
+      rt = platform::OpenXrRuntime::Start(why);
+      ASSERT_TRUE(rt) << why;
+      rt->Install();
+    }
   }
   void TearDown() override {
     rt.reset();
+    FlushLoader();
     ::unsetenv("XR_RUNTIME_JSON");
     if (lib) dlclose(lib);
     EngineFixture::TearDown();
+  }
+  // The loader keeps a runtime it only listed the extensions of (a refused start) loaded, with
+  // that list, until an instance of it ends; the next test must find the runtime afresh.
+  void FlushLoader() {
+    reinterpret_cast<void (*)()>(dlsym(lib, "test_xr_reset"))();
+    XrInstanceCreateInfo info{};
+    info.type = XR_TYPE_INSTANCE_CREATE_INFO;
+    std::strcpy(info.applicationInfo.applicationName, "flush");
+    info.applicationInfo.apiVersion = XR_CURRENT_API_VERSION;
+    XrInstance instance = XR_NULL_HANDLE;
+    if (XR_SUCCEEDED(xrCreateInstance(&info, &instance))) xrDestroyInstance(instance);
+  }
+  struct Status {
+    bool instance = false, session = false;
+    int sessionsMade = 0;
+    std::string binding;
+  };
+  Status RuntimeStatus() {
+    int i = 0, s = 0, made = 0;
+    char binding[32] = {};
+    status(&i, &s, &made, binding, sizeof binding);
+    return {i != 0, s != 0, made, binding};
   }
   bool Focused() {
     return RunUntil([&] { return rt->sessionState() == XR_SESSION_STATE_FOCUSED; }, 20);
@@ -165,6 +228,11 @@ class OpenXrSessionTest : public testing_support::EngineFixture {
   void (*pushRecentre)() = nullptr;
   int (*hapticCount)() = nullptr;
   void (*haptic)(int, char*, int, float*, float*, long long*, int*) = nullptr;
+  void (*offer)(int) = nullptr;
+  void (*status)(int*, int*, int*, char*, int) = nullptr;
+  int (*framesWithImages)() = nullptr;
+  int (*submitted)(int, float*, float*, int*, int*, unsigned char*, long) = nullptr;
+  bool startAtSetUp = true;
   std::unique_ptr<platform::OpenXrRuntime> rt;
 };
 
@@ -291,6 +359,246 @@ TEST_F(OpenXrSessionTest, LosingFocusIsAFocusLossAndTakingTheHeadsetOffAnUnmount
   pushRecentre();
   RunFrames(1);
   EXPECT_EQ(recentred, 1);
+}
+
+TEST_F(OpenXrSessionTest, TheGamesStopOfTheLoaderEndsTheSessionAndTheInstanceAndAStartBringsThemBack) {
+  ASSERT_TRUE(Focused());
+  engine::XRLoaderManager* loader = engine::XRGeneralSettings::Instance()->Manager();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(loader->isInitializationComplete()) << "the headset was up before the game asked";
+  EXPECT_TRUE(loader->subsystemsRunning());
+  EXPECT_EQ(loader->backend(), rt.get());
+
+  loader->DeinitializeLoader();
+  Status s = RuntimeStatus();
+  EXPECT_FALSE(s.session);
+  EXPECT_FALSE(s.instance);
+  EXPECT_FALSE(rt->hasInstance());
+  EXPECT_FALSE(VRRuntime::HasInputFocus());
+  setControl("/user/hand/right/input/trigger/value", 1);
+  RunFrames(3);
+  EXPECT_FALSE(VRRuntime::Get(VRButton::IndexTrigger, VRHand::Right)) << "a stopped headset gives no input";
+  setControl("/user/hand/right/input/trigger/value", 0);
+
+  {
+    engine::Task<> start = loader->InitializeLoader();
+    RunFrames(loader->initializationFrames + 1);
+  }
+  ASSERT_TRUE(loader->isInitializationComplete());
+  s = RuntimeStatus();
+  EXPECT_TRUE(s.instance);
+  EXPECT_FALSE(s.session) << "the session waits for the subsystems";
+  loader->StartSubsystems();
+  ASSERT_TRUE(Focused());
+  s = RuntimeStatus();
+  EXPECT_TRUE(s.session);
+  EXPECT_EQ(s.sessionsMade, 2);
+  EXPECT_TRUE(VRRuntime::HasInputFocus());
+  setControl("/user/hand/right/input/trigger/value", 1);
+  RunFrames(1);
+  EXPECT_TRUE(VRRuntime::GetDown(VRButton::IndexTrigger, VRHand::Right));
+
+  // Stopping only the subsystems keeps the instance; a second stop changes nothing.
+  loader->StopSubsystems();
+  loader->StopSubsystems();
+  s = RuntimeStatus();
+  EXPECT_TRUE(s.instance);
+  EXPECT_FALSE(s.session);
+  loader->StartSubsystems();
+  EXPECT_TRUE(Focused());
+  EXPECT_EQ(RuntimeStatus().sessionsMade, 3);
+}
+
+// The headset's session bound to a GL view: the eyes drawn into the runtime's images.
+class OpenXrEyesTest : public OpenXrSessionTest {
+ protected:
+  void SetUp() override {
+    startAtSetUp = false;
+    OpenXrSessionTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    std::string error;
+    gl = platform::GlContext::Open({visibleWindow, 64, 64, "headset test"}, error);
+    ASSERT_TRUE(gl) << error;
+    renderer = platform::SceneRenderer::Create({}, error);
+    ASSERT_TRUE(renderer) << error;
+    drawing.renderer = renderer.get();
+  }
+  void TearDown() override {
+    rt.reset();
+    renderer.reset();
+    gl.reset();
+    OpenXrSessionTest::TearDown();
+  }
+  bool StartWithEyes(std::string& why) {
+    rt = platform::OpenXrRuntime::Start(why, &drawing);
+    if (rt) rt->Install();
+    return rt != nullptr;
+  }
+  struct Eye {
+    float pose[7] = {};
+    float fov[4] = {};
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // The mean column of the reddish pixels (-1 when there are none).
+    double RedColumn() const {
+      double sum = 0;
+      int n = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+          if (p[0] > 120 && p[1] < 60 && p[2] < 60) {
+            sum += x;
+            ++n;
+          }
+        }
+      return n ? sum / n : -1;
+    }
+  };
+  Eye Submitted(int e) {
+    Eye eye;
+    eye.rgba.resize(640 * 480 * 4);
+    EXPECT_EQ(submitted(e, eye.pose, eye.fov, &eye.width, &eye.height, eye.rgba.data(), static_cast<long>(eye.rgba.size())), 1);
+    eye.rgba.resize(static_cast<size_t>(eye.width) * eye.height * 4);
+    return eye;
+  }
+
+  // A small red cube a metre ahead of the head's camera, on blue.
+  void MakeScene() {
+    auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    engine::GameObject* cube = engine::GameObject::Create("Cube");
+    cube->transform()->SetPosition({0, 0, 1});
+    cube->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+    auto m = std::make_shared<engine::Material>("M_TestCube");
+    m->SetColor("_Color", {1, 0, 0, 1});
+    cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+  }
+  // Where the cube's centre falls in each eye: the left eye sits left of it, so sees it right
+  // of centre, the more so as its field reaches further out to the left.
+  void ExpectTheCubeWhereEachEyeSeesIt() {
+    const Eye left = Submitted(0), right = Submitted(1);
+    auto column = [](float eyeX, const float* fov, int width) {
+      const double l = std::tan(fov[0]), r = std::tan(fov[1]), t = (0 - eyeX) / 1.0;
+      return ((2 * t - (r + l)) / (r - l) + 1) / 2 * width;
+    };
+    const double leftAt = left.RedColumn(), rightAt = right.RedColumn();
+    ASSERT_GE(leftAt, 0) << "the left eye shows no cube";
+    ASSERT_GE(rightAt, 0) << "the right eye shows no cube";
+    EXPECT_NEAR(leftAt, column(-0.032f, left.fov, left.width), 2.0);
+    EXPECT_NEAR(rightAt, column(0.032f, right.fov, right.width), 2.0);
+    EXPECT_GT(leftAt - rightAt, 20) << "the eyes differ by their parallax and their fields";
+    // Away from the cube each eye shows the camera's background, not black.
+    const unsigned char* corner = &left.rgba[0];
+    EXPECT_GT(corner[2], 200);
+    EXPECT_LT(corner[0], 40);
+  }
+
+  bool visibleWindow = false;
+  std::unique_ptr<platform::GlContext> gl;
+  std::unique_ptr<platform::SceneRenderer> renderer;
+  platform::XrEyeDrawing drawing;
+};
+
+// The same on an X display, where a visible window's context is GLX's.
+class OpenXrEyesOnXTest : public OpenXrEyesTest {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+      noDisplay = true;
+      GTEST_SKIP() << "no X display (run under xvfb-run for the GLX binding)";
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    keptDriver = driver ? driver : "";
+    hadDriver = driver != nullptr;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);  // over the offscreen driver other tests ask for
+    visibleWindow = true;
+    OpenXrEyesTest::SetUp();
+  }
+  void TearDown() override {
+    if (noDisplay) return;  // nothing was set up
+    OpenXrEyesTest::TearDown();
+    if (hadDriver) ::setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
+  }
+  std::string keptDriver;
+  bool hadDriver = false;
+  bool noDisplay = false;
+};
+
+TEST_F(OpenXrEyesOnXTest, AWindowOnAnXDisplayBindsItsGlxContextAndTheEyesShowTheScene) {
+  std::string why;
+  ASSERT_TRUE(StartWithEyes(why)) << why;
+  EXPECT_EQ(rt->graphics(), platform::OpenXrRuntime::Graphics::GlXlib);
+  EXPECT_EQ(RuntimeStatus().binding, "xlib");
+  MakeScene();
+  ASSERT_TRUE(Focused());
+  RunFrames(1);
+  ASSERT_GT(framesWithImages(), 0);
+  ExpectTheCubeWhereEachEyeSeesIt();
+}
+
+TEST_F(OpenXrEyesTest, EachEyeIsDrawnFromItsOwnPoseAndFieldOfViewIntoTheImagesTheRuntimeShows) {
+  std::string why;
+  ASSERT_TRUE(StartWithEyes(why)) << why;
+  EXPECT_EQ(rt->graphics(), platform::OpenXrRuntime::Graphics::GlEgl);
+  EXPECT_EQ(RuntimeStatus().binding, "egl");
+  MakeScene();
+  ASSERT_TRUE(Focused());
+  RunFrames(1);
+  ASSERT_GT(framesWithImages(), 0);
+
+  const Eye left = Submitted(0), right = Submitted(1);
+  EXPECT_EQ(left.width, 160);
+  EXPECT_EQ(left.height, 120);
+  // The runtime hears where each eye was: its own pose and field of view.
+  EXPECT_NEAR(left.pose[0], -0.032f, 1e-5);
+  EXPECT_NEAR(right.pose[0], 0.032f, 1e-5);
+  EXPECT_NEAR(left.fov[0], -0.9f, 1e-6);
+  EXPECT_NEAR(right.fov[1], 0.9f, 1e-6);
+  ExpectTheCubeWhereEachEyeSeesIt();
+
+  // The game's render scale sizes the images from the next frame on.
+  VRRuntime::SetEyeTextureResolutionScale(1.5f);
+  RunFrames(1);
+  EXPECT_EQ(Submitted(0).width, 240);
+  EXPECT_EQ(Submitted(1).height, 180);
+  EXPECT_EQ(rt->eyeImageSize(), (platform::EyeImageSize{240, 180}));
+}
+
+TEST_F(OpenXrEyesTest, ARuntimeWithoutGlKeepsTheSessionWithoutGraphicsAndOneWithNeitherIsRefused) {
+  struct Case {
+    const char* what;
+    int offered;
+    bool starts;
+    const char* binding;
+  } cases[] = {
+      {"headless only", 1, true, "headless"},
+      {"GL without EGL, on an EGL context, with headless", 1 | 2, true, "headless"},
+      {"GL without EGL, no headless", 2, false, ""},
+      {"nothing", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt.reset();
+    engine::Engine::Reset();
+    offer(c.offered);
+    std::string why;
+    EXPECT_EQ(StartWithEyes(why), c.starts) << why;
+    if (!c.starts) {
+      EXPECT_NE(why.find("XR_MND_headless"), std::string::npos) << why;
+      EXPECT_FALSE(VRRuntime::HasFeeder()) << "the simulated headset stays";
+      FlushLoader();
+      continue;
+    }
+    EXPECT_EQ(rt->graphics(), platform::OpenXrRuntime::Graphics::None);
+    EXPECT_EQ(RuntimeStatus().binding, c.binding);
+    const int before = framesWithImages();
+    ASSERT_TRUE(Focused());
+    RunFrames(2);
+    EXPECT_EQ(framesWithImages(), before) << "a session without graphics submits no images";
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as g  # noqa: E402
+import ground  # noqa: E402
 import maps  # noqa: E402
 
 SPACING = 16.0           # largest distance between pass points along a section
@@ -517,6 +518,7 @@ def build_document(num, desc, stages, kind):
         objects.append({"name": "PT_WarpRenderTexture", "position": PARK, "components": [{"type": "MeshRenderer"}]})
     for f in fields:
         objects.append({"name": f, "children": [{"name": "Scenery"}]})
+    objects.append(ground.ground_object(num, sections))
     # The cup race is flown on these maps; its fireworks burst around the player before it.
     if num in CUP_MAPS:
         objects.append({"template": "templates/race/PF_LumethCupFireFlower"})

@@ -1,9 +1,22 @@
 // A small OpenXR runtime for the tests: the loader loads it through a manifest
 // (XR_RUNTIME_JSON), and a test plays the headset through the functions at the end of this
-// file (controls by binding path, poses, session states, reference-space changes) and reads
-// back the vibration the game sent. One instance and one session at a time; everything runs
-// on the caller's thread. Only what the game's OpenXR runtime calls is here.
+// file (controls by binding path, poses, session states, reference-space changes, which
+// extensions it offers) and reads back what the game sent: vibration, whether its instance
+// and session are up, and the eye images it submitted (read back from the swapchain images,
+// which are GL textures made in the game's context). One instance and one session at a time;
+// everything runs on the caller's thread. Only what the game's OpenXR runtime calls is here.
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+#include <epoxy/glx.h>
+
+#define XR_USE_GRAPHICS_API_OPENGL
+#define XR_USE_PLATFORM_XLIB
+#define XR_USE_PLATFORM_EGL
 #include <openxr/openxr.h>
+#include <openxr/openxr_platform.h>
+
+#include <array>
+#include <cmath>
 
 #include <cstdio>
 #include <cstring>
@@ -56,16 +69,46 @@ struct Haptic {
   bool stopped = false;
 };
 
+// Which extensions the runtime offers (test_xr_offer).
+enum Offer { kHeadless = 1, kOpenGl = 2, kEgl = 4 };
+
+struct Swapchain {
+  int width = 0, height = 0;
+  int64_t format = 0;
+  std::array<GLuint, 3> images{};
+  uint32_t next = 0;
+  int released = -1;  // the image last handed back, which a frame shows
+};
+
+// One eye of the last frame that carried a projection layer.
+struct SubmittedView {
+  XrPosef pose{};
+  XrFovf fov{};
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;  // bottom row first, as GL reads it
+};
+
+// What outlives the game's instance: the test's settings and what it reads back.
+struct Kept {
+  int offered = kHeadless | kOpenGl | kEgl;
+  std::map<std::string, float> controls;  // binding path -> value
+  std::map<std::string, XrPosef> poses;   // "head" or a pose path
+  std::vector<Haptic> haptics;
+  int sessionsMade = 0;
+  std::string binding;  // of the last session: "headless", "xlib" or "egl"
+  int framesWithImages = 0;
+  std::array<SubmittedView, 2> submitted{};
+};
+
 struct Runtime {
   std::vector<std::string> paths{""};  // XrPath n is paths[n]
   std::vector<Action> actions{{}};     // XrAction n is actions[n]
   std::map<std::string, std::vector<std::pair<uint64_t, std::string>>> bindings;  // profile -> (action, path)
-  std::map<std::string, float> controls;                                         // binding path -> value
-  std::map<std::string, XrPosef> poses;                                          // "head" or a pose path
   std::vector<std::pair<uint64_t, uint64_t>> actionSpaces{{0, 0}};                // (action, hand) by space - 0x100
   std::deque<XrEventDataBuffer> events;
-  std::vector<Haptic> haptics;
-  bool instance = false, session = false, running = false, focusedAfterFrame = false;
+  bool instance = false, session = false, running = false, focusedAfterFrame = false, exitRequested = false;
+  bool gl = false, egl = false, headless = false, requirementsAsked = false;
+  std::vector<Swapchain> swapchains{{}};  // XrSwapchain n is swapchains[n]
   XrTime now = 1'000'000;
   int frames = 0;
 };
@@ -73,6 +116,10 @@ struct Runtime {
 Runtime& R() {
   static Runtime r;
   return r;
+}
+Kept& K() {
+  static Kept k;
+  return k;
 }
 std::mutex& Lock() {
   static std::mutex m;
@@ -115,25 +162,47 @@ const std::string* BindingFor(XrAction action, XrPath hand) {
 float ControlValue(XrAction action, XrPath hand) {
   const std::string* path = BindingFor(action, hand);
   if (!path) return 0;
-  auto it = R().controls.find(*path);
-  return it == R().controls.end() ? 0.0f : it->second;
+  auto it = K().controls.find(*path);
+  return it == K().controls.end() ? 0.0f : it->second;
 }
 
 #define ENTRY extern "C"
 
+std::vector<const char*> Offered() {
+  std::vector<const char*> list;
+  if (K().offered & kHeadless) list.push_back(XR_MND_HEADLESS_EXTENSION_NAME);
+  if (K().offered & kOpenGl) list.push_back(XR_KHR_OPENGL_ENABLE_EXTENSION_NAME);
+  if (K().offered & kEgl) list.push_back(XR_MNDX_EGL_ENABLE_EXTENSION_NAME);
+  return list;
+}
+
 ENTRY XrResult EnumerateInstanceExtensionProperties(const char*, uint32_t capacity, uint32_t* count,
                                                     XrExtensionProperties* props) {
-  *count = 1;
+  std::lock_guard g(Lock());
+  const auto list = Offered();
+  *count = static_cast<uint32_t>(list.size());
   if (capacity == 0) return XR_SUCCESS;
-  if (capacity < 1) return XR_ERROR_SIZE_INSUFFICIENT;
-  std::strcpy(props[0].extensionName, XR_MND_HEADLESS_EXTENSION_NAME);
-  props[0].extensionVersion = 2;
+  if (capacity < list.size()) return XR_ERROR_SIZE_INSUFFICIENT;
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::strcpy(props[i].extensionName, list[i]);
+    props[i].extensionVersion = 1;
+  }
   return XR_SUCCESS;
 }
 
-ENTRY XrResult CreateInstance(const XrInstanceCreateInfo*, XrInstance* instance) {
+ENTRY XrResult CreateInstance(const XrInstanceCreateInfo* info, XrInstance* instance) {
   std::lock_guard g(Lock());
   if (R().instance) return XR_ERROR_LIMIT_REACHED;
+  const auto offered = Offered();
+  for (uint32_t i = 0; i < info->enabledExtensionCount; ++i) {
+    const std::string name = info->enabledExtensionNames[i];
+    bool known = false;
+    for (const char* o : offered) known = known || name == o;
+    if (!known) return XR_ERROR_EXTENSION_NOT_PRESENT;
+    R().headless = R().headless || name == XR_MND_HEADLESS_EXTENSION_NAME;
+    R().gl = R().gl || name == XR_KHR_OPENGL_ENABLE_EXTENSION_NAME;
+    R().egl = R().egl || name == XR_MNDX_EGL_ENABLE_EXTENSION_NAME;
+  }
   R().instance = true;
   *instance = reinterpret_cast<XrInstance>(1);
   return XR_SUCCESS;
@@ -141,13 +210,9 @@ ENTRY XrResult CreateInstance(const XrInstanceCreateInfo*, XrInstance* instance)
 
 ENTRY XrResult DestroyInstance(XrInstance) {
   std::lock_guard g(Lock());
-  auto controls = R().controls;  // the test's settings outlive the game's instance
-  auto poses = R().poses;
-  auto haptics = R().haptics;
+  for (auto& chain : R().swapchains)
+    if (chain.images[0]) glDeleteTextures(3, chain.images.data());
   R() = Runtime{};
-  R().controls = controls;
-  R().poses = poses;
-  R().haptics = haptics;
   return XR_SUCCESS;
 }
 
@@ -197,9 +262,46 @@ ENTRY XrResult SuggestInteractionProfileBindings(XrInstance, const XrInteraction
   return XR_SUCCESS;
 }
 
-ENTRY XrResult CreateSession(XrInstance, const XrSessionCreateInfo*, XrSession* session) {
+ENTRY XrResult GetOpenGLGraphicsRequirements(XrInstance, XrSystemId, XrGraphicsRequirementsOpenGLKHR* needs) {
   std::lock_guard g(Lock());
+  if (!R().gl) return XR_ERROR_FUNCTION_UNSUPPORTED;
+  R().requirementsAsked = true;
+  needs->minApiVersionSupported = XR_MAKE_VERSION(3, 3, 0);
+  needs->maxApiVersionSupported = XR_MAKE_VERSION(4, 6, 0);
+  return XR_SUCCESS;
+}
+
+ENTRY XrResult CreateSession(XrInstance, const XrSessionCreateInfo* info, XrSession* session) {
+  std::lock_guard g(Lock());
+  if (R().session) return XR_ERROR_LIMIT_REACHED;
+  std::string binding;
+  for (auto* next = static_cast<const XrBaseInStructure*>(info->next); next; next = next->next) {
+    if (next->type == XR_TYPE_GRAPHICS_BINDING_EGL_MNDX) {
+      const auto* e = reinterpret_cast<const XrGraphicsBindingEGLMNDX*>(next);
+      if (!R().egl) return XR_ERROR_VALIDATION_FAILURE;
+      // The binding must be the context the game draws with: the images are made in it.
+      if (!e->getProcAddress || e->context != eglGetCurrentContext() || e->display != eglGetCurrentDisplay() ||
+          !e->config)
+        return XR_ERROR_GRAPHICS_DEVICE_INVALID;
+      binding = "egl";
+    } else if (next->type == XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR) {
+      const auto* x = reinterpret_cast<const XrGraphicsBindingOpenGLXlibKHR*>(next);
+      if (!R().gl) return XR_ERROR_VALIDATION_FAILURE;
+      if (x->glxContext != glXGetCurrentContext() || x->xDisplay != glXGetCurrentDisplay() || !x->glxFBConfig)
+        return XR_ERROR_GRAPHICS_DEVICE_INVALID;
+      binding = "xlib";
+    }
+  }
+  if (binding.empty()) {
+    if (!R().headless) return XR_ERROR_GRAPHICS_DEVICE_INVALID;
+    binding = "headless";
+  } else if (!R().requirementsAsked) {
+    return XR_ERROR_GRAPHICS_REQUIREMENTS_CALL_MISSING;
+  }
   R().session = true;
+  R().exitRequested = false;
+  K().binding = binding;
+  ++K().sessionsMade;
   *session = reinterpret_cast<XrSession>(2);
   PushState(XR_SESSION_STATE_IDLE);
   PushState(XR_SESSION_STATE_READY);
@@ -209,7 +311,173 @@ ENTRY XrResult CreateSession(XrInstance, const XrSessionCreateInfo*, XrSession* 
 ENTRY XrResult DestroySession(XrSession) {
   std::lock_guard g(Lock());
   R().session = R().running = false;
+  R().events.clear();
   return XR_SUCCESS;
+}
+
+ENTRY XrResult RequestExitSession(XrSession) {
+  std::lock_guard g(Lock());
+  if (!R().running) return XR_ERROR_SESSION_NOT_RUNNING;
+  R().exitRequested = true;
+  PushState(XR_SESSION_STATE_STOPPING);
+  return XR_SUCCESS;
+}
+
+// ---- The eyes ---------------------------------------------------------------------------
+constexpr int kEyeWidth = 160, kEyeHeight = 120;
+constexpr float kHalfEyeDistance = 0.032f;
+// Each eye sees further to its own side than across the nose, as headset lenses do.
+constexpr XrFovf kFov[2] = {{-0.9f, 0.7f, 0.75f, -0.8f}, {-0.7f, 0.9f, 0.75f, -0.8f}};
+
+ENTRY XrResult EnumerateViewConfigurationViews(XrInstance, XrSystemId, XrViewConfigurationType type, uint32_t capacity,
+                                               uint32_t* count, XrViewConfigurationView* views) {
+  if (type != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO) return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
+  *count = 2;
+  if (capacity == 0) return XR_SUCCESS;
+  if (capacity < 2) return XR_ERROR_SIZE_INSUFFICIENT;
+  for (uint32_t i = 0; i < 2; ++i) {
+    views[i].recommendedImageRectWidth = kEyeWidth;
+    views[i].recommendedImageRectHeight = kEyeHeight;
+    views[i].maxImageRectWidth = kEyeWidth * 4;
+    views[i].maxImageRectHeight = kEyeHeight * 4;
+    views[i].recommendedSwapchainSampleCount = 1;
+    views[i].maxSwapchainSampleCount = 1;
+  }
+  return XR_SUCCESS;
+}
+
+ENTRY XrResult EnumerateSwapchainFormats(XrSession, uint32_t capacity, uint32_t* count, int64_t* formats) {
+  // A float format the game does not draw comes first, as some runtimes prefer.
+  const int64_t offered[] = {GL_RGBA16F, GL_SRGB8_ALPHA8, GL_RGBA8};
+  *count = 3;
+  if (capacity == 0) return XR_SUCCESS;
+  if (capacity < 3) return XR_ERROR_SIZE_INSUFFICIENT;
+  std::copy(std::begin(offered), std::end(offered), formats);
+  return XR_SUCCESS;
+}
+
+Swapchain* ChainOf(XrSwapchain handle) {
+  const auto id = reinterpret_cast<uint64_t>(handle);
+  return id > 0 && id < R().swapchains.size() && R().swapchains[id].images[0] ? &R().swapchains[id] : nullptr;
+}
+
+ENTRY XrResult CreateSwapchain(XrSession, const XrSwapchainCreateInfo* info, XrSwapchain* handle) {
+  std::lock_guard g(Lock());
+  if (K().binding == "headless") return XR_ERROR_GRAPHICS_DEVICE_INVALID;
+  if (info->format != GL_SRGB8_ALPHA8 && info->format != GL_RGBA8) return XR_ERROR_SWAPCHAIN_FORMAT_UNSUPPORTED;
+  if (info->width == 0 || info->height == 0 || info->width > kEyeWidth * 4u || info->height > kEyeHeight * 4u)
+    return XR_ERROR_SIZE_INSUFFICIENT;
+  Swapchain chain;
+  chain.width = static_cast<int>(info->width);
+  chain.height = static_cast<int>(info->height);
+  chain.format = info->format;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glGenTextures(3, chain.images.data());
+  for (GLuint t : chain.images) {
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(info->format), chain.width, chain.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+  }
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  R().swapchains.push_back(chain);
+  *handle = reinterpret_cast<XrSwapchain>(R().swapchains.size() - 1);
+  return XR_SUCCESS;
+}
+
+ENTRY XrResult DestroySwapchain(XrSwapchain handle) {
+  std::lock_guard g(Lock());
+  Swapchain* chain = ChainOf(handle);
+  if (!chain) return XR_ERROR_HANDLE_INVALID;
+  glDeleteTextures(3, chain->images.data());
+  *chain = Swapchain{};
+  return XR_SUCCESS;
+}
+
+ENTRY XrResult EnumerateSwapchainImages(XrSwapchain handle, uint32_t capacity, uint32_t* count,
+                                        XrSwapchainImageBaseHeader* images) {
+  std::lock_guard g(Lock());
+  Swapchain* chain = ChainOf(handle);
+  if (!chain) return XR_ERROR_HANDLE_INVALID;
+  *count = 3;
+  if (capacity == 0) return XR_SUCCESS;
+  if (capacity < 3) return XR_ERROR_SIZE_INSUFFICIENT;
+  auto* gl = reinterpret_cast<XrSwapchainImageOpenGLKHR*>(images);
+  for (int i = 0; i < 3; ++i) gl[i].image = chain->images[static_cast<size_t>(i)];
+  return XR_SUCCESS;
+}
+
+ENTRY XrResult AcquireSwapchainImage(XrSwapchain handle, const XrSwapchainImageAcquireInfo*, uint32_t* index) {
+  std::lock_guard g(Lock());
+  Swapchain* chain = ChainOf(handle);
+  if (!chain) return XR_ERROR_HANDLE_INVALID;
+  *index = chain->next;
+  chain->next = (chain->next + 1) % 3;
+  return XR_SUCCESS;
+}
+
+ENTRY XrResult WaitSwapchainImage(XrSwapchain handle, const XrSwapchainImageWaitInfo*) {
+  std::lock_guard g(Lock());
+  return ChainOf(handle) ? XR_SUCCESS : XR_ERROR_HANDLE_INVALID;
+}
+
+ENTRY XrResult ReleaseSwapchainImage(XrSwapchain handle, const XrSwapchainImageReleaseInfo*) {
+  std::lock_guard g(Lock());
+  Swapchain* chain = ChainOf(handle);
+  if (!chain) return XR_ERROR_HANDLE_INVALID;
+  chain->released = static_cast<int>((chain->next + 2) % 3);
+  return XR_SUCCESS;
+}
+
+XrVector3f Rotate(const XrQuaternionf& q, const XrVector3f& v) {
+  // v' = v + 2w(q x v) + 2 q x (q x v)
+  const XrVector3f u{q.x, q.y, q.z};
+  auto cross = [](XrVector3f a, XrVector3f b) {
+    return XrVector3f{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
+  const XrVector3f t = cross(u, v);
+  const XrVector3f t2 = cross(u, t);
+  return {v.x + 2 * (q.w * t.x + t2.x), v.y + 2 * (q.w * t.y + t2.y), v.z + 2 * (q.w * t.z + t2.z)};
+}
+
+ENTRY XrResult LocateViews(XrSession, const XrViewLocateInfo* info, XrViewState* state, uint32_t capacity,
+                           uint32_t* count, XrView* views) {
+  std::lock_guard g(Lock());
+  *count = 2;
+  if (capacity == 0) return XR_SUCCESS;
+  if (capacity < 2) return XR_ERROR_SIZE_INSUFFICIENT;
+  XrPosef head{};
+  head.orientation.w = 1;
+  // In the view space the eyes sit on the head; in the room they follow it.
+  if (reinterpret_cast<uint64_t>(info->space) != 1) {
+    auto it = K().poses.find("head");
+    if (it != K().poses.end()) head = it->second;
+  }
+  for (int e = 0; e < 2; ++e) {
+    const XrVector3f side = Rotate(head.orientation, {e == 0 ? -kHalfEyeDistance : kHalfEyeDistance, 0, 0});
+    views[e].pose.orientation = head.orientation;
+    views[e].pose.position = {head.position.x + side.x, head.position.y + side.y, head.position.z + side.z};
+    views[e].fov = kFov[e];
+  }
+  state->viewStateFlags = XR_VIEW_STATE_ORIENTATION_VALID_BIT | XR_VIEW_STATE_POSITION_VALID_BIT |
+                          XR_VIEW_STATE_ORIENTATION_TRACKED_BIT | XR_VIEW_STATE_POSITION_TRACKED_BIT;
+  return XR_SUCCESS;
+}
+
+// The pixels of what an eye's image shows, read in the game's context (its bindings kept).
+std::vector<unsigned char> ReadImage(GLuint texture, int width, int height) {
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  glDeleteFramebuffers(1, &fbo);
+  return rgba;
 }
 
 ENTRY XrResult CreateReferenceSpace(XrSession, const XrReferenceSpaceCreateInfo* info, XrSpace* space) {
@@ -245,6 +513,7 @@ ENTRY XrResult EndSession(XrSession) {
   std::lock_guard g(Lock());
   R().running = false;
   PushState(XR_SESSION_STATE_IDLE);
+  if (R().exitRequested) PushState(XR_SESSION_STATE_EXITING);
   return XR_SUCCESS;
 }
 
@@ -260,9 +529,26 @@ ENTRY XrResult WaitFrame(XrSession, const XrFrameWaitInfo*, XrFrameState* state)
 
 ENTRY XrResult BeginFrame(XrSession, const XrFrameBeginInfo*) { return XR_SUCCESS; }
 
-ENTRY XrResult EndFrame(XrSession, const XrFrameEndInfo*) {
+ENTRY XrResult EndFrame(XrSession, const XrFrameEndInfo* info) {
   std::lock_guard g(Lock());
   ++R().frames;
+  for (uint32_t l = 0; l < info->layerCount; ++l) {
+    if (info->layers[l]->type != XR_TYPE_COMPOSITION_LAYER_PROJECTION) continue;
+    const auto* layer = reinterpret_cast<const XrCompositionLayerProjection*>(info->layers[l]);
+    if (layer->viewCount != 2) return XR_ERROR_VALIDATION_FAILURE;
+    for (int e = 0; e < 2; ++e) {
+      const XrCompositionLayerProjectionView& view = layer->views[e];
+      Swapchain* chain = ChainOf(view.subImage.swapchain);
+      if (!chain || chain->released < 0) return XR_ERROR_LAYER_INVALID;
+      SubmittedView& out = K().submitted[static_cast<size_t>(e)];
+      out.pose = view.pose;
+      out.fov = view.fov;
+      out.width = view.subImage.imageRect.extent.width;
+      out.height = view.subImage.imageRect.extent.height;
+      out.rgba = ReadImage(chain->images[static_cast<size_t>(chain->released)], chain->width, chain->height);
+    }
+    ++K().framesWithImages;
+  }
   // The headset shows the application after its first frame.
   if (R().focusedAfterFrame) {
     R().focusedAfterFrame = false;
@@ -294,8 +580,8 @@ ENTRY XrResult GetActionStateVector2f(XrSession, const XrActionStateGetInfo* get
   const std::string* path = BindingFor(get->action, get->subactionPath);
   s->isActive = path ? XR_TRUE : XR_FALSE;
   if (path) {
-    s->currentState.x = R().controls[*path + "/x"];
-    s->currentState.y = R().controls[*path + "/y"];
+    s->currentState.x = K().controls[*path + "/x"];
+    s->currentState.y = K().controls[*path + "/y"];
   }
   return XR_SUCCESS;
 }
@@ -311,9 +597,9 @@ ENTRY XrResult LocateSpace(XrSpace space, XrSpace, XrTime, XrSpaceLocation* wher
     const std::string* path = BindingFor(reinterpret_cast<XrAction>(action), hand);
     if (path) key = *path;
   }
-  auto it = R().poses.find(key);
+  auto it = K().poses.find(key);
   where->locationFlags = 0;
-  if (it == R().poses.end()) return XR_SUCCESS;
+  if (it == K().poses.end()) return XR_SUCCESS;
   where->pose = it->second;
   where->locationFlags = XR_SPACE_LOCATION_POSITION_VALID_BIT | XR_SPACE_LOCATION_ORIENTATION_VALID_BIT |
                          XR_SPACE_LOCATION_POSITION_TRACKED_BIT | XR_SPACE_LOCATION_ORIENTATION_TRACKED_BIT;
@@ -323,13 +609,13 @@ ENTRY XrResult LocateSpace(XrSpace space, XrSpace, XrTime, XrSpaceLocation* wher
 ENTRY XrResult ApplyHapticFeedback(XrSession, const XrHapticActionInfo* info, const XrHapticBaseHeader* h) {
   std::lock_guard g(Lock());
   const auto* v = reinterpret_cast<const XrHapticVibration*>(h);
-  R().haptics.push_back({R().paths[info->subactionPath], v->amplitude, v->frequency, v->duration, false});
+  K().haptics.push_back({R().paths[info->subactionPath], v->amplitude, v->frequency, v->duration, false});
   return XR_SUCCESS;
 }
 
 ENTRY XrResult StopHapticFeedback(XrSession, const XrHapticActionInfo* info) {
   std::lock_guard g(Lock());
-  R().haptics.push_back({R().paths[info->subactionPath], 0, 0, 0, true});
+  K().haptics.push_back({R().paths[info->subactionPath], 0, 0, 0, true});
   return XR_SUCCESS;
 }
 
@@ -367,6 +653,17 @@ ENTRY XrResult GetInstanceProcAddr(XrInstance, const char* name, PFN_xrVoidFunct
       F(xrLocateSpace, LocateSpace),
       F(xrApplyHapticFeedback, ApplyHapticFeedback),
       F(xrStopHapticFeedback, StopHapticFeedback),
+      F(xrGetOpenGLGraphicsRequirementsKHR, GetOpenGLGraphicsRequirements),
+      F(xrRequestExitSession, RequestExitSession),
+      F(xrEnumerateViewConfigurationViews, EnumerateViewConfigurationViews),
+      F(xrEnumerateSwapchainFormats, EnumerateSwapchainFormats),
+      F(xrCreateSwapchain, CreateSwapchain),
+      F(xrDestroySwapchain, DestroySwapchain),
+      F(xrEnumerateSwapchainImages, EnumerateSwapchainImages),
+      F(xrAcquireSwapchainImage, AcquireSwapchainImage),
+      F(xrWaitSwapchainImage, WaitSwapchainImage),
+      F(xrReleaseSwapchainImage, ReleaseSwapchainImage),
+      F(xrLocateViews, LocateViews),
       F(xrDestroySpace, DestroyAny),
       F(xrDestroyAction, DestroyAny),
       F(xrDestroyActionSet, DestroyAny),
@@ -396,7 +693,7 @@ extern "C" __attribute__((visibility("default"))) XrResult xrNegotiateLoaderRunt
 // ---- What a test does with the headset ------------------------------------------------------
 extern "C" __attribute__((visibility("default"))) void test_xr_set_control(const char* path, float value) {
   std::lock_guard g(Lock());
-  R().controls[path] = value;
+  K().controls[path] = value;
 }
 
 extern "C" __attribute__((visibility("default"))) void test_xr_set_pose(const char* what, const float position[3],
@@ -405,7 +702,7 @@ extern "C" __attribute__((visibility("default"))) void test_xr_set_pose(const ch
   XrPosef p{};
   p.position = {position[0], position[1], position[2]};
   p.orientation = {orientation[0], orientation[1], orientation[2], orientation[3]};
-  R().poses[what] = p;
+  K().poses[what] = p;
 }
 
 extern "C" __attribute__((visibility("default"))) void test_xr_push_state(int state) {
@@ -426,14 +723,14 @@ extern "C" __attribute__((visibility("default"))) void test_xr_push_recentre() {
 // frequency, duration and whether it was a stop.
 extern "C" __attribute__((visibility("default"))) int test_xr_haptic_count() {
   std::lock_guard g(Lock());
-  return static_cast<int>(R().haptics.size());
+  return static_cast<int>(K().haptics.size());
 }
 
 extern "C" __attribute__((visibility("default"))) void test_xr_haptic(int n, char* path, int pathSize, float* amplitude,
                                                                        float* frequency, long long* duration,
                                                                        int* stopped) {
   std::lock_guard g(Lock());
-  const Haptic& h = R().haptics.at(static_cast<size_t>(n));
+  const Haptic& h = K().haptics.at(static_cast<size_t>(n));
   std::snprintf(path, static_cast<size_t>(pathSize), "%s", h.path.c_str());
   *amplitude = h.amplitude;
   *frequency = h.frequency;
@@ -444,4 +741,48 @@ extern "C" __attribute__((visibility("default"))) void test_xr_haptic(int n, cha
 extern "C" __attribute__((visibility("default"))) void test_xr_reset() {
   std::lock_guard g(Lock());
   R() = Runtime{};
+  K() = Kept{};
+}
+
+// The extensions offered from the next instance on: 1 sessions without graphics, 2 OpenGL,
+// 4 EGL (or'ed).
+extern "C" __attribute__((visibility("default"))) void test_xr_offer(int offered) {
+  std::lock_guard g(Lock());
+  K().offered = offered;
+}
+
+// Whether the game's instance and session are up, how many sessions it has made, and the
+// last one's binding ("headless", "xlib", "egl").
+extern "C" __attribute__((visibility("default"))) void test_xr_status(int* instance, int* session, int* sessionsMade,
+                                                                       char* binding, int bindingSize) {
+  std::lock_guard g(Lock());
+  *instance = R().instance ? 1 : 0;
+  *session = R().session ? 1 : 0;
+  *sessionsMade = K().sessionsMade;
+  std::snprintf(binding, static_cast<size_t>(bindingSize), "%s", K().binding.c_str());
+}
+
+// How many frames carried the eye images, and the last one's eye (0 left, 1 right): its pose
+// and field of view as submitted (x y z, qx qy qz qw; left right up down), its size, and its
+// pixels (RGBA, bottom row first) when `rgba` has room for them. 0 when none was submitted.
+extern "C" __attribute__((visibility("default"))) int test_xr_frames_with_images() {
+  std::lock_guard g(Lock());
+  return K().framesWithImages;
+}
+
+extern "C" __attribute__((visibility("default"))) int test_xr_submitted(int eye, float pose[7], float fov[4], int* width,
+                                                                          int* height, unsigned char* rgba,
+                                                                          long capacity) {
+  std::lock_guard g(Lock());
+  if (eye < 0 || eye > 1 || K().framesWithImages == 0) return 0;
+  const SubmittedView& v = K().submitted[static_cast<size_t>(eye)];
+  const float p[7] = {v.pose.position.x,    v.pose.position.y,    v.pose.position.z,   v.pose.orientation.x,
+                      v.pose.orientation.y, v.pose.orientation.z, v.pose.orientation.w};
+  std::copy(std::begin(p), std::end(p), pose);
+  const float f[4] = {v.fov.angleLeft, v.fov.angleRight, v.fov.angleUp, v.fov.angleDown};
+  std::copy(std::begin(f), std::end(f), fov);
+  *width = v.width;
+  *height = v.height;
+  if (rgba && capacity >= static_cast<long>(v.rgba.size())) std::copy(v.rgba.begin(), v.rgba.end(), rgba);
+  return 1;
 }

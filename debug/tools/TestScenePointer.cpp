@@ -1,0 +1,35 @@
+#include "debug/tools/TestScenePointer.h"
+
+#include "core/sceneflow/GameInstance.h"
+#include "core/ui/UIRaycastManager.h"
+#include "core/ui/UIRaycaster.h"
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/ui/Button.h"
+
+ENGINE_REGISTER_COMPONENT(TestScenePointer)
+
+namespace {
+engine::Button* ButtonOf(engine::GameObject* hit) { return hit ? hit->GetComponent<engine::Button>() : nullptr; }
+}  // namespace
+
+void TestScenePointer::Update() {
+  UIRaycastManager* pointers = GameInstance::UIRaycastManager();
+  UIRaycaster* ray = pointers ? pointers->DominantHandRaycaster.get() : nullptr;
+  if (!ray) return;
+  // A scene change clears the pointer's handlers: add them again after one.
+  if (ray == pointer_.get() && ray->EventGeneration() == generation_) return;
+  pointer_ = ray;
+  generation_ = ray->EventGeneration();
+  ray->EnableUpdateRaycasting(true);
+  ray->AddOnRaycastEnterEvent([](engine::GameObject* hit) { if (engine::Button* b = ButtonOf(hit)) b->PointerEnter(); }, this);
+  ray->AddOnRaycastExitEvent([](engine::GameObject* hit) { if (engine::Button* b = ButtonOf(hit)) b->PointerExit(); }, this);
+  ray->AddOnTriggerDownEvent(
+      [](engine::GameObject* hit) {
+        if (engine::Button* b = ButtonOf(hit)) {
+          b->PointerDown();
+          b->PointerClick();
+        }
+      },
+      this);
+}
