@@ -27,7 +27,7 @@ long long& Blits() {
 // A camera that clears its target before drawing leaves its background colour there; the
 // sky has no pixels headless, so it clears to the background colour too.
 void ClearCameraTargets() {
-  for (Camera* camera : Camera::allCameras()) {
+  for (Camera* camera : Camera::Enabled()) {
     RenderTexture* target = camera->targetTexture.get();
     if (!target) continue;
     if (camera->clearFlags == CameraClearFlags::SolidColor || camera->clearFlags == CameraClearFlags::Skybox)

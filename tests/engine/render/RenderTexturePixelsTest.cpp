@@ -51,8 +51,14 @@ TEST_F(RenderTexturePixelsTest, ACameraClearsItsTargetToItsBackgroundUnlessItKee
     EXPECT_EQ(target->GetPixel(0, 0), expected) << static_cast<int>(c.flags);
     EXPECT_EQ(target->GetPixel(7, 3), expected) << static_cast<int>(c.flags);
     EXPECT_EQ(target->GetPixel(8, 0), Color::clear()) << "outside reads clear";
+    // A camera switched off draws nothing, and one destroyed is forgotten.
+    camera->gameObject()->SetActive(false);
+    target->Clear(kRed);
+    RunFrames(1);
+    EXPECT_EQ(target->GetPixel(0, 0), kRed) << static_cast<int>(c.flags);
     GameObject::Destroy(camera->gameObject());
     RunFrames(1);
+    EXPECT_TRUE(Camera::Enabled().empty());
   }
 }
 
