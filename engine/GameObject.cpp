@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/detail/World.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -117,6 +118,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> component) {
   c->lifeState().sequence = TheWorld().nextSequence++;
   components_.push_back(std::move(component));
   c->Attached();
+  Physics::ComponentAdded(this, c);
   TheWorld().pendingStart.emplace_back(c);
   TheWorld().startPending = true;
   if (TheWorld().buildingDocument == 0 && activeInHierarchy()) ApplyActive(c, true);

@@ -148,7 +148,13 @@ struct ColliderProxy {
   bool bodyKnown = false;
   Ref<Rigidbody> body;  // the nearest rigid body on the object or a parent, in any state
   bool hadBody = false;
-  bool inBodyList = false;
+  bool inBodyList = false;  // moves with an active body; its leaf is in the bodies' tree
+  bool ownListens = false;  // a component on the collider's object overrides a trigger callback
+  bool inStaticListeners = false;
+  // Whether a component on its side (its object and its body's object) overrides a trigger
+  // callback, as of the scene's listener count `listenEpoch`.
+  bool sideListens = false;
+  unsigned listenEpoch = 0;
 };
 }  // namespace physics_detail
 

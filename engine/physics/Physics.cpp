@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -46,14 +48,26 @@ namespace physics_detail {
 
 // The physics of one world: the enabled colliders of active objects in a bounding-volume
 // tree, the bodies, the contacts of the last step.
+// A bounding-volume tree and the leaves put in it since it was last rebuilt balanced.
+struct Tree {
+  btDbvt dbvt;
+  int insertedSinceBalance = 0;
+};
+
 struct PhysicsScene {
   std::vector<Collider*> colliders;      // enabled and active, in creation order
   std::vector<Rigidbody*> bodies;        // the same
   std::vector<Collider*> bodyColliders;  // those that move with an active body, in creation order
+  std::vector<Collider*> staticListeners;  // the others with a trigger listener on their object
   std::vector<Collider*> shapeQueue;     // moved since their shape was built
   std::vector<Collider*> bodyQueue;      // to look for their body again
-  btDbvt tree;
-  int insertedSinceBalance = 0;
+  Tree still;   // the leaves of colliders without an active body
+  Tree moving;  // the leaves of those in bodyColliders
+  // Goes up whenever a trigger listener is added anywhere, so that the cached listening of
+  // the bodies' sides is worked out again.
+  unsigned listenerEpoch = 1;
+  // Bit b of entry a: layers a and b may touch.
+  unsigned layerCollides[LayerMask::kLayerCount];
   std::map<ContactKey, Contact> contacts;
   // Scratch of the trigger step, kept with its capacity: the nodes of ended contacts wait
   // here for new ones, so that a steady step allocates nothing.
@@ -65,14 +79,13 @@ struct PhysicsScene {
   Vector3 gravity = kDefaultGravity;
   bool queriesHitTriggers = true;
 
-  PhysicsScene() = default;
+  PhysicsScene() {
+    for (unsigned& row : layerCollides) row = ~0u;
+  }
   PhysicsScene(const PhysicsScene&) = delete;
   ~PhysicsScene() {
     // Colliders still registered (a world torn down with its objects alive) forget it.
-    for (Collider* c : colliders) {
-      c->proxy().scene = nullptr;
-      c->proxy().leaf = nullptr;
-    }
+    for (Collider* c : colliders) c->proxy() = ColliderProxy{};
   }
 };
 
@@ -81,6 +94,7 @@ struct PhysicsScene {
 namespace {
 
 using pd::PhysicsScene;
+using pd::Tree;
 
 PhysicsScene& S() { return detail::Local<PhysicsScene>(); }
 
@@ -143,6 +157,8 @@ btDbvtVolume Volume(const Bounds& b, float grow) {
   return btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
 }
 
+Tree& TreeOf(PhysicsScene& s, const pd::ColliderProxy& p) { return p.inBodyList ? s.moving : s.still; }
+
 void QueueShape(PhysicsScene& s, Collider* c) {
   pd::ColliderProxy& p = c->proxy();
   if (p.queuedShape) return;
@@ -161,21 +177,42 @@ void RefreshShape(PhysicsScene& s, Collider* c) {
   p.bounds = pd::ShapeBounds(p.shape);
   p.fieldsChanged = false;
   p.version = c->transform()->version();
+  Tree& tree = TreeOf(s, p);
   if (!p.leaf) {
-    p.leaf = s.tree.insert(Volume(p.bounds, kLeafMargin), c);
-    ++s.insertedSinceBalance;
+    p.leaf = tree.dbvt.insert(Volume(p.bounds, kLeafMargin), c);
+    ++tree.insertedSinceBalance;
     return;
   }
   // A shape that left its leaf gets a new one stretched along its last move, so that one
   // that keeps flying the same way stays in it for a few steps.
   btDbvtVolume exact = Volume(p.bounds, 0);
   const Vector3 ahead = (p.bounds.center - before) * kLeafLookAhead;
-  s.tree.update(static_cast<btDbvtNode*>(p.leaf), exact, btVector3(ahead.x, ahead.y, ahead.z), kLeafMargin);
+  tree.dbvt.update(static_cast<btDbvtNode*>(p.leaf), exact, btVector3(ahead.x, ahead.y, ahead.z), kLeafMargin);
 }
 
 Rigidbody* ActiveBody(const pd::ColliderProxy& p) {
   Rigidbody* b = p.body.get();
   return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+// Whether the component's type overrides a trigger callback.
+bool ListensToTriggers(Component* c);
+
+bool ObjectListens(GameObject* go) {
+  for (auto& c : go->components())
+    if (ListensToTriggers(c.get())) return true;
+  return false;
+}
+
+// Keeps the collider in the list of those without a body that have a listener, which the
+// trigger step starts from as it does from the bodies.
+void UpdateStaticListener(PhysicsScene& s, Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  const bool want = p.scene == &s && !p.inBodyList && p.ownListens;
+  if (want == p.inStaticListeners) return;
+  if (want) s.staticListeners.push_back(c);
+  else std::erase(s.staticListeners, c);
+  p.inStaticListeners = want;
 }
 
 void RefreshBody(PhysicsScene& s, Collider* c) {
@@ -185,12 +222,37 @@ void RefreshBody(PhysicsScene& s, Collider* c) {
   p.body = Ref<Rigidbody>(nearest);
   p.hadBody = nearest != nullptr;
   p.bodyKnown = true;
+  p.listenEpoch = 0;  // its side may have another body object now
   const bool moves = ActiveBody(p) != nullptr;
   if (moves != p.inBodyList) {
     if (moves) InsertBySequence(s.bodyColliders, c);
     else EraseBySequence(s.bodyColliders, c);
+    // The leaf goes over to the other tree as it is.
+    if (p.leaf) {
+      TreeOf(s, p).dbvt.remove(static_cast<btDbvtNode*>(p.leaf));
+      p.inBodyList = moves;
+      Tree& tree = TreeOf(s, p);
+      p.leaf = tree.dbvt.insert(Volume(p.bounds, kLeafMargin), c);
+      ++tree.insertedSinceBalance;
+    }
     p.inBodyList = moves;
   }
+  UpdateStaticListener(s, c);
+}
+
+// Whether a component on the side of a collider that moves with a body (its object and the
+// body's object) overrides a trigger callback. Components being destroyed count: a pair
+// followed for nobody is only wasted work.
+bool SideListens(PhysicsScene& s, Collider* c) {
+  pd::ColliderProxy& p = c->proxy();
+  if (p.listenEpoch != s.listenerEpoch) {
+    bool listens = p.ownListens;
+    if (!listens)
+      if (Rigidbody* b = ActiveBody(p); b && b->gameObject() != c->gameObject()) listens = ObjectListens(b->gameObject());
+    p.sideListens = listens;
+    p.listenEpoch = s.listenerEpoch;
+  }
+  return p.sideListens;
 }
 
 void QueueBody(PhysicsScene& s, Collider* c) {
@@ -212,15 +274,17 @@ void Sync(PhysicsScene& s) {
   s.bodyQueue.clear();
   // Leaves inserted one by one in the order a course is built make a deep, lopsided tree:
   // after a batch (a scene load) the tree is rebuilt balanced.
-  if (s.insertedSinceBalance > 64 && s.insertedSinceBalance * 4 > s.tree.m_leaves) s.tree.optimizeTopDown();
-  s.insertedSinceBalance = 0;
+  for (Tree* tree : {&s.still, &s.moving}) {
+    if (tree->insertedSinceBalance > 64 && tree->insertedSinceBalance * 4 > tree->dbvt.m_leaves) tree->dbvt.optimizeTopDown();
+    tree->insertedSinceBalance = 0;
+  }
 }
 
 // Visits the leaves whose box the ray meets, from `origin` along the unit direction, within
 // `limit` (which the visitor may shorten). `grow` widens every box (a swept sphere's radius).
 template <class F>
-void RayLeaves(const PhysicsScene& s, Vector3 origin, Vector3 dir, const float& limit, float grow, F&& visit) {
-  const btDbvtNode* root = s.tree.m_root;
+void RayLeaves(const btDbvt& tree, Vector3 origin, Vector3 dir, const float& limit, float grow, F&& visit) {
+  const btDbvtNode* root = tree.m_root;
   if (!root) return;
   const float g = grow + kQuerySlack;
   const float inv[3] = {dir.x != 0 ? 1.0f / dir.x : 0.0f, dir.y != 0 ? 1.0f / dir.y : 0.0f, dir.z != 0 ? 1.0f / dir.z : 0.0f};
@@ -269,10 +333,17 @@ void RayLeaves(const PhysicsScene& s, Vector3 origin, Vector3 dir, const float& 
   }
 }
 
+// The same in both trees.
+template <class F>
+void RayLeaves(const PhysicsScene& s, Vector3 origin, Vector3 dir, const float& limit, float grow, F&& visit) {
+  RayLeaves(s.still.dbvt, origin, dir, limit, grow, visit);
+  RayLeaves(s.moving.dbvt, origin, dir, limit, grow, visit);
+}
+
 // Visits the leaves whose box meets `bounds`.
 template <class F>
-void BoxLeaves(const PhysicsScene& s, const Bounds& bounds, F&& visit) {
-  const btDbvtNode* root = s.tree.m_root;
+void BoxLeaves(const btDbvt& tree, const Bounds& bounds, F&& visit) {
+  const btDbvtNode* root = tree.m_root;
   if (!root) return;
   const Vector3 lo3 = bounds.min(), hi3 = bounds.max();
   const float lo[3] = {lo3.x - kQuerySlack, lo3.y - kQuerySlack, lo3.z - kQuerySlack};
@@ -306,6 +377,12 @@ void BoxLeaves(const PhysicsScene& s, const Bounds& bounds, F&& visit) {
   }
 }
 
+template <class F>
+void BoxLeaves(const PhysicsScene& s, const Bounds& bounds, F&& visit) {
+  BoxLeaves(s.still.dbvt, bounds, visit);
+  BoxLeaves(s.moving.dbvt, bounds, visit);
+}
+
 // ---- Triggers --------------------------------------------------------------------------
 
 enum class TriggerCall { Enter, Stay, Exit };
@@ -326,6 +403,18 @@ bool Handles(Component* c, TriggerCall call) {
   (void)c;
   (void)call;
   return true;
+}
+
+bool ListensToTriggers(Component* c) {
+  return Handles(c, TriggerCall::Enter) || Handles(c, TriggerCall::Stay) || Handles(c, TriggerCall::Exit);
+}
+
+// The layers a collider on `layer` may touch; a layer out of range touches every one.
+unsigned LayerRow(const PhysicsScene& s, int layer) {
+  return layer >= 0 && layer < LayerMask::kLayerCount ? s.layerCollides[layer] : ~0u;
+}
+bool RowHas(unsigned row, int layer) {
+  return layer < 0 || layer >= LayerMask::kLayerCount || ((row >> layer) & 1u);
 }
 
 void CallSide(PhysicsScene& s, Collider* self, GameObject* bodyObject, const Ref<Collider>& selfRef,
@@ -374,54 +463,79 @@ void Raise(PhysicsScene& s, const Contact& contact, TriggerCall call) {
   CallSide(s, b.get(), bodyB.get(), b, a, call);
 }
 
+// Files the contact of two touching colliders for this step; `lo` was created first.
+void AddContact(PhysicsScene& s, std::map<ContactKey, Contact>& next, Collider* lo, Rigidbody* loBody, Collider* hi,
+                Rigidbody* hiBody) {
+  ContactKey key{Seq(lo), Seq(hi)};
+  if (next.count(key)) return;
+  Contact c;
+  c.a = Ref<Collider>(lo);
+  c.b = Ref<Collider>(hi);
+  if (loBody) c.bodyObjectA = Ref<GameObject>(loBody->gameObject());
+  if (hiBody) c.bodyObjectB = Ref<GameObject>(hiBody->gameObject());
+  auto old = s.contacts.find(key);
+  if (old != s.contacts.end()) c.entered = old->second.entered;
+  if (s.spareContacts.empty()) {
+    next.emplace(key, std::move(c));
+  } else {
+    auto node = s.spareContacts.extract(s.spareContacts.begin());
+    node.key() = key;
+    node.mapped() = std::move(c);
+    next.insert(std::move(node));
+  }
+}
+
+// Whether the two shapes, one of them a trigger, touch.
+bool Touch(Collider* e, Collider* o) {
+  if (!e->isTrigger && !o->isTrigger) return false;
+  const pd::ColliderProxy& ep = e->proxy();
+  const pd::ColliderProxy& op = o->proxy();
+  return pd::BoundsIntersect(ep.bounds, op.bounds) && pd::Overlap(ep.shape, op.shape);
+}
+
 void UpdateTriggers(PhysicsScene& s) {
   Sync(s);
   std::map<ContactKey, Contact> next;
-  // Only pairs with a body on at least one side can touch: start from those, and meet only
-  // the colliders the tree finds near each.
+  // A pair needs a body on one side and a listener on one side: the bodies with a listener
+  // meet everything near them, and the listeners without a body meet the bodies without
+  // one, so that a crowd of bodies nobody listens to costs nothing.
   std::vector<Collider*> near;
   near.swap(s.near);
   for (Collider* e : s.bodyColliders) {
-    if (Dying(e)) continue;
+    if (!SideListens(s, e) || Dying(e)) continue;
     Rigidbody* eBody = ActiveBody(e->proxy());
     if (!eBody) continue;
+    const unsigned eRow = LayerRow(s, e->gameObject()->layer());
+    if (eRow == 0) continue;
     const long long eSeq = Seq(e);
-    const pd::WorldShape& eShape = e->proxy().shape;
-    const Bounds& eBounds = e->proxy().bounds;
     near.clear();
-    BoxLeaves(s, eBounds, [&](Collider* o) { near.push_back(o); });
+    BoxLeaves(s, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
     for (Collider* o : near) {
-      if (o == e || Dying(o)) continue;
+      if (o == e) continue;
       Rigidbody* oBody = o->proxy().inBodyList ? ActiveBody(o->proxy()) : nullptr;
       const long long oSeq = Seq(o);
-      if (oBody && oSeq < eSeq) continue;  // body-body pairs are met once, from the older side
       if (oBody == eBody) continue;
-      if (!e->isTrigger && !o->isTrigger) continue;
-      const pd::WorldShape& oShape = o->proxy().shape;
-      const Bounds& oBounds = o->proxy().bounds;
-      if (!pd::BoundsIntersect(eBounds, oBounds) || !pd::Overlap(eShape, oShape)) continue;
-      const bool eFirst = eSeq < oSeq;
-      Collider* lo = eFirst ? e : o;
-      Collider* hi = eFirst ? o : e;
-      Rigidbody* loBody = eFirst ? eBody : oBody;
-      Rigidbody* hiBody = eFirst ? oBody : eBody;
-      Contact c;
-      c.a = Ref<Collider>(lo);
-      c.b = Ref<Collider>(hi);
-      if (loBody) c.bodyObjectA = Ref<GameObject>(loBody->gameObject());
-      if (hiBody) c.bodyObjectB = Ref<GameObject>(hiBody->gameObject());
-      ContactKey key{Seq(lo), Seq(hi)};
-      auto old = s.contacts.find(key);
-      if (old != s.contacts.end()) c.entered = old->second.entered;
-      if (next.count(key)) continue;
-      if (s.spareContacts.empty()) {
-        next.emplace(key, std::move(c));
-      } else {
-        auto node = s.spareContacts.extract(s.spareContacts.begin());
-        node.key() = key;
-        node.mapped() = std::move(c);
-        next.insert(std::move(node));
-      }
+      // Two bodies that both listen are met once, from the older side.
+      if (oBody && oSeq < eSeq && SideListens(s, o)) continue;
+      if (!RowHas(eRow, o->gameObject()->layer()) || Dying(o) || !Touch(e, o)) continue;
+      if (eSeq < oSeq) AddContact(s, next, e, eBody, o, oBody);
+      else AddContact(s, next, o, oBody, e, eBody);
+    }
+  }
+  for (Collider* e : s.staticListeners) {
+    if (Dying(e)) continue;
+    const unsigned eRow = LayerRow(s, e->gameObject()->layer());
+    if (eRow == 0) continue;
+    const long long eSeq = Seq(e);
+    near.clear();
+    BoxLeaves(s.moving.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
+    for (Collider* o : near) {
+      Rigidbody* oBody = ActiveBody(o->proxy());
+      // A body that listens met this one from its own side.
+      if (!oBody || SideListens(s, o)) continue;
+      if (!RowHas(eRow, o->gameObject()->layer()) || Dying(o) || !Touch(e, o)) continue;
+      if (eSeq < Seq(o)) AddContact(s, next, e, nullptr, o, oBody);
+      else AddContact(s, next, o, oBody, e, nullptr);
     }
   }
   near.clear();
@@ -626,8 +740,9 @@ void Physics::Simulate(float dt) {
   // Integration calls no game code, so the list cannot change under it.
   for (Rigidbody* b : s.bodies)
     if (!Dying(b)) b->Integrate(dt, s.gravity);
-  // Moving leaves slowly spoil the tree; a few are put back in better places every step.
-  s.tree.optimizeIncremental(1);
+  // Moving leaves slowly spoil a tree; a few are put back in better places every step.
+  s.still.dbvt.optimizeIncremental(1);
+  s.moving.dbvt.optimizeIncremental(1);
   UpdateTriggers(s);
 }
 
@@ -641,6 +756,7 @@ void Physics::RegisterCollider(Collider* c) {
   p.scene = &s;
   InsertBySequence(s.colliders, c);
   c->transform()->AddObserver(c->observer());
+  p.ownListens = c->gameObject() && ObjectListens(c->gameObject());
   // The leaf is made at the next query or step.
   QueueShape(s, c);
   RefreshBody(s, c);
@@ -653,9 +769,10 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   PhysicsScene& s = *scene;
   EraseBySequence(s.colliders, c);
   if (p.inBodyList) EraseBySequence(s.bodyColliders, c);
+  if (p.inStaticListeners) std::erase(s.staticListeners, c);
   if (p.queuedShape) std::erase(s.shapeQueue, c);
   if (p.queuedBody) std::erase(s.bodyQueue, c);
-  if (p.leaf) s.tree.remove(static_cast<btDbvtNode*>(p.leaf));
+  if (p.leaf) TreeOf(s, p).dbvt.remove(static_cast<btDbvtNode*>(p.leaf));
   if (Transform* t = c->transform()) t->RemoveObserver(c->observer());
   p = pd::ColliderProxy{};
 
@@ -709,6 +826,40 @@ void Physics::BodiesChangedBelow(GameObject* go) {
         if (PhysicsScene* s = c->proxy().scene) QueueBody(*s, c);
     return true;
   });
+}
+
+void Physics::ComponentAdded(GameObject* go, Component* c) {
+  if (!go || !c || !ListensToTriggers(c)) return;
+  PhysicsScene& s = S();
+  ++s.listenerEpoch;
+  for (auto& comp : go->components())
+    if (auto* collider = dynamic_cast<Collider*>(comp.get())) {
+      pd::ColliderProxy& p = collider->proxy();
+      p.ownListens = true;
+      if (p.scene) UpdateStaticListener(*p.scene, collider);
+    }
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  auto inRange = [](int l) { return l >= 0 && l < LayerMask::kLayerCount; };
+  if (!inRange(layer1) || !inRange(layer2)) {
+    Debug::LogError("Physics.IgnoreLayerCollision: no layer " + std::to_string(inRange(layer1) ? layer2 : layer1));
+    return;
+  }
+  PhysicsScene& s = S();
+  const unsigned bit1 = 1u << layer1, bit2 = 1u << layer2;
+  if (ignore) {
+    s.layerCollides[layer1] &= ~bit2;
+    s.layerCollides[layer2] &= ~bit1;
+  } else {
+    s.layerCollides[layer1] |= bit2;
+    s.layerCollides[layer2] |= bit1;
+  }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 || layer2 >= LayerMask::kLayerCount) return false;
+  return !((S().layerCollides[layer1] >> layer2) & 1u);
 }
 
 Rigidbody* Physics::AttachedBody(Collider* c) {

@@ -17,13 +17,21 @@
 // When a collider in contact is disabled, deactivated or destroyed, OnTriggerExit is raised
 // at once, on both sides, while it still exists.
 //
+// Two colliders whose layers the layer collision matrix rules out never touch (by default
+// every pair of layers may; a pair ruled out while its colliders touch ends at the next step,
+// with OnTriggerExit). Nor is a pair followed when no component on either side overrides a
+// trigger callback (a crowd of ghosts that only bullets listen to): nobody would hear it, so
+// a listener added to a side whose collider already touches another hears OnTriggerEnter at
+// the next step.
+//
 // Queries ignore colliders whose ray or sphere starts inside them, and colliders whose object
 // is already marked for destruction. With the default layer mask, layer 2 ("Ignore Raycast")
 // is skipped. Queries read the transforms as they are at the call.
 //
-// The colliders sit in a dynamic bounding-volume tree (Bullet's btDbvt): each keeps its world
-// shape and bounds, rebuilt only when its transform or one of its shape fields changed, and
-// queries and the trigger step test only the colliders whose boxes the tree finds near them.
+// The colliders sit in two dynamic bounding-volume trees (Bullet's btDbvt), one for those
+// that move with a rigid body and one for the rest: each keeps its world shape and bounds,
+// rebuilt only when its transform or one of its shape fields changed, and queries and the
+// trigger step test only the colliders whose boxes the trees find near them.
 // The order of what they report never depends on the tree: nearest first, then creation
 // order.
 #include <vector>
@@ -109,6 +117,12 @@ class Physics {
   static bool CheckSphere(Vector3 position, float radius, int layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+  // The layer collision matrix: whether colliders on the two layers (0..31) may touch, which
+  // decides trigger contacts only (queries go by their layer masks). Kept per world; an
+  // engine reset lets every pair touch again. Layers out of range are refused with an error.
+  static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
   // One simulation step of `dt` seconds. The engine runs it in every fixed step with
   // Time::fixedDeltaTime(); tools and benchmarks may call it directly.
   static void Simulate(float dt);
@@ -128,6 +142,9 @@ class Physics {
   static void BodiesChangedBelow(GameObject* go);
   // The rigid body the collider moves with (see Collider::attachedRigidbody).
   static Rigidbody* AttachedBody(Collider* c);
+  // A component was added to the object: a trigger listener makes its colliders worth
+  // following in the trigger step.
+  static void ComponentAdded(GameObject* go, Component* c);
 };
 
 }  // namespace engine

@@ -222,4 +222,124 @@ TEST_F(BroadPhaseTest, TheNearestBodyAboveCarriesTheCollider) {
   EXPECT_EQ(heard->enters, 1) << "without a body nothing meets a static trigger";
 }
 
+
+// Writes "<object>.<Call>(<other collider's object>)" into the field's list.
+std::vector<std::string>* g_heard = nullptr;
+class Listener : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override { Note("Enter", other); }
+  void OnTriggerStay(Collider& other) override { Note("Stay", other); }
+  void OnTriggerExit(Collider& other) override { Note("Exit", other); }
+  void Note(const char* what, Collider& other) {
+    if (g_heard) g_heard->push_back(gameObject()->name() + "." + what + "(" + other.gameObject()->name() + ")");
+  }
+};
+
+// The trigger step against the slow way, every pair tested: a field of triggers and solids,
+// on bodies (their own or a parent's) or on none, listened to on either side or not, on
+// layers of which one pair is ruled out, over steps in which bodies move, stop and start.
+TEST_F(BroadPhaseTest, TriggerContactsAreWhatTestingEveryPairFinds) {
+  std::vector<std::string> heard;
+  g_heard = &heard;
+  struct Reset {
+    ~Reset() { g_heard = nullptr; }
+  } reset;
+  Physics::IgnoreLayerCollision(8, 9);
+  Scatter(200, 13);  // still colliders, which the queries at the end need around the bodies
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-12, 12), size(0.5f, 3);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::vector<Rigidbody*> bodies;
+  std::vector<Transform*> movers;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "c" + std::to_string(i);
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition({pos(rng), pos(rng), pos(rng)});
+    const int roll = pick(rng);
+    GameObject* holder = go;
+    if (roll < 55) {
+      auto* rb = go->AddComponent<Rigidbody>();
+      rb->isKinematic = true;
+      rb->useGravity = false;
+      bodies.push_back(rb);
+      movers.push_back(go->transform());
+      if (roll < 20) holder = GameObject::Create(name + "h", go->transform());  // the collider below its body
+      if (roll < 10) go->AddComponent<Listener>();
+    }
+    if (i % 2 == 0) holder->AddComponent<SphereCollider>()->radius = size(rng);
+    else holder->AddComponent<BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+    holder->GetComponent<Collider>()->isTrigger = pick(rng) < 60;
+    if (pick(rng) < 30) holder->AddComponent<Listener>();
+    const int layer = pick(rng) % 3;
+    holder->SetLayer(layer == 0 ? 0 : 7 + layer);
+  }
+
+  // A contact: the two colliders and who hears each side (an exit is heard by the side the
+  // contact was made with, though its body may have stopped since).
+  struct Pair {
+    Collider* a{};
+    Collider* b{};
+    std::vector<GameObject*> sideA, sideB;
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+  auto sideOf = [](Collider* c) {
+    std::vector<GameObject*> side{c->gameObject()};
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) side.push_back(rb->gameObject());
+    return side;
+  };
+  auto pairs = [&] {
+    std::vector<Pair> out;
+    const auto& all = Physics::Colliders();
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        Collider* a = all[i];
+        Collider* b = all[j];
+        Rigidbody* ra = a->attachedRigidbody();
+        Rigidbody* rb = b->attachedRigidbody();
+        if ((!ra && !rb) || ra == rb || (!a->isTrigger && !b->isTrigger)) continue;
+        if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer(), b->gameObject()->layer())) continue;
+        if (!pd::Overlap(a->WorldShape(), b->WorldShape())) continue;
+        out.push_back({a, b, sideOf(a), sideOf(b)});
+      }
+    return out;
+  };
+  auto expect = [&](const std::vector<Pair>& before, const std::vector<Pair>& now) {
+    std::vector<std::string> want;
+    auto raise = [&](const Pair& p, const char* call) {
+      for (GameObject* go : p.sideA)
+        if (go->GetComponent<Listener>()) want.push_back(go->name() + "." + call + "(" + p.b->gameObject()->name() + ")");
+      for (GameObject* go : p.sideB)
+        if (go->GetComponent<Listener>()) want.push_back(go->name() + "." + call + "(" + p.a->gameObject()->name() + ")");
+    };
+    auto has = [](const auto& list, const auto& p) { return std::find(list.begin(), list.end(), p) != list.end(); };
+    for (const auto& p : before)
+      if (!has(now, p)) raise(p, "Exit");
+    for (const auto& p : now) raise(p, has(before, p) ? "Stay" : "Enter");
+    std::sort(want.begin(), want.end());
+    std::sort(heard.begin(), heard.end());
+    return want;
+  };
+
+  std::vector<Pair> before;
+  size_t heardAtAll = 0;
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    heard.clear();
+    RunFrames(1);
+    auto now = pairs();
+    const auto want = expect(before, now);
+    EXPECT_EQ(heard, want);
+    heardAtAll += heard.size();
+    before = now;
+    // Some bodies move, one in ten stops or starts moving with its body.
+    for (Transform* t : movers)
+      if (pick(rng) < 40) t->SetPosition(t->position() + Vector3{pos(rng), pos(rng), pos(rng)} * 0.2f);
+    for (Rigidbody* rb : bodies)
+      if (pick(rng) < 10) rb->SetEnabled(!rb->enabled());
+  }
+  EXPECT_GT(heardAtAll, 100u) << "the field is crowded enough for the comparison to mean something";
+  // The queries see the colliders of both kinds.
+  ExpectQueriesAgree(12, 100);
+}
+
 }  // namespace

@@ -299,4 +299,105 @@ TEST_F(PhysicsTriggersTest, ShapePairsTouchAsTheirGeometrySays) {
   }
 }
 
+
+// Two colliders whose layers the matrix rules out never touch; the matrix is symmetric, a
+// pair ruled out while touching ends at the next step, and a reset lets every pair touch.
+TEST_F(PhysicsTriggersTest, TheLayerMatrixDecidesWhichLayersTouch) {
+  struct Case {
+    int gateLayer{}, ballLayer{};
+    std::vector<std::pair<int, int>> ignored;
+    bool touch{};
+  };
+  const Case cases[] = {
+      {0, 0, {}, true},
+      {8, 9, {{8, 9}}, false},
+      {9, 8, {{8, 9}}, false},          // either order
+      {8, 8, {{8, 8}}, false},          // a layer with itself
+      {8, 9, {{8, 10}, {9, 11}}, true}, // other pairs only
+      {31, 0, {{0, 31}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layers " + std::to_string(c.gateLayer) + " and " + std::to_string(c.ballLayer));
+    Engine::Reset();
+    g_events.clear();
+    for (auto [a, b] : c.ignored) Physics::IgnoreLayerCollision(a, b);
+    GameObject* gate = Gate();
+    gate->SetLayer(c.gateLayer);
+    Ball("Ball", {0, 0, 0})->SetLayer(c.ballLayer);
+    RunFrames(1);
+    const Events touching{"Gate.Enter(Ball)", "Ball.Enter(Gate)"};
+    EXPECT_EQ(Take(), c.touch ? touching : Events{});
+  }
+
+  Engine::Reset();
+  g_events.clear();
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9)) << "a reset lets every pair touch again";
+  Gate()->SetLayer(8);
+  Ball("Ball", {0, 0, 0})->SetLayer(9);
+  RunFrames(1);
+  Take();
+  Physics::IgnoreLayerCollision(9, 8);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"Gate.Exit(Ball)", "Ball.Exit(Gate)"}));
+  RunFrames(1);
+  EXPECT_TRUE(Take().empty());
+  Physics::IgnoreLayerCollision(8, 9, false);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"Gate.Enter(Ball)", "Ball.Enter(Gate)"}));
+
+  Physics::IgnoreLayerCollision(3, 32);
+  Physics::IgnoreLayerCollision(-1, 3);
+  EXPECT_TRUE(log.Contains("Physics.IgnoreLayerCollision: no layer 32"));
+  EXPECT_TRUE(log.Contains("Physics.IgnoreLayerCollision: no layer -1"));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 32));
+}
+
+// Bodies nobody listens to (a crowd of ghosts) are not followed, yet a listener without a
+// body (a bullet) still meets them, whether the ghost's collider is on its body's object or
+// below it; and a listener added to a touching pair hears it enter at the next step.
+TEST_F(PhysicsTriggersTest, PairsWithAListenerOnEitherSideAreTheOnesHeard) {
+  auto ghost = [&](const char* name, Vector3 at, bool colliderBelow) {
+    GameObject* root = GameObject::Create(name);
+    root->transform()->SetPosition(at);
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    GameObject* holder = colliderBelow ? GameObject::Create(std::string(name) + "Hit", root->transform()) : root;
+    auto* sphere = holder->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 2;
+    return root;
+  };
+  GameObject* g1 = ghost("G1", {0, 0, 0}, true);
+  ghost("G2", {1, 0, 0}, false);
+  ghost("G3", {0, 1, 0}, true);
+  GameObject* bullet = GameObject::Create("Bullet");
+  bullet->transform()->SetPosition({0, 0, 30});
+  auto* shot = bullet->AddComponent<SphereCollider>();
+  shot->isTrigger = true;
+  bullet->AddComponent<TriggerProbe>();
+  RunFrames(2);
+  EXPECT_TRUE(Take().empty()) << "the ghosts touch one another, and nobody listens";
+
+  bullet->transform()->SetPosition({0.5f, 0.5f, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"Bullet.Enter(G1Hit)", "Bullet.Enter(G2)", "Bullet.Enter(G3Hit)"}));
+  bullet->transform()->SetPosition({0, 0, 30});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"Bullet.Exit(G1Hit)", "Bullet.Exit(G2)", "Bullet.Exit(G3Hit)"}));
+
+  // A listener on a ghost's body object hears its hit collider's contacts with the others.
+  g1->AddComponent<TriggerProbe>();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"G1.Enter(G2)", "G1.Enter(G3Hit)"}));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"G1.Stay(G2)", "G1.Stay(G3Hit)"}));
+  // The bullet, which has no body, keeps meeting the ghost that now listens, once.
+  bullet->transform()->SetPosition({0, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"G1.Stay(G2)", "G1.Stay(G3Hit)", "G1.Enter(Bullet)", "Bullet.Enter(G1Hit)",
+                            "Bullet.Enter(G2)", "Bullet.Enter(G3Hit)"}));
+}
+
 }  // namespace
