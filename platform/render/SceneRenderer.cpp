@@ -538,8 +538,12 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
     AddQuad(corners, uv, color, texture, texture ? TextureMode::Rgba : TextureMode::None,
             look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
     ++stats_.sprites;
-    if (listing_)
-      List(picture ? "picture" : texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
+    if (listing_) {
+      // A sprite seen from its back reads mirrored: worth a word in the listing.
+      const bool behind = Vector3::Dot(t->forward(), t->position() - view.position) < 0;
+      List(picture ? "picture" : texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view,
+           behind);
+    }
     if (named && !picture && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
   }
 }
@@ -646,7 +650,8 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
   glyphs_->Upload();
 }
 
-void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, const View& view) {
+void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, const View& view,
+                         bool fromBehind) {
   std::string path;
   for (const engine::Transform* t = what.transform(); t; t = t->parent())
     path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
@@ -657,7 +662,7 @@ void SceneRenderer::List(const char* kind, const engine::Component& what, const 
                                            engine::Mathf::Rad2Deg
                                      : 0.0f;
   char tail[64];
-  std::snprintf(tail, sizeof tail, " %.1f m, %.0f deg off the view", distance, off);
+  std::snprintf(tail, sizeof tail, " %.1f m, %.0f deg off the view%s", distance, off, fromBehind ? ", from behind" : "");
   drawn_.push_back(std::string(kind) + " " + path + (look.empty() ? "" : " " + look) + tail);
 }
 

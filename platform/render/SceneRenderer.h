@@ -78,7 +78,8 @@ class SceneRenderer {
 
   const RenderStats& stats() const { return stats_; }
   // What the next frames draw, one line per object
-  // ("mesh CourseCollision/Rock_01 M_CourseRock 12.5 m, 30 deg off the view"),
+  // ("mesh CourseCollision/Rock_01 M_CourseRock 12.5 m, 30 deg off the view"; a sprite seen
+  // from its back, which reads mirrored, ends ", from behind"),
   // for a screenshot's listing; off unless asked for (it costs a string per object).
   void SetListing(bool on) { listing_ = on; }
   const std::vector<std::string>& drawnList() const { return drawn_; }
@@ -146,7 +147,8 @@ class SceneRenderer {
   std::u32string shapeRun_;
   std::vector<int> shapeIndex_;
   std::vector<ShapedGlyph> shaped_;
-  void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
+  void List(const char* kind, const engine::Component& what, const std::string& look, const View& view,
+            bool fromBehind = false);
 
   RenderStats stats_;
   bool listing_ = false;
