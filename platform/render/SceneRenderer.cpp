@@ -133,6 +133,14 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     for (int col = 0; col < 3; ++col) out[col * 3 + r] = co[r * 3 + col] / det;
 }
 
+// Pictures and texts are ordered as boards, the way a world-space canvas draws: by how far the
+// top of their hierarchy is, and within it in hierarchy order (the scene walk's order, which
+// the stable sort keeps), so a board's panel is drawn before the digits on it.
+float BoardDistance(const engine::Transform* t, const Vector3& eye) {
+  while (t->parent()) t = t->parent();
+  return Vector3::Distance(eye, t->position());
+}
+
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
 
 // The product of the alphas of every canvas group on the object and its parents.
@@ -475,12 +483,12 @@ unsigned SceneRenderer::PictureTexture(const std::string& name, const SpriteLook
 }
 
 void SceneRenderer::AddQuad(const Vector3 (&corners)[4], const float (&uv)[4][2], Color color, unsigned texture,
-                            TextureMode mode, Blend blend, const View& view) {
+                            TextureMode mode, Blend blend, const View& view, float sortDistance) {
   const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
   const int first = static_cast<int>(vertices_.size());
   for (int i : {0, 1, 2, 0, 2, 3})
     vertices_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], color.r, color.g, color.b, color.a});
-  const float distance = Vector3::Distance(view.position, centre);
+  const float distance = sortDistance >= 0 ? sortDistance : Vector3::Distance(view.position, centre);
   // Quads of one texture and blend in a row share a draw.
   if (!batches_.empty()) {
     Batch& last = batches_.back();
@@ -536,7 +544,7 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
     const float uv[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
     const MaterialLook look = looks_->Look(s->sharedMaterial().get());
     AddQuad(corners, uv, color, texture, texture ? TextureMode::Rgba : TextureMode::None,
-            look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
+            look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view, BoardDistance(t, view.position));
     ++stats_.sprites;
     if (listing_) {
       // A sprite seen from its back reads mirrored: worth a word in the listing.
@@ -572,7 +580,8 @@ void SceneRenderer::AddLabel(const engine::Transform& t, const std::string& text
     const Vector3 corners[4] = {at(gx0, gy0), at(gx0, gy0 + g.height * k), at(gx0 + g.width * k, gy0 + g.height * k),
                                 at(gx0 + g.width * k, gy0)};
     const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
+    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view,
+            BoardDistance(&t, view.position));
     ++stats_.glyphs;
   }
 }
@@ -599,6 +608,7 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
     }
     const int shown = std::min(tm->maxVisibleCharacters(), static_cast<int>(info->characterInfo.size()));
     const engine::Transform* t = tm->transform();
+    const float board = BoardDistance(t, view.position);
     const auto& chars = info->characterInfo;
     // Line by line: the engine's layout says where each line stands and how wide it may be;
     // HarfBuzz sets the glyphs within that, a line too wide for it shrunk to fit.
@@ -642,7 +652,7 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
         const float gw = g.width * size, gh = g.height * size;
         const Vector3 corners[4] = {at(gx, gy), at(gx, gy + gh), at(gx + gw, gy + gh), at(gx + gw, gy)};
         const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-        AddQuad(corners, uv, color, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
+        AddQuad(corners, uv, color, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view, board);
         ++stats_.glyphs;
       }
     }
@@ -764,8 +774,11 @@ void SceneRenderer::FlushBatches(const View& view) {
   // Far to near, so that what is in front blends over what is behind.
   std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
   for (const Batch& b : batches_) {
+    // Blended pictures keep their depth (their clear pixels are discarded), so a board's panel
+    // that sorts after the digits in front of it on the same board cannot cover them; glows
+    // add up and leave the depth alone.
+    glDepthMask(b.blend == Blend::Alpha ? GL_TRUE : GL_FALSE);
     if (b.blend == Blend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1i(uMode, static_cast<int>(b.mode));

@@ -116,8 +116,9 @@ class SceneRenderer {
   void AddRibbon(const std::vector<engine::Vector3>& points, const std::function<float(float)>& width,
                  const std::function<engine::Color(float)>& color, const engine::Color& tint, Blend blend,
                  const View& view);
+  // `sortDistance` orders blended quads far to near; below 0 it is the quad's own distance.
   void AddQuad(const engine::Vector3 (&corners)[4], const float (&uv)[4][2], engine::Color color, unsigned texture,
-               TextureMode mode, Blend blend, const View& view);
+               TextureMode mode, Blend blend, const View& view, float sortDistance = -1.0f);
   void FlushBatches(const View& view);
   // A short label on a named sprite's panel (local x0..x1, y0..y1 of the sprite).
   void AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
