@@ -9,6 +9,7 @@ hair) as the character templates have three renderers.
 
     python3 tools/meshes.py          # writes the files
     python3 tools/meshes.py --check  # exits 1 when a committed file differs from what it would write
+    python3 tools/meshes.py --out DIR  # writes the same files under DIR instead (a test compares them)
 """
 import base64
 import json
@@ -441,9 +442,17 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    args = sys.argv[1:]
+    check = "--check" in args
+    out = args[args.index("--out") + 1] if "--out" in args[:-1] else None
     stale = []
     for path, text in outputs().items():
+        if out:
+            path = os.path.join(out, os.path.relpath(path, os.path.join(ROOT, "assets")))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+            continue
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
             stale.append(path)

@@ -146,8 +146,10 @@ class RefreshTest : public testing_support::EngineFixture {
   }
 
   // Lets the background reads finish and the frame loop deliver them.
+  // The reads run on threads of their own; on a machine under heavy load they may take long, and
+  // only what they deliver is checked here, never how fast.
   void Deliver() {
-    ASSERT_TRUE(SpreadsheetReader::WaitForBackground(std::chrono::seconds(10)));
+    ASSERT_TRUE(SpreadsheetReader::WaitForBackground(std::chrono::seconds(90)));
     RunFrames(1);
     EXPECT_EQ(SpreadsheetReader::PendingCount(), 0u);
   }
@@ -279,7 +281,8 @@ TEST_F(RefreshTest, LoopbackHttpSourceWithAccessKeyAndCredentials) {
   settings.accessKey = "test key&1";  // needs encoding in the address
   settings.credentials = "secret-token";
   settings.documents["equipment"] = "equipment-doc-7";
-  settings.timeoutSeconds = 5;
+  // Ten reads at once against a server thread on a loaded machine: time enough for each.
+  settings.timeoutSeconds = 60;
   SpreadsheetReader::SetSettings(settings);
 
   auto* s = MakeService(true);

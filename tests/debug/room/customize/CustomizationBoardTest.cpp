@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "room/customize/BroomCustomizationObject.h"
 #include "room/customize/BroomCustomizationUIController.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 
 using namespace engine;
 using Tutorial = SaveDataManager::MyRoomTutorial;

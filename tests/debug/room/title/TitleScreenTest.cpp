@@ -4,7 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Find.h"
-#include "room/RoomPlay.h"
+#include "tests/debug/room/RoomPlay.h"
 #include "room/title/TitleScreenManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/sceneflow/PlayerScreenWipe.h"
 #include "core/masterdata/MasterData.h"
 #include "race/scene/SingleRaceSceneManager.h"
-#include "room/map/MapFixture.h"
+#include "tests/debug/room/map/MapFixture.h"
 
 using namespace engine;
 using State = StagePin::State;

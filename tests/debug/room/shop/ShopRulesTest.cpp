@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "core/masterdata/RuntimeStatusUpdateFromSpreadSheetsService.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "support/EngineFixture.h"
 #include "room/quib/PlayerInfoQuibPart.h"
 #include "room/shop/ShopItemData.h"

@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/vr/VRRuntime.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/shop/ShopListItemView.h"
 #include "room/shop/ShopUIController.h"
 

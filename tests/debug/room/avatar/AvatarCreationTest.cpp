@@ -5,7 +5,7 @@
 #include "core/localize/LocalizeManager.h"
 #include "engine/Find.h"
 #include "flight/rig/PlayerHandStateChanger.h"
-#include "room/RoomPlay.h"
+#include "tests/debug/room/RoomPlay.h"
 #include "room/avatar/AvatarSelectPhaseManager.h"
 #include "room/avatar/ColorPickerSlider.h"
 #include "room/avatar/HueColorPickerManager.h"

@@ -6,7 +6,7 @@
 #include "core/dialog/SystemDialogManager.h"
 #include "core/localize/LocalizeManager.h"
 #include "engine/Find.h"
-#include "room/RoomPlay.h"
+#include "tests/debug/room/RoomPlay.h"
 #include "room/title/TitleScreenManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/ui/MenuButton.h"
 #include "engine/Prefab.h"
 #include "engine/physics/Collider.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/broomview/BroomInstantiateHelper.h"
 #include "room/broomview/ModInstantiateHelper.h"
 #include "room/myroom/AvatarObject.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "room/map/AmbientRotateService.h"
-#include "room/map/MapFixture.h"
+#include "tests/debug/room/map/MapFixture.h"
 #include "room/map/MapScaleChangeService.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/quib/BroomStatusQuibPart.h"
 #include "room/quib/PlayerInfoQuibPart.h"
 #include "room/quib/QuibDecoLing.h"

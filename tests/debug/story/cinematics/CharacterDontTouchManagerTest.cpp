@@ -5,27 +5,19 @@
 #include "engine/Find.h"
 #include "engine/render/Camera.h"
 #include "story/cinematics/CharacterDontTouchManager.h"
-#include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/story/cinematics/StillTalk.h"
 
 namespace {
 
-class CharacterDontTouchManagerTest : public testing_support::GameFixture {
+class CharacterDontTouchManagerTest : public story_testing::StillTalk {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
-    talk = engine::FindObjectOfType<Talk::TalkManager>();
-    ASSERT_NE(talk, nullptr);
-    talk->isLeaving = true;  // the script stays still
+    StillTalk::SetUp();
+    if (HasFatalFailure()) return;
     fade = engine::FindObjectOfType<CharacterDontTouchManager>();
     ASSERT_NE(fade, nullptr);
-    mirt = talk->GetCharacterByID(1);
+    mirt = OnStage(1);
     ASSERT_NE(mirt, nullptr);
-    mirt->SetActive(true);
   }
   // Puts Mirt `metres` to the side of the player's head.
   void PlaceMirt(float metres) {
@@ -34,7 +26,6 @@ class CharacterDontTouchManagerTest : public testing_support::GameFixture {
     RunSeconds(0.1);
   }
   float ScreenAlpha() const { return gm()->loadingCanvasGroup ? gm()->loadingCanvasGroup->alpha : -1.0f; }
-  Talk::TalkManager* talk = nullptr;
   CharacterDontTouchManager* fade = nullptr;
   engine::GameObject* mirt = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "core/save/SaveDataManager.h"
 #include "engine/Find.h"
 #include "engine/LocalTime.h"
-#include "room/RoomPlay.h"
+#include "tests/debug/room/RoomPlay.h"
 #include "room/map/LumethCupManager.h"
 #include "room/map/SelectMapSceneManager.h"
 #include "room/myroom/MyRoomSceneManager.h"

@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "room/shop/ShopListViewScroller.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/shop/ShopListItemView.h"
 #include "room/shop/ShopUIController.h"
 

@@ -5,7 +5,7 @@
 #include "core/save/SaveDataTypes.h"
 #include "engine/Application.h"
 #include "engine/input/Keyboard.h"
-#include "room/map/MapFixture.h"
+#include "tests/debug/room/map/MapFixture.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "core/dialog/SystemDialogManager.h"
 #include "core/localize/LocalizeManager.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/myroom/AvatarObject.h"
 #include "room/myroom/GalleryObject.h"
 #include "room/myroom/MultiPlayObject.h"

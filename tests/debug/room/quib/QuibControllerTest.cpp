@@ -2,7 +2,7 @@
 // back while the mascots move, and the first-time dialog before the first room object opens.
 #include <gtest/gtest.h>
 
-#include "room/map/MapFixture.h"
+#include "tests/debug/room/map/MapFixture.h"
 #include "room/myroom/AvatarObject.h"
 
 using namespace engine;

@@ -13,29 +13,12 @@
 #include "story/cinematics/SetAnimatorPlayingSpeed.h"
 #include "story/cinematics/SwapTexture.h"
 #include "engine/render/Renderer.h"
-#include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/story/cinematics/StillTalk.h"
 
 namespace {
 
-class AttachmentsTest : public testing_support::GameFixture {
+class AttachmentsTest : public story_testing::StillTalk {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
-    talk = engine::FindObjectOfType<Talk::TalkManager>();
-    ASSERT_NE(talk, nullptr);
-    talk->isLeaving = true;  // the script stays still
-  }
-  // A character on stage (the talk hides them until a row places them).
-  engine::GameObject* OnStage(int id) {
-    engine::GameObject* chara = talk->GetCharacterByID(id);
-    chara->SetActive(true);
-    return chara;
-  }
   template <class T>
   T* Attachment() {
     auto* go = engine::GameObject::Create("Attached");
@@ -45,7 +28,6 @@ class AttachmentsTest : public testing_support::GameFixture {
     RunFrames(1);
     return t;
   }
-  Talk::TalkManager* talk = nullptr;
 };
 
 TEST_F(AttachmentsTest, ABroomHangsOnTheCharactersBroomPosition) {

@@ -4,7 +4,7 @@
 #include "core/dialog/MediaDialogUIController.h"
 #include "core/localize/CharacterManager.h"
 #include "engine/video/VideoPlayer.h"
-#include "room/myroom/RoomFixture.h"
+#include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/myroom/MyRoomLightingManager.h"
 
 using namespace engine;
