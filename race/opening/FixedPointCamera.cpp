@@ -66,6 +66,7 @@ void FixedPointCamera::InitVirtualCamera() {
   isInit_ = cameraCount > 0;
   // The list's shots and this director's fades keep one clock from here: the scene was loaded
   // (and the list enabled) a while before the race scene started.
+  listClock_ = 0.0f;
   blendListCamera->elapsed = 0.0f;
   if (isInit_) LogShot();
 }
@@ -77,6 +78,10 @@ void FixedPointCamera::LogShot() const {
 void FixedPointCamera::Update() {
   if (!isInit_) return;
   elapsedTime += engine::Time::deltaTime();
+  // The list runs on unscaled time; held to this director's game time, its cuts stay under the
+  // fades while the game is paused (a headset taken off during the shots).
+  listClock_ += engine::Time::deltaTime();
+  if (engine::BlendListCamera* list = blendListCamera.get()) list->elapsed = listClock_;
   if (!isReadyToFade || elapsedTime <= nowCameraHoldTime - fadeTime) return;
   isReadyToFade = false;
   StartRoutine(nowCameraNum >= cameraCount - 1 ? GetToStartPosition() : ChangeCameraFade());

@@ -49,4 +49,5 @@ class FixedPointCamera : public engine::Component {
   engine::Task<> ChangeCameraFade();
   engine::Task<> GetToStartPosition();
   bool isInit_ = false;
+  float listClock_ = 0.0f;  // game seconds since Init: the list's clock
 };
