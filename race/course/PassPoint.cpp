@@ -48,10 +48,12 @@ void PassPoint::Fields(Archive& ar) {
   ar("passFindingInfoDistanceToGoal", passFindingInfoDistanceToGoal);
   ar("horizontalSpeedAttributes", horizontalSpeedAttributes);
   ar("verticalSpeedAttributes", verticalSpeedAttributes);
-  // A course builds its links in Init; a scene without a course (the path search's trial)
-  // stores them.
-  ar("edgesTo", edgesTo);
-  ar("edgesCost", edgesCost);
+  // A course builds its links in Init, so the course bake writes none; a scene without a
+  // course (the path search's trial) may store them.
+  if (ar.reading()) {
+    ar("edgesTo", edgesTo);
+    ar("edgesCost", edgesCost);
+  }
 }
 
 void PassPoint::Init(const std::vector<Ref<PassPoint>>& list, int index) {
