@@ -74,6 +74,7 @@ struct PhysicsScene {
   std::multimap<ContactKey, Contact> spareContacts;
   std::vector<Collider*> near;
   std::vector<ContactKey> keys;
+  std::vector<Contact> ended;  // of a collider that leaves the scene
   std::deque<std::vector<Ref<Component>>> receivers;  // one list per depth of nested calls
   int receiverDepth = 0;
   Vector3 gravity = kDefaultGravity;
@@ -776,7 +777,10 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   if (Transform* t = c->transform()) t->RemoveObserver(c->observer());
   p = pd::ColliderProxy{};
 
+  // The scene's list, kept with its capacity (a call it raises may come back here: that
+  // one finds the list taken and makes its own).
   std::vector<Contact> ended;
+  ended.swap(s.ended);
   long long seq = Seq(c);
   for (auto it = s.contacts.begin(); it != s.contacts.end();) {
     if (it->first.first == seq || it->first.second == seq) {
@@ -790,6 +794,8 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   }
   if (raiseExits)
     for (const Contact& contact : ended) Raise(s, contact, TriggerCall::Exit);
+  ended.clear();
+  if (ended.capacity() > s.ended.capacity()) s.ended.swap(ended);
 }
 
 void Physics::RegisterBody(Rigidbody* b) {
