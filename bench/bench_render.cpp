@@ -69,6 +69,9 @@ Stage& PlayedStage() {
     if (!race || !race->isRaceStart) return owned;
     engine::Engine::TickFrames(10 * 72);
     st.target.Ensure(1280, 720, 1);
+    // The first frames read the pictures and rasterise the glyphs: once per run, not per frame.
+    for (int i = 0; i < 2; ++i) st.renderer->Render(st.target, {platform::EyeView{}});
+    glFinish();
     st.ready = true;
     return owned;
   }();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,15 +14,25 @@
 #include "engine/SpreadsheetReader.h"
 
 namespace {
+// The reader takes a file, so each input is written to one; in memory where the system has a
+// memory file system, since a disk write per input cost more than the read itself.
 std::filesystem::path SettingsFile() {
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("broom-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  static const std::filesystem::path file = [] {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path dir = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    return dir / ("broom-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  }();
   return file;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Debug::SetEnabled(false);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove(SettingsFile(), ec);
+  });
   return 0;
 }
 

@@ -14,6 +14,7 @@ packages=(
   libsdl2-dev libepoxy-dev               # window and OpenGL 3.3 renderer (platform/)
   libfreetype-dev libharfbuzz-dev        # text glyphs and shaping
   fonts-ipafont-gothic                   # a face with Japanese glyphs for the texts
+  fonts-dejavu-core                      # a Latin face with kerning for the texts' Latin runs
   libassimp-dev                          # glTF meshes
   libpng-dev                             # screenshots
   libopenal-dev libsndfile1-dev          # sound output and clip files (platform/)

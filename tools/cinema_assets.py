@@ -99,6 +99,7 @@ PACKAGE_CREDITS = {
     "libfreetype-dev": ("FreeType", "FreeType License (FTL)"),
     "libharfbuzz-dev": ("HarfBuzz", "MIT License"),
     "fonts-ipafont-gothic": ("IPAゴシック フォント", "IPA Gothic font", "IPA Font License Agreement v1.0"),
+    "fonts-dejavu-core": ("DejaVu フォント", "DejaVu fonts", "Bitstream Vera Fonts License"),
     "libassimp-dev": ("Open Asset Import Library (assimp)", "BSD 3-Clause License"),
     "libpng-dev": ("libpng", "PNG Reference Library License version 2"),
     "libopenal-dev": ("OpenAL Soft", "GNU LGPL 2.1"),

@@ -9,6 +9,7 @@ hair) as the character templates have three renderers.
 
     python3 tools/meshes.py          # writes the files
     python3 tools/meshes.py --check  # exits 1 when a committed file differs from what it would write
+    python3 tools/meshes.py --out DIR  # writes the same files under DIR instead (a test compares them)
 """
 import base64
 import json
@@ -319,6 +320,8 @@ def meshes():
         # are scaled as it aims); the marker is a dot where it hits.
         "SM_PointerLaser": cylinder(0.03, 0.6, 8).rotated_x(90).moved(dz=-0.3),
         "SM_PointerMarker": sphere(0.01, 4, 8),
+        # The wand's beam is scaled to its length along z about its middle: a unit rod along z.
+        "SM_Beam": cylinder(0.5, 1, 8).rotated_x(90),
         "SM_QuibStand": cylinder(0.12, 0.05, 12),
         "SM_QuibWatch": torus(0.035, 0.008, 12, 6),
         "SM_QuibBracelet": torus(0.04, 0.006, 12, 6),
@@ -438,9 +441,17 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    args = sys.argv[1:]
+    check = "--check" in args
+    out = args[args.index("--out") + 1] if "--out" in args[:-1] else None
     stale = []
     for path, text in outputs().items():
+        if out:
+            path = os.path.join(out, os.path.relpath(path, os.path.join(ROOT, "assets")))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+            continue
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
             stale.append(path)

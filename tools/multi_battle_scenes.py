@@ -46,10 +46,15 @@ def write_text(path, text):
         f.write(text)
 
 
-def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None, active=None):
+UI_LAYER = 5
+
+
+def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None, active=None, layer=None):
     o = {"name": name}
     if tag:
         o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
     if active is not None:
         o["active"] = active
     if position is not None:
@@ -112,10 +117,11 @@ def player_template():
         obj("ScoreRows", children=score_rows, position=[-0.45, 0, 0]),
         obj("WaitPanel", [{"type": "CanvasGroup", "alpha": 1, "interactable": True}], [
             text("WaitText", "Waiting for the round", [0, 0.1, 0]),
+            # On the interface layer, the only one the hand pointer's ray sees.
             obj("StartButton", [
                 {"type": "Button"},
                 {"type": "BoxCollider", "isTrigger": True, "size": [0.3, 0.1, 0.02]},
-            ], [text("Label", "START")], position=[0, -0.1, 0]),
+            ], [text("Label", "START")], position=[0, -0.1, 0], layer=UI_LAYER),
         ]),
         obj("ResultPanel", [{"type": "CanvasGroup", "alpha": 0, "interactable": False}], result_rows + [text("TotalScore", "0", [0, 0.3, 0])]),
     ], position=[0, -0.1, 1.2])

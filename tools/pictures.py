@@ -8,6 +8,7 @@ Letters are a blocky pixel font of our own, outlined so they read over the sky a
 
     python3 tools/pictures.py          # writes the files
     python3 tools/pictures.py --check  # exits 1 when a committed file differs from what it would write
+    python3 tools/pictures.py --out DIR  # writes the same files under DIR instead (a test compares them)
 """
 import math
 import os
@@ -419,9 +420,18 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    args = sys.argv[1:]
+    check = "--check" in args
+    out = args[args.index("--out") + 1] if "--out" in args[:-1] else None
     stale = []
     files = outputs()
+    if out:
+        for path, data in files.items():
+            path = os.path.join(out, os.path.relpath(path, os.path.join(ROOT, "assets")))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        return 0
     for path, data in files.items():
         old = open(path, "rb").read() if os.path.exists(path) else None
         if old != data:

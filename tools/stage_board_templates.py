@@ -470,9 +470,12 @@ def progress_arc():
     sprite(b.child("CurveLine_Arc", rotation=[90, 0, 0]), "UI_MiniMap_Arc")
     origin = b.child("PF_CharaIconOrigin")
     # The icon stands on the arc's rim; the object pivots about the arc's centre.
-    # Turned to the rider, who sees the HUD from the side its forward points to.
-    frame = sprite(origin.child("Frame", position=[0, 0, 0.9], rotation=[0, 180, 0]), "UI_CharaIcon_Frame")
-    sprite(origin.child("CharaIcon", position=[0, 0, 0.905], rotation=[0, 180, 0]), "UI_CharaIcon_PLAYER")
+    # Turned to the rider, who sees the HUD from the side its forward points to, and grown so
+    # the riders on the arc tell apart from the saddle.
+    frame = sprite(origin.child("Frame", position=[0, 0, 0.9], rotation=[0, 180, 0], scale=[1.8, 1.8, 1]),
+                   "UI_CharaIcon_Frame")
+    sprite(origin.child("CharaIcon", position=[0, 0, 0.905], rotation=[0, 180, 0], scale=[1.8, 1.8, 1]),
+           "UI_CharaIcon_PLAYER")
     icon = {"type": "SingleRaceMiniMapCurveLineIcon", "colorFrame": frame.path,
             "playerIconFrameColorHex": "#19fdf1", "npcIconFrameColorHex": "#5d4c6f"}
     for c in CHARACTERS:
@@ -526,6 +529,12 @@ def hud_anchor():
 
 
 
+# Sounds of the opening's effects, by clip list and clip (the race master scene's clips): a
+# firework's boom, and the whoosh of the flyer's flip.
+FIREWORK_CLIP = ("MS_InGame_AC", "SE_1PBattle_Hit")
+FLYER_CLIP = ("MS_InGame_AC", "SE_1PRace_Dash")
+
+
 def fireworks():
     templates = []
     for i in range(1, 4):
@@ -534,7 +543,8 @@ def fireworks():
             {"type": "ParticleSystem", "duration": 1.5, "loop": False, "playOnAwake": False, "startLifetime": 1.2,
              "startSpeed": 6.0, "startSize": 0.25, "maxParticles": 300,
              "emissionEnabled": True, "rateOverTime": 0},
-            {"type": "AudioSource", "volume": 0.6, "loop": False, "spatialBlend": 1.0, "playOnAwake": False},
+            {"type": "AudioSource", "volume": 0.6, "loop": False, "spatialBlend": 1.0, "playOnAwake": False,
+             "clipList": FIREWORK_CLIP[0], "clip": FIREWORK_CLIP[1]},
         ]})
         templates.append("templates/race/" + name)
     b = Node("PF_LumethCupFireFlower")
@@ -568,7 +578,8 @@ def flyer():
     rider = model.child("Rider", position=[0, 0.55, 0.1], scale=[0.35, 0.9, 0.35])
     rider.add({"type": "MeshRenderer", "material": "M_BlackBody", "mesh": "SM_Cylinder"})
     sound = anchor.child("Sound")
-    sound.add({"type": "AudioSource", "volume": 0.8, "loop": False, "spatialBlend": 1.0, "playOnAwake": False})
+    sound.add({"type": "AudioSource", "volume": 0.8, "loop": False, "spatialBlend": 1.0, "playOnAwake": False,
+               "clipList": FLYER_CLIP[0], "clip": FLYER_CLIP[1]})
     root.add({"type": "VelmaruneController", "delay": 4.0, "animator": model.path, "spContrller": follower.path,
               "broomTransform": broom.path, "speed": FLYER_SPEED, "sizeScale": 1.0, "charaPos": anchor.path,
               "easingStart": 2.0, "flipStart": 3.0, "sePlay": 3.0, "pitchUpStart": 5.0, "scaleOutstart": 10.0,

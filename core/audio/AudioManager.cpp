@@ -671,3 +671,22 @@ void AudioManager::OnApplicationFocus(bool focused) {
   if (!focused) PauseAll(true);
   else ResumeAll(true);
 }
+
+namespace {
+// Scene documents name a sound source's clip by its clip list and name; the list is read as the
+// game reads it, without the language first and then in the voice language.
+engine::AudioClipPtr FindClipForDocument(const std::string& list, const std::string& clip) {
+  if (list.empty() || clip.empty()) return nullptr;
+  for (bool localized : {false, true}) {
+    std::string path = "Audio/" + list;
+    if (localized) path += "_" + LocalizeManager::LocaleName(VoiceLanguage());
+    if (auto container = AudioContainer::Load(path)) {
+      for (const auto& e : container->audioDataList)
+        if (e.audioName == clip) return e.audioClip;
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+const bool kClipFinderInstalled = (engine::SetAudioClipFinder(FindClipForDocument), true);
+}  // namespace

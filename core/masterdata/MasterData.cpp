@@ -80,6 +80,13 @@ bool LoadKeyed(const std::filesystem::path& folder, std::vector<T>& list) {
   return true;
 }
 
+// A single keyed row: the asset's own key selects it.
+template <class T>
+bool LoadRow(const std::filesystem::path& folder, T& row) {
+  auto sheet = LoadSheet(folder, row.associatedWorksheet);
+  return sheet && row.UpdateStats(*sheet);
+}
+
 template <class T>
 std::vector<T*> Pointers(std::vector<T>& list) {
   std::vector<T*> out;
@@ -141,6 +148,8 @@ bool MasterData::LoadFrom(const std::filesystem::path& folder) {
   ok &= LoadKeyed(folder, brooms);
   ok &= LoadKeyed(folder, accessories);
   ok &= LoadKeyed(folder, buffs);
+  ok &= LoadRow(folder, multiBattleSettings);
+  ok &= LoadKeyed(folder, multiBattleItemStatuses);
   return ok;
 }
 
@@ -155,8 +164,15 @@ const BuffStatus* MasterData::FindBuff(int magicKind) const { return FindById(bu
 const BroomStatus* MasterData::FindBroom(int id) const { return FindById(brooms, id); }
 const AccessoryStatus* MasterData::FindAccessory(int id) const { return FindById(accessories, id); }
 
+const MultiBattleItemStatus* MasterData::FindMultiBattleItemStatus(std::string_view name) const {
+  for (const auto& row : multiBattleItemStatuses)
+    if (row.itemName == name) return &row;
+  return nullptr;
+}
+
 std::vector<BroomStatus*> MasterData::BroomPointers() { return Pointers(brooms); }
 std::vector<AccessoryStatus*> MasterData::AccessoryPointers() { return Pointers(accessories); }
 std::vector<BuffStatus*> MasterData::BuffPointers() { return Pointers(buffs); }
 std::vector<SingleRaceSpeech*> MasterData::SpeechPointers() { return Pointers(singleRaceSpeech); }
 std::vector<ItemLot*> MasterData::ItemLotPointers() { return Pointers(itemLots); }
+std::vector<MultiBattleItemStatus*> MasterData::MultiBattleItemStatusPointers() { return Pointers(multiBattleItemStatuses); }

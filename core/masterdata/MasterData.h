@@ -17,6 +17,8 @@
 #include "core/masterdata/BuffStatus.h"
 #include "core/masterdata/CPURaceStatus.h"
 #include "core/masterdata/ItemLot.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleSettings.h"
 #include "core/masterdata/RacePartnerEmotion.h"
 #include "core/masterdata/RewardData.h"
 #include "core/masterdata/SingleRaceSpeech.h"
@@ -51,12 +53,16 @@ class MasterData {
   std::vector<BroomStatus> brooms;
   std::vector<AccessoryStatus> accessories;
   std::vector<BuffStatus> buffs;
+  // The online battle's rows; the race's wand bullet reads one of the attack rows too.
+  MultiBattleSettings multiBattleSettings;
+  std::vector<MultiBattleItemStatus> multiBattleItemStatuses;
 
   const ItemLot* FindItemLot(std::string_view situationName) const;
   // The Buff row whose ID, read as an integer, is `magicKind`.
   const BuffStatus* FindBuff(int magicKind) const;
   const BroomStatus* FindBroom(int id) const;
   const AccessoryStatus* FindAccessory(int id) const;
+  const MultiBattleItemStatus* FindMultiBattleItemStatus(std::string_view name) const;
 
   // Pointers to the keyed assets, in order (the form the managers hold them in).
   std::vector<BroomStatus*> BroomPointers();
@@ -64,4 +70,5 @@ class MasterData {
   std::vector<BuffStatus*> BuffPointers();
   std::vector<SingleRaceSpeech*> SpeechPointers();
   std::vector<ItemLot*> ItemLotPointers();
+  std::vector<MultiBattleItemStatus*> MultiBattleItemStatusPointers();
 };

@@ -14,4 +14,6 @@ inline constexpr const char* PartnerEmotion = "partner-emotion";
 inline constexpr const char* SingleRaceSpeech = "single-race-speech";
 inline constexpr const char* ItemLot = "item-lot";
 inline constexpr const char* Buff = "buff";
+// The online battle's settings and attack rows share one.
+inline constexpr const char* MultiBattle = "multi-battle";
 }  // namespace MasterDataSheets

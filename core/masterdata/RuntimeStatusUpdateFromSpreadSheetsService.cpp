@@ -40,6 +40,8 @@ void RuntimeStatusUpdateFromSpreadSheetsService::Awake() {
   FillIfEmpty(rewardDataArray, &md.rewardData);
   FillIfEmpty(stageChallengeArray, &md.stageChallenge);
   FillIfEmpty(stageSettingArray, &md.stageSetting);
+  FillIfEmpty(multiBattleItemStatusArray, md.MultiBattleItemStatusPointers());
+  FillIfEmpty(multiBattleSettingsArray, &md.multiBattleSettings);
 }
 
 void RuntimeStatusUpdateFromSpreadSheetsService::Start() {

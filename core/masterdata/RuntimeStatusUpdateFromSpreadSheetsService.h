@@ -13,6 +13,8 @@
 #include "core/masterdata/CPURaceStatus.h"
 #include "core/masterdata/ItemLot.h"
 #include "core/masterdata/MasterDataTable.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleSettings.h"
 #include "core/masterdata/RewardData.h"
 #include "core/masterdata/SheetStatus.h"
 #include "core/masterdata/StageChallenge.h"
@@ -25,12 +27,12 @@ class RuntimeStatusUpdateFromSpreadSheetsService : public engine::Component {
   static constexpr const char* kObjectName = "DEBUG_RuntimeStatusUpdateFromSpreadSheets";
 
   // The assets to refresh. When the component wakes, each empty list of a core table is
-  // filled with the shared tables of MasterData; the tables of other subsystems (online
-  // battle values and settings, the shop, tutorial steps, loading tips) are added to their
+  // filled with the shared tables of MasterData (the online battle's rows among them); the
+  // tables of other subsystems (the shop, tutorial steps, loading tips) are added to their
   // lists by their owners. A list's first asset names the worksheet to request.
-  std::vector<MasterDataTable*> multiBattleItemStatusArray;
+  std::vector<MultiBattleItemStatus*> multiBattleItemStatusArray;
   std::vector<CPURaceStatus*> cpuRaceStatusArray;
-  std::vector<MasterDataTable*> multiBattleSettingsArray;
+  std::vector<MultiBattleSettings*> multiBattleSettingsArray;
   std::vector<ItemLot*> itemLotSettingArray;
   std::vector<BroomStatus*> broomStatusArray;
   std::vector<AccessoryStatus*> accessoryStatusesArray;

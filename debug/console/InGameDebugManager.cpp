@@ -4,6 +4,7 @@
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/state/BroomSettingStatusManager.h"
+#include "core/ui/PointerButtons.h"
 #include "core/ui/UIRaycastManager.h"
 #include "debug/console/GameInstanceOptions.h"
 #include "debug/console/MyRoomOptions.h"
@@ -128,24 +129,7 @@ void InGameDebugManager::WirePointer() {
   if (ray == pointer_.get() && ray->EventGeneration() == pointerGeneration_) return;
   pointer_ = ray;
   pointerGeneration_ = ray->EventGeneration();
-  ray->AddOnRaycastEnterEvent(
-      [](engine::GameObject* hit) {
-        if (engine::Button* b = PanelButton(hit)) b->PointerEnter();
-      },
-      this);
-  ray->AddOnRaycastExitEvent(
-      [](engine::GameObject* hit) {
-        if (engine::Button* b = PanelButton(hit)) b->PointerExit();
-      },
-      this);
-  ray->AddOnTriggerDownEvent(
-      [](engine::GameObject* hit) {
-        if (engine::Button* b = PanelButton(hit)) {
-          b->PointerDown();
-          b->PointerClick();
-        }
-      },
-      this);
+  PointerButtons::Forward(*ray, PanelButton, this);
 }
 
 void InGameDebugManager::DeleteSaveAndReturnToTitle() {

@@ -1,6 +1,7 @@
 #include "debug/tools/TestScenePointer.h"
 
 #include "core/sceneflow/GameInstance.h"
+#include "core/ui/PointerButtons.h"
 #include "core/ui/UIRaycastManager.h"
 #include "core/ui/UIRaycaster.h"
 #include "engine/GameObject.h"
@@ -8,10 +9,6 @@
 #include "engine/ui/Button.h"
 
 ENGINE_REGISTER_COMPONENT(TestScenePointer)
-
-namespace {
-engine::Button* ButtonOf(engine::GameObject* hit) { return hit ? hit->GetComponent<engine::Button>() : nullptr; }
-}  // namespace
 
 void TestScenePointer::Update() {
   UIRaycastManager* pointers = GameInstance::UIRaycastManager();
@@ -22,14 +19,5 @@ void TestScenePointer::Update() {
   pointer_ = ray;
   generation_ = ray->EventGeneration();
   ray->EnableUpdateRaycasting(true);
-  ray->AddOnRaycastEnterEvent([](engine::GameObject* hit) { if (engine::Button* b = ButtonOf(hit)) b->PointerEnter(); }, this);
-  ray->AddOnRaycastExitEvent([](engine::GameObject* hit) { if (engine::Button* b = ButtonOf(hit)) b->PointerExit(); }, this);
-  ray->AddOnTriggerDownEvent(
-      [](engine::GameObject* hit) {
-        if (engine::Button* b = ButtonOf(hit)) {
-          b->PointerDown();
-          b->PointerClick();
-        }
-      },
-      this);
+  PointerButtons::Forward(*ray, PointerButtons::OnHitObject, this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Archive.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
@@ -23,6 +24,29 @@ void AudioSource::Fields(Archive& ar) {
   ar("spatialBlend", spatialBlend);
   ar("playOnAwake", playOnAwake);
   ar("mute", mute);
+  // The clip by name: "clipList" is the clip list, "clip" the clip in it. Written back only for
+  // a clip that came from a document, so a clone finds the same clip again.
+  if (ar.writing()) {
+    if (!clipList_.empty() && clip_) {
+      std::string list = clipList_, name = clip_->name();
+      ar("clipList", list);
+      ar("clip", name);
+    }
+    return;
+  }
+  std::string list, name;
+  ar("clipList", list);
+  ar("clip", name);
+  if (name.empty()) return;
+  AudioClipPtr found = FindAudioClip(list, name);
+  if (!found) {
+    const std::string owner = gameObject() ? gameObject()->name() : std::string("?");
+    Debug::LogWarning("AudioSource on \"" + owner + "\": no clip \"" + name + "\" in the clip list \"" + list +
+                      "\"; the source stays silent");
+    return;
+  }
+  SetClip(std::move(found));
+  clipList_ = list;
 }
 
 void AudioSource::Awake() {
@@ -34,6 +58,7 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::SetClip(AudioClipPtr clip) {
   if (clip == clip_) return;
   clip_ = std::move(clip);
+  clipList_.clear();
   clipPlaying_ = false;
   position_ = 0;
 }

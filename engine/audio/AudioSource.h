@@ -8,6 +8,7 @@
 // advance in the next frame's audio step (engine/audio/AudioSystem.h), so a clip of length L
 // reads as playing for at least L seconds.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -29,6 +30,8 @@ class AudioSource : public Component {
   float spatialBlend = 0.0f;  // 0 flat, 1 positional
   bool playOnAwake = false;
   bool mute = false;
+  // Also reads the clip a document names ("clipList", "clip"; see FindAudioClip): an unknown
+  // one is a warning and leaves the source without a clip, so it plays nothing.
   void Fields(Archive& archive) override;
 
   const AudioClipPtr& clip() const { return clip_; }
@@ -69,6 +72,7 @@ class AudioSource : public Component {
 
  private:
   AudioClipPtr clip_;
+  std::string clipList_;  // the clip list the document named the clip from
   AudioMixerGroup* group_ = nullptr;
   std::shared_ptr<AudioMixer> mixerHold_;
   bool clipPlaying_ = false;  // the clip is started (possibly paused)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "online/battle/PlayerListRef.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +21,7 @@ class MultiBattleEnemy {
   virtual MultiBattleEnemyType EnemyType() const = 0;
   virtual bool IsMineInNetworkView() const = 0;
   virtual void SetIsMineInNetworkView(bool mine) = 0;
-  virtual void Init(std::vector<engine::Ref<PlayerSyncController>>* playerSyncControllerList) = 0;
+  virtual void Init(PlayerListRef playerSyncControllerList) = 0;
   virtual engine::GameObject* enemy() const = 0;
   virtual void ReceiveSlow(float slowDurationTimeNum, float buffMaxSpeedFactor) = 0;
   virtual void ReceiveStun(float stanDurationTimeNum) = 0;

@@ -1,9 +1,12 @@
 #pragma once
 // What the chasing and the fleeing ghost share: their fields, the target choice, turning
-// towards a point, speeding up with drag, moving, and the slow and stun timers. Only the copy
-// on the ghost's owner (the master client) turns and moves; the others are placed by the
-// ghost's stream.
+// towards a point, speeding up with drag, moving, the standing, slowed and stunned states and
+// the state list's set-up. A kind adds its moving state (following or escaping) and its
+// steps inside the shared states (`StandStep`, `SlowStep`). Only the copy on the ghost's
+// owner (the master client) turns and moves; the others are placed by the ghost's stream.
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/core/GhostSteering.h"
@@ -32,7 +35,7 @@ class MultiBattleEnemyBase : public StatefulObjectBase<Self, StateEnum>, public 
   engine::Ref<MultiBattleSceneManager> multiBattleSceneManager;
   bool IsActionStart = false;
   engine::Ref<engine::GameObject> targetPlayer;
-  std::vector<engine::Ref<PlayerSyncController>>* playerSyncControllerList = nullptr;
+  PlayerListRef playerSyncControllerList;
   engine::Vector3 moveVector{};
   float moveSpeedMax = 10;
   float moveSpeedAcceleration = 30;
@@ -139,8 +142,57 @@ class MultiBattleEnemyBase : public StatefulObjectBase<Self, StateEnum>, public 
     if (this->IsCurrentState(StateEnum::STUN)) return;
     this->ChangeState(StateEnum::STUN);
   }
-  // The shared part of Init; the kind's own part builds its states.
-  void InitCommon(std::vector<engine::Ref<PlayerSyncController>>* list, MultiBattleEnemyType type);
+  // The states both kinds share, at their enum values; the kind's moving state sits at 1.
+  class StateStand : public State<Self> {
+   public:
+    using State<Self>::State;
+    void Enter() override { engine::Debug::Log("StateStand Enter()"); }
+    void Execute() override {
+      Self* o = this->owner;
+      if (!o->IsMineInNetworkView()) return o->MirrorEffects();
+      if (!o->ActionStarted()) return;
+      o->DecideTargetPlayer();
+      o->StandStep();
+    }
+  };
+  class StateSlow : public State<Self> {
+   public:
+    using State<Self>::State;
+    void Enter() override { this->owner->EnterSlow(); }
+    void Execute() override {
+      Self* o = this->owner;
+      if (!o->IsMineInNetworkView()) return;
+      o->DecideTargetPlayer();
+      o->SlowStep();
+      // The timer runs also when the step has just changed the state.
+      o->SlowTimer();
+    }
+    void Exit() override { this->owner->ExitSlow(); }
+  };
+  class StateStan : public State<Self> {
+   public:
+    using State<Self>::State;
+    void Enter() override { this->owner->EnterStun(); }
+    void Execute() override {
+      if (this->owner->IsMineInNetworkView()) this->owner->StunStep();
+    }
+    void Exit() override { this->owner->ExitStun(); }
+  };
+
+  // Init for a kind: the shared set-up, the state list in enum order, the machine, STAND.
+  template <class MovingState>
+  void InitAs(PlayerListRef list, MultiBattleEnemyType type) {
+    InitCommon(std::move(list), type);
+    this->stateList.clear();
+    this->stateList.push_back(std::make_unique<StateStand>(self()));
+    this->stateList.push_back(std::make_unique<MovingState>(self()));
+    this->stateList.push_back(std::make_unique<StateSlow>(self()));
+    this->stateList.push_back(std::make_unique<StateStan>(self()));
+    this->stateMachine = std::make_unique<StateMachine<Self>>();
+    this->ChangeState(StateEnum::STAND);
+  }
+  void InitCommon(PlayerListRef list, MultiBattleEnemyType type);
+  Self* self() { return static_cast<Self*>(this); }
   void ShowEffect(const engine::Ref<engine::GameObject>& fx, bool on) {
     if (fx) fx->SetActive(on);
   }
@@ -180,7 +232,6 @@ class MultiBattleEnemyBase : public StatefulObjectBase<Self, StateEnum>, public 
     ShowEffect(effectDebuff, isSlow_);
     ShowEffect(effectStun, isStun_);
   }
-  bool listOfManager_ = false;
   // The standing step's start: nothing until a player is listed, then one step later.
   bool ActionStarted() {
     if (IsActionStart) return true;
@@ -192,9 +243,9 @@ class MultiBattleEnemyBase : public StatefulObjectBase<Self, StateEnum>, public 
 template <class Self, class StateEnum>
 template <class F>
 void MultiBattleEnemyBase<Self, StateEnum>::ForEachPlayer(F&& f) const {
-  // The list is the scene manager's: gone with it when the master scene ends first.
-  if (!playerSyncControllerList || (listOfManager_ && !multiBattleSceneManager)) return;
-  for (auto& p : *playerSyncControllerList)
+  const PlayerSyncControllerList* list = playerSyncControllerList.get();
+  if (!list) return;
+  for (auto& p : *list)
     if (p && p->playerObject) f(*p);
 }
 
@@ -207,6 +258,11 @@ bool MultiBattleEnemyBase<Self, StateEnum>::HasListedPlayer() const {
 
 template <class Self, class StateEnum>
 void MultiBattleEnemyBase<Self, StateEnum>::DecideTargetPlayer() {
+  // The battle has ended (its manager cleared the list): nobody is chased any more.
+  if (!playerSyncControllerList) {
+    targetPlayer = nullptr;
+    return;
+  }
   float best = 99999.0f;
   const engine::Vector3 at = this->transform()->position();
   ForEachPlayer([&](PlayerSyncController& p) {
@@ -219,14 +275,13 @@ void MultiBattleEnemyBase<Self, StateEnum>::DecideTargetPlayer() {
 }
 
 template <class Self, class StateEnum>
-void MultiBattleEnemyBase<Self, StateEnum>::InitCommon(std::vector<engine::Ref<PlayerSyncController>>* list, MultiBattleEnemyType type) {
+void MultiBattleEnemyBase<Self, StateEnum>::InitCommon(PlayerListRef list, MultiBattleEnemyType type) {
   enemyType_ = type;
-  playerSyncControllerList = list;
+  playerSyncControllerList = std::move(list);
   isMine_ = false;
   enemy_ = this->gameObject();
   stanDurationTimeNum = 0;
   multiBattleSceneManager = engine::FindObjectOfType<MultiBattleSceneManager>();
-  listOfManager_ = multiBattleSceneManager && list == &multiBattleSceneManager->playerSyncControllerList;
   effectDebuff = nullptr;
   effectStun = nullptr;
   this->gameObject()->VisitHierarchy(true, [&](engine::GameObject* go) {

@@ -8,11 +8,16 @@ ENGINE_ENUM(MultiBattleEnemyLargeState, int, MULTI_BATTLE_ENEMY_LARGE_STATE_MEMB
 
 class MultiBattleEnemyLarge : public MultiBattleEnemyBase<MultiBattleEnemyLarge, MultiBattleEnemyLargeState> {
  public:
-  class StateStand;
+  using StateStand = MultiBattleEnemyBase::StateStand;
   class StateFollow;
-  class StateSlow;
-  class StateStan;
+  using StateSlow = MultiBattleEnemyBase::StateSlow;
+  using StateStan = MultiBattleEnemyBase::StateStan;
 
   MultiBattleEnemyLarge() { moveSpeedMax = 10; }
-  void Init(std::vector<engine::Ref<PlayerSyncController>>* list) override;
+  void Init(PlayerListRef list) override;
+
+  // Inside the shared states, once the target is chosen: standing faces a sensed target and
+  // follows it when it is not near; slowed, it chases as when following and stands when near.
+  void StandStep();
+  void SlowStep();
 };

@@ -8,11 +8,16 @@ ENGINE_ENUM(MultiBattleEnemyMediumState, int, MULTI_BATTLE_ENEMY_MEDIUM_STATE_ME
 
 class MultiBattleEnemyMedium : public MultiBattleEnemyBase<MultiBattleEnemyMedium, MultiBattleEnemyMediumState> {
  public:
-  class StateStand;
+  using StateStand = MultiBattleEnemyBase::StateStand;
   class StateEscape;
-  class StateSlow;
-  class StateStan;
+  using StateSlow = MultiBattleEnemyBase::StateSlow;
+  using StateStan = MultiBattleEnemyBase::StateStan;
 
   MultiBattleEnemyMedium() { moveSpeedMax = 15; }
-  void Init(std::vector<engine::Ref<PlayerSyncController>>* list) override;
+  void Init(PlayerListRef list) override;
+
+  // Inside the shared states, once the target is chosen: standing starts the escape from a
+  // sensed target; slowed, it flees a sensed target without a nearness test.
+  void StandStep();
+  void SlowStep();
 };

@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "online/battle/BattleWire.h"
 #include "online/battle/EnemyCollider.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 #include "online/battle/MultiBattleLockOnCollider.h"
 #include "online/battle/MultiBattleLockOnGuidedBullet.h"
 #include "online/battle/MultiBattleLockOnGuidedBulletManager.h"

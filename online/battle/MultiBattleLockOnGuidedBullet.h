@@ -2,7 +2,7 @@
 // One guided bullet: flies from the head to the point its target had, and stops there.
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 
 class MultiBattleLockOnGuidedBullet : public engine::Component {
  public:

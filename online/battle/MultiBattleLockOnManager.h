@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 
 namespace engine {
 class FilledImage;

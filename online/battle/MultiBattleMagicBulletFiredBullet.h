@@ -4,7 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/net/NetworkView.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 
 class MultiBattleMagicBulletFiredBullet : public engine::Component, public engine::NetworkCallReceiver {
  public:

@@ -4,7 +4,7 @@
 // the master for the bullet.
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 
 class MagicGageManager;
 

@@ -71,12 +71,7 @@ void MultiBattleSceneManager::Fields(engine::Archive& ar) {
   multiBattleSettings.Fields(ar);
 }
 
-void MultiBattleSceneManager::Awake() {
-  // The shipped row, unless the scene names another.
-  const std::string name = multiBattleSettings.itemName;
-  multiBattleSettings = MultiBattleSettings::Stored();
-  if (!name.empty()) multiBattleSettings.itemName = name;
-}
+void MultiBattleSceneManager::Awake() { multiBattleSettings = MultiBattleSettings::Stored(); }
 
 engine::Task<> MultiBattleSceneManager::SceneInit() {
   if (auto* cam = engine::Camera::main()) cam->farClipPlane = 5000.0f;
@@ -87,7 +82,6 @@ engine::Task<> MultiBattleSceneManager::SceneInit() {
     runtimeStatusUpdateFromSpreadSheetsService = refresh->GetComponent<RuntimeStatusUpdateFromSpreadSheetsService>();
     isExistRuntimeStatusUpdateFromSpreadSheetsService = static_cast<bool>(runtimeStatusUpdateFromSpreadSheetsService);
     if (!isExistRuntimeStatusUpdateFromSpreadSheetsService) isRuntimeStatusUpdateCompleteOrGiveUp = true;
-    else runtimeStatusUpdateFromSpreadSheetsService->multiBattleSettingsArray.push_back(&multiBattleSettings);
   }
   co_return;
 }
@@ -96,10 +90,14 @@ void MultiBattleSceneManager::SceneStart() {
   if (!isInit) Init();
 }
 
-void MultiBattleSceneManager::Dispose() { StateChanged().Clear(); }
+void MultiBattleSceneManager::Dispose() {
+  StateChanged().Clear();
+  playerListOwner_.Clear();
+}
 
 void MultiBattleSceneManager::OnDestroy() {
   StateChanged().Clear();
+  playerListOwner_.Clear();
   for (auto& t : playTimers_)
     if (t) t->Kill();
   playTimers_.clear();
@@ -156,7 +154,7 @@ void MultiBattleSceneManager::Init() {
   enemyLife_.clear();
   int view = kSceneView + 1;
   auto take = [&](auto* ghost) {
-    ghost->Init(&playerSyncControllerList);
+    ghost->Init(playerListOwner_.Ref());
     multiBattleEnemyList.push_back(ghost);
     enemyLife_.push_back(ghost);
     if (auto* sync = ghost->template GetComponent<EnemySyncController>()) {
@@ -354,14 +352,24 @@ void MultiBattleSceneManager::OnStateChangedEnd(MultiBattleState state) {
   }
 }
 
+void MultiBattleSceneManager::TakeRefreshedSettings() {
+  // The refresh updates the shared rows in place; the round runs with the settings row as it
+  // now is (refreshed, or as it was when the wait was given up).
+  auto* service = runtimeStatusUpdateFromSpreadSheetsService.get();
+  if (!service || service->multiBattleSettingsArray.empty() || !service->multiBattleSettingsArray.front()) return;
+  multiBattleSettings = *service->multiBattleSettingsArray.front();
+}
+
 void MultiBattleSceneManager::Update() {
   if (!isRuntimeStatusUpdateCompleteOrGiveUp) {
     runtimeStatusUpdateElapsedTime += engine::Time::deltaTime();
     if ((runtimeStatusUpdateFromSpreadSheetsService && runtimeStatusUpdateFromSpreadSheetsService->isRuntimeUpdateDone) ||
-        runtimeStatusUpdateElapsedTime >= kRuntimeUpdateWaitSeconds)
+        runtimeStatusUpdateElapsedTime >= kRuntimeUpdateWaitSeconds) {
       isRuntimeStatusUpdateCompleteOrGiveUp = true;
-    else
+      TakeRefreshedSettings();
+    } else {
       return;
+    }
   }
   if (!NetworkService::IsMasterClient()) return;
   Prune();

@@ -20,8 +20,9 @@
 #include "engine/net/NetworkView.h"
 #include "online/NetworkEvent.h"
 #include "online/battle/MultiBattleEnemy.h"
-#include "online/battle/MultiBattleSettings.h"
+#include "core/masterdata/MultiBattleSettings.h"
 #include "online/battle/MultiBattleState.h"
+#include "online/battle/PlayerListRef.h"
 
 class PlayerSyncController;
 class MultiBattleMiniMapUI;
@@ -64,7 +65,7 @@ class MultiBattleSceneManager : public BaseMasterSceneManager, public engine::Ne
   engine::Ref<engine::NetworkView> networkView;
   engine::Ref<PlayerSyncController> playerTemplate;
   std::string playerTemplateName = "PF_MultiBattlePlayer";
-  std::vector<engine::Ref<PlayerSyncController>> playerSyncControllerList;
+  PlayerSyncControllerList playerSyncControllerList;
   int roundStartTimeStamp = -1;
   MultiBattleSettings multiBattleSettings;
   engine::ReactiveProperty<int> remainingTimeProperty{0};
@@ -139,11 +140,14 @@ class MultiBattleSceneManager : public BaseMasterSceneManager, public engine::Ne
   void AttackObjectInstantiate(int ownerId, int attackType, engine::Vector3 position, const engine::NetworkCallInfo& info);
   void RandomItemPop(int positionId, const engine::NetworkCallInfo& info);
   void SchedulePlay(float seconds);
+  void TakeRefreshedSettings();
   engine::Vector3 StartPoint(size_t i) const;
   std::vector<PlayerSyncController*> Listed() const;
   void Prune();
 
   MultiBattleState currentState_ = MultiBattleState::None;
+  // The ghosts' references to the player list, cleared when the scene ends.
+  PlayerListOwner playerListOwner_{playerSyncControllerList};
   std::vector<engine::Ref<engine::Component>> enemyLife_;
   std::vector<engine::Subscription> handlers_;
   engine::Subscription endHandler_;

@@ -9,7 +9,7 @@
 #include "engine/Enum.h"
 #include "engine/Math.h"
 #include "engine/net/NetworkView.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 
 namespace engine {
 class Mesh;

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Registry.h"
+#include "engine/SpreadsheetReader.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -141,10 +142,20 @@ void PlayerSyncController::OnCreated() {
 void PlayerSyncController::Start() {
   OnCreated();
   Debug::Log("PlayerSyncController Start");
-  // The settings row as shipped; a refreshed worksheet, when the debug refresh brings one,
-  // resets the round through UpdateMultiBattleSettings.
+  ReadMultiBattleSettings();
   RebuildItemDrawTable();
   AddPartner();
+}
+
+void PlayerSyncController::ReadMultiBattleSettings() {
+  using engine::SpreadsheetReader;
+  if (SpreadsheetReader::CannotRead(SpreadsheetReader::Access::Public)) return;
+  // The answer may come after this player object has gone (a leaver); it is then dropped.
+  engine::Ref<PlayerSyncController> self(this);
+  SpreadsheetReader::PublicRead(multiBattleSettings.associatedSheet, multiBattleSettings.associatedWorksheet,
+                                [self](const engine::Worksheet& sheet) {
+                                  if (auto* p = self.get()) p->UpdateMultiBattleSettings(sheet);
+                                });
 }
 
 void PlayerSyncController::UpdateMultiBattleSettings(const engine::Worksheet& sheet) {

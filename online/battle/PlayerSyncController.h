@@ -13,7 +13,7 @@
 #include "engine/Reactive.h"
 #include "engine/input/Keyboard.h"
 #include "engine/net/NetworkView.h"
-#include "online/battle/MultiBattleSettings.h"
+#include "core/masterdata/MultiBattleSettings.h"
 #include "online/battle/MultiBattleState.h"
 
 namespace engine {
@@ -46,7 +46,7 @@ class PlayerSyncController : public engine::Component, public engine::NetworkCal
   engine::Ref<engine::GameObject> avatarObject;
   engine::Ref<PlayerUIController> playerUIController;
   engine::Ref<engine::GameObject> playerColliderObject;
-  MultiBattleSettings multiBattleSettings;
+  MultiBattleSettings multiBattleSettings = MultiBattleSettings::Stored();
   engine::ReactiveProperty<int> hpReactiveProperty{3};
   engine::Ref<MultiBattleSceneManager> multiBattleSceneManager;
   engine::Ref<MultiBattleLockOnManager> multiBattleLockOnManager;
@@ -87,6 +87,9 @@ class PlayerSyncController : public engine::Component, public engine::NetworkCal
   void AddMP(float mp);
   void AddScore(int ownerActorNr, int enemyId);
   void UpdateMultiBattleSettings(const engine::Worksheet& sheet);
+  // Starts the read of the settings row's worksheet where the spreadsheet reader's settings
+  // point; nothing without settings (the stored row stays).
+  void ReadMultiBattleSettings();
 
   void RPCInitState(int id);
   void RPCSetUIType(MultiBattleState state);

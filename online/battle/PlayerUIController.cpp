@@ -1,5 +1,7 @@
 #include "online/battle/PlayerUIController.h"
 
+#include "core/sceneflow/GameInstance.h"
+#include "core/ui/UIRaycastManager.h"
 #include "engine/Archive.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -82,8 +84,39 @@ void PlayerUIController::SetUIPanel(MultiBattleState state) {
       Panel(waitCanvasGroup.get(), true);
       Panel(resultCanvasGroup.get(), false);
       break;
-    default: break;
+    default: return;
   }
+  // The start button is the battle's only pointer target: the hand's ray is on while the wait
+  // panel shows it (every scene change leaves the ray off) and off in play, where the trigger
+  // shoots.
+  HookPointer(state == MultiBattleState::Wait);
+}
+
+void PlayerUIController::HookPointer(bool rayOn) {
+  UIRaycastManager* pointers = GameInstance::UIRaycastManager();
+  UIRaycaster* ray = pointers ? pointers->DominantHandRaycaster.get() : nullptr;
+  if (!ray) return;
+  ray->EnableUpdateRaycasting(rayOn);
+  if (pointer_.get() == ray && ray->EventGeneration() == pointerGeneration_) return;
+  pointer_ = ray;
+  pointerGeneration_ = ray->EventGeneration();
+  engine::Ref<PlayerUIController> self(this);
+  auto startButton = [self](engine::GameObject* hit) -> engine::Button* {
+    if (!self || !self->gameStartButton || !hit) return nullptr;
+    // A hidden wait panel takes no presses.
+    if (hit != self->gameStartButton->gameObject() || !self->waitCanvasGroup || !self->waitCanvasGroup->interactable) return nullptr;
+    return self->gameStartButton.get();
+  };
+  ray->AddOnRaycastEnterEvent([startButton](engine::GameObject* hit) { if (auto* b = startButton(hit)) b->PointerEnter(); }, this);
+  ray->AddOnRaycastExitEvent([startButton](engine::GameObject* hit) { if (auto* b = startButton(hit)) b->PointerExit(); }, this);
+  ray->AddOnTriggerDownEvent(
+      [startButton](engine::GameObject* hit) {
+        if (auto* b = startButton(hit)) {
+          b->PointerDown();
+          b->PointerClick();
+        }
+      },
+      this);
 }
 
 bool PlayerUIController::SplitScoreText(const std::string& text, size_t maxEntries, std::vector<std::vector<std::string>>& entries) {

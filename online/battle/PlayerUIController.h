@@ -56,7 +56,12 @@ class PlayerUIController : public engine::Component {
 
  private:
   void BuildRows();
+  // The hand's pointer presses the start button: its handlers, added again after a scene
+  // change cleared them, and the ray on only while the wait panel shows.
+  void HookPointer(bool rayOn);
   std::vector<engine::Ref<engine::TextMesh>> playerScoreTexts_, resultTexts_;
+  engine::Ref<engine::Component> pointer_;
+  int pointerGeneration_ = -1;
   bool rowsBuilt_ = false;
   bool listening_ = false;
 };

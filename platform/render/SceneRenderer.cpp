@@ -595,23 +595,52 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
     }
     const int shown = std::min(tm->maxVisibleCharacters(), static_cast<int>(info->characterInfo.size()));
     const engine::Transform* t = tm->transform();
-    for (int i = 0; i < shown; ++i) {
-      const engine::TextCharacterInfo& ci = info->characterInfo[static_cast<size_t>(i)];
-      if (!ci.isVisible) continue;
-      const Glyph& g = glyphs_->Get(ci.character);
-      if (!g.drawn) continue;
-      // The glyph's cell is the character's advance (0.6 of the font size, the quad 0.5 wide
-      // in its middle); wide glyphs shrink to fit it.
-      const Vector3 ex = (ci.bottomRight - ci.bottomLeft) * 2.0f;             // one font size across
-      const Vector3 ey = (ci.topLeft - ci.bottomLeft) * (1.0f / 0.7f);         // one font size up
-      const float k = g.advance > 0.6f ? 0.6f / g.advance : 1.0f;
-      const float x0 = -0.05f + (0.6f - std::max(g.advance, 0.0f) * k) / 2 + g.left * k, x1 = x0 + g.width * k;
-      const float y0 = g.bottom * k, y1 = y0 + g.height * k;
-      auto at = [&](float x, float y) { return t->TransformPoint(ci.bottomLeft + ex * x + ey * y); };
-      const Vector3 corners[4] = {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
-      const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-      AddQuad(corners, uv, color, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
-      ++stats_.glyphs;
+    const auto& chars = info->characterInfo;
+    // Line by line: the engine's layout says where each line stands and how wide it may be;
+    // HarfBuzz sets the glyphs within that, a line too wide for it shrunk to fit.
+    for (size_t from = 0; from < chars.size();) {
+      size_t to = from;
+      while (to < chars.size() && chars[to].lineNumber == chars[from].lineNumber) ++to;
+      std::u32string& run = shapeRun_;
+      std::vector<int>& index = shapeIndex_;
+      run.clear();
+      index.clear();
+      for (size_t i = from; i < to; ++i)
+        if (chars[i].character != U'\n') {
+          run.push_back(chars[i].character);
+          index.push_back(static_cast<int>(i));
+        }
+      from = to;
+      if (run.empty()) continue;
+      const engine::TextCharacterInfo& first = chars[static_cast<size_t>(index.front())];
+      const engine::TextCharacterInfo& last = chars[static_cast<size_t>(index.back())];
+      const float em = (first.bottomRight.x - first.bottomLeft.x) * 2.0f;  // one font size across
+      if (em <= 0) continue;
+      glyphs_->Shape(run, shaped_);
+      float width = 0;
+      for (const ShapedGlyph& g : shaped_) width += g.advance;
+      const float x0 = first.bottomLeft.x, x1 = last.bottomRight.x;
+      const float room = x1 - x0;
+      const float k = width * em > room && room > 0 ? room / (width * em) : 1.0f;
+      const float size = em * k, setWidth = width * size;
+      float pen = tm->alignment == engine::TextAlignment::Center  ? (x0 + x1 - setWidth) / 2
+                  : tm->alignment == engine::TextAlignment::Right ? x1 - setWidth
+                                                                  : x0;
+      const float baseline = first.bottomLeft.y;
+      for (const ShapedGlyph& sg : shaped_) {
+        const Glyph& g = *sg.glyph;
+        const int ci = sg.cluster >= 0 && sg.cluster < static_cast<int>(index.size()) ? index[static_cast<size_t>(sg.cluster)] : 0;
+        const float gx = pen + (sg.x + g.left) * size, gy = baseline + (sg.y + g.bottom) * size;
+        pen += sg.advance * size;
+        // Typed out: only what has been read so far.
+        if (ci >= shown || !chars[static_cast<size_t>(ci)].isVisible || !g.drawn) continue;
+        auto at = [&](float x, float y) { return t->TransformPoint({x, y, 0}); };
+        const float gw = g.width * size, gh = g.height * size;
+        const Vector3 corners[4] = {at(gx, gy), at(gx, gy + gh), at(gx + gw, gy + gh), at(gx + gw, gy)};
+        const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+        AddQuad(corners, uv, color, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
+        ++stats_.glyphs;
+      }
     }
   }
   glyphs_->Upload();

@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "platform/image/PngFile.h"
 #include "platform/render/FrameTarget.h"
+#include "platform/render/GlyphAtlas.h"
 
 namespace engine {
 class Camera;
@@ -141,6 +142,10 @@ class SceneRenderer {
   };
   std::map<const engine::Texture2D*, Uploaded> textures2D_;
   std::map<std::string, unsigned> pictures_;
+  // Scratch of the text shaping, kept to spare allocations each frame.
+  std::u32string shapeRun_;
+  std::vector<int> shapeIndex_;
+  std::vector<ShapedGlyph> shaped_;
   void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
 
   RenderStats stats_;

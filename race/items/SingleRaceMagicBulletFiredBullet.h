@@ -13,7 +13,7 @@ class SingleRaceMagicBulletFiredBullet : public engine::Component {
  public:
   static constexpr float EFFECTIVE_TIME = 5.0f;
 
-  SingleRaceMagicBulletManager::MultiBattleItemStatus multiBattleItemStatus;
+  MultiBattleItemStatus multiBattleItemStatus = MultiBattleItemStatus::Stored(SingleRaceMagicBulletManager::kItemStatusRow);
   float speed = 0.0f;
   float bulletSize = 0.0f;
   engine::Vector3 wondPosition{};

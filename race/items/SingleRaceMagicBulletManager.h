@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/masterdata/MultiBattleItemStatus.h"
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -20,14 +21,10 @@ class SingleRaceMagicBulletManager : public engine::Component {
   static constexpr const char* kWandName = "SM_Wand";
   static constexpr const char* kBulletTemplatePath = "templates/race/PF_SingleRaceMagicBulletFiredBullet";
 
-  // The tuning row of this attack kind (the values the race bullet reads of it).
-  struct MultiBattleItemStatus {
-    float TimeToCompleteReloadNum = 0.5f;
-    float BulletVelocity = 30.0f;
-    float BulletSize = 1.0f;
-  };
+  // The shared tuning row the race's wand shot reads (reload, speed and size).
+  static constexpr const char* kItemStatusRow = "RaceBullet";
 
-  MultiBattleItemStatus multiBattleItemStatus;
+  MultiBattleItemStatus multiBattleItemStatus = MultiBattleItemStatus::Stored(kItemStatusRow);
   float timeToCompleteReloadNum = 0.5f;
   engine::Ref<engine::GameObject> player;
   engine::Ref<engine::GameObject> wand;

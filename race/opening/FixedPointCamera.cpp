@@ -8,9 +8,16 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/events/EventList.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
 ENGINE_REGISTER_COMPONENT(FixedPointCamera)
+
+namespace {
+// The scene's data starts the opening.
+const auto kInitCall = engine::EventOperationOf<FixedPointCamera>(
+    "FixedPointCamera", "Init", [](FixedPointCamera& c, const engine::EventArgument&) { c.Init(); });
+}  // namespace
 
 void FixedPointCamera::Fields(engine::Archive& ar) { ar("fadeTime", fadeTime); }
 
@@ -29,20 +36,23 @@ engine::Task<> FadeIn(float seconds) {
 
 void FixedPointCamera::Init() {
   engine::GameObject* hmd = engine::GameObject::Find("HMD_Player");
+  if (!hmd)
+    if (GameManager* gm = GameInstance::GameManager()) hmd = gm->PlayerObject.get();
   cameraRig = hmd && !hmd->transform()->children().empty() ? hmd->transform()->children().front() : nullptr;
   if (engine::GameObject* m = engine::GameObject::Find("SingleRaceSceneManager"))
     singleRaceSM = m->GetComponent<SingleRaceSceneManager>();
   if (!singleRaceSM) singleRaceSM = engine::FindObjectOfType<SingleRaceSceneManager>(true);
   engine::Transform* first = transform()->children().empty() ? nullptr : transform()->children().front();
   blendListCamera = first ? first->gameObject()->GetComponent<engine::BlendListCamera>() : nullptr;
-  cameraBrain = cameraRig ? cameraRig->gameObject()->GetComponent<engine::VirtualCameraBrain>() : nullptr;
   engine::GameObject* player = engine::GameObject::FindWithTag("Player");
   playerStartTransform = player ? player->transform()->Find("DummyPlayer") : nullptr;
-  if (!cameraRig || !blendListCamera || !cameraBrain || !playerStartTransform) {
-    engine::Debug::LogError(std::string(kLog) + "Init: the scene lacks the camera rig, its brain, the blend list or "
+  if (!cameraRig || !blendListCamera || !playerStartTransform) {
+    engine::Debug::LogError(std::string(kLog) + "Init: the scene lacks the camera rig, the blend list or "
                             "\"DummyPlayer\"; the opening does not run");
     return;
   }
+  cameraBrain = cameraRig->gameObject()->GetComponent<engine::VirtualCameraBrain>();
+  if (!cameraBrain) cameraBrain = cameraRig->gameObject()->AddComponent<engine::VirtualCameraBrain>();
   InitVirtualCamera();
 }
 
@@ -54,11 +64,24 @@ void FixedPointCamera::InitVirtualCamera() {
   elapsedTime = 0.0f;
   isReadyToFade = cameraCount > 0;
   isInit_ = cameraCount > 0;
+  // The list's shots and this director's fades keep one clock from here: the scene was loaded
+  // (and the list enabled) a while before the race scene started.
+  listClock_ = 0.0f;
+  blendListCamera->elapsed = 0.0f;
+  if (isInit_) LogShot();
+}
+
+void FixedPointCamera::LogShot() const {
+  engine::Debug::Log(engine::Format("{0}shot {1} of {2}", kLog, nowCameraNum + 1, cameraCount));
 }
 
 void FixedPointCamera::Update() {
   if (!isInit_) return;
   elapsedTime += engine::Time::deltaTime();
+  // The list runs on unscaled time; held to this director's game time, its cuts stay under the
+  // fades while the game is paused (a headset taken off during the shots).
+  listClock_ += engine::Time::deltaTime();
+  if (engine::BlendListCamera* list = blendListCamera.get()) list->elapsed = listClock_;
   if (!isReadyToFade || elapsedTime <= nowCameraHoldTime - fadeTime) return;
   isReadyToFade = false;
   StartRoutine(nowCameraNum >= cameraCount - 1 ? GetToStartPosition() : ChangeCameraFade());
@@ -70,6 +93,7 @@ engine::Task<> FixedPointCamera::ChangeCameraFade() {
   ++nowCameraNum;
   // The last shot keeps the previous shot's hold time.
   if (nowCameraNum < cameraCount - 1) nowCameraHoldTime = changeCameraArray[static_cast<size_t>(nowCameraNum)].hold;
+  LogShot();
   co_await FadeIn(fadeTime);
   isReadyToFade = true;
 }

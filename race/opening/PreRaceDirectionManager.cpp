@@ -20,8 +20,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "race/hud/SingleRaceUITop.h"
+#include "race/opening/FixedPointCamera.h"
 #include "race/opening/LumethCupFireFlower.h"
 #include "race/opening/PreRaceDirectionSelector.h"
+#include "race/opening/VirtualCameraController.h"
 #include "race/racers/SingleRaceCPU.h"
 #include "race/racers/SingleRacePartner.h"
 #include "race/racers/TandrilLineConnecter.h"
@@ -448,7 +450,22 @@ void PreRaceDirectionManager::QuibVoiceStep() {
   if (phaseElapsedTime > kQuibVoiceWait) NextPhase(Phase::COUNT_DOWN);
 }
 
+bool PreRaceDirectionManager::OpeningCamerasRunning() const {
+  for (FixedPointCamera* c : engine::FindObjectsOfType<FixedPointCamera>())
+    if (c->isRunning()) return true;
+  for (VirtualCameraController* c : engine::FindObjectsOfType<VirtualCameraController>())
+    if (c->isRunning()) return true;
+  return false;
+}
+
 void PreRaceDirectionManager::CountDownStep() {
+  // A map that opens with its own cameras shows them first: the countdown comes after they hand
+  // over, not over them.
+  if (OpeningCamerasRunning()) {
+    if (!isWaitingForOpeningCameras_) Debug::Log(std::string(kLog) + "waiting for the opening cameras");
+    isWaitingForOpeningCameras_ = true;
+    return;
+  }
   if (SingleRaceSceneManager* sm = singleRaceSM.get()) sm->isFinishedDirection = true;
   if (GameObject* ui = ingamePlayerUI.get()) ui->SetActive(true);
   if (singleRaceType == SingleRaceSceneManager::SingleRaceType::HUNT) {

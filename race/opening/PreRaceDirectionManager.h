@@ -3,7 +3,8 @@
 // video in a dialog (skippable by holding the trigger), the partner's lines and line magic,
 // the rise to the start height while the racers fly in, the mascot's line; in the cup race
 // fireworks and the commentator open it. Its last phase sets
-// SingleRaceSceneManager::isFinishedDirection.
+// SingleRaceSceneManager::isFinishedDirection, once a map's own opening cameras (started by the
+// map's data) have handed over.
 #include <functional>
 
 #include "core/types/SingleRaceUpdateObject.h"
@@ -99,6 +100,9 @@ class PreRaceDirectionManager : public engine::Component, public SingleRaceUpdat
   void LavitateStep();
   void QuibVoiceStep();
   void CountDownStep();
+  // A map's opening director (fixed shots or the racers' fly-in) has been started and not yet
+  // handed over.
+  bool OpeningCamerasRunning() const;
   void LumethStep();
   void NextPhase(DIRECTION_PHASE phase);
   void PlaySE(int clip);
@@ -106,6 +110,7 @@ class PreRaceDirectionManager : public engine::Component, public SingleRaceUpdat
   engine::AudioSource* PartnerVoiceSource();
   void StartLumethCommentator();
   std::string ChildSceneName() const;
+  bool isWaitingForOpeningCameras_ = false;
 };
 
 ENGINE_ENUM_TABLE(PreRaceDirectionManager::DIRECTION_MODE, PRERACE_DIRECTION_MODE_MEMBERS)

@@ -2,6 +2,7 @@
 
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
+#include "engine/Application.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,11 +10,26 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/events/EventList.h"
+#include "engine/input/Keyboard.h"
 #include "flight/respawn/PlayerStatus.h"
 #include "race/racers/SingleRacePartner.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
 ENGINE_REGISTER_COMPONENT(VirtualCameraController)
+
+namespace {
+// The scene's data starts the opening, releases the racers and may cut it short.
+using Call = std::function<void(VirtualCameraController&, const engine::EventArgument&)>;
+const auto kInitCall = engine::EventOperationOf<VirtualCameraController>(
+    "VirtualCameraController", "Init", Call([](VirtualCameraController& c, const engine::EventArgument&) { c.Init(); }));
+const auto kStartCall = engine::EventOperationOf<VirtualCameraController>(
+    "VirtualCameraController", "StartCPUMove",
+    Call([](VirtualCameraController& c, const engine::EventArgument&) { c.StartCPUMove(); }));
+const auto kSkipCall = engine::EventOperationOf<VirtualCameraController>(
+    "VirtualCameraController", "SkipDirection",
+    Call([](VirtualCameraController& c, const engine::EventArgument&) { c.SkipDirection(); }));
+}  // namespace
 
 void VirtualCameraController::Fields(engine::Archive& ar) {
   ar("fadeTime", fadeTime);
@@ -108,6 +124,8 @@ void VirtualCameraController::Init() {
   if (!singleRaceUI) singleRaceUI = engine::GameObject::Find("PF_SingleRaceUITop");
   if (engine::GameObject* hud = singleRaceUI.get()) hud->SetActive(false);
   sqrFadeDistance = startFadeDistance * startFadeDistance;
+  // Developers cut the opening short with S.
+  if (engine::Application::IsDebugBuild()) debugKey_ = engine::Keyboard::Claim(engine::KeyCode::S);
   isInit = true;
 }
 
@@ -136,6 +154,11 @@ void VirtualCameraController::Update() {
     for (int i = 0; i < 3; ++i)
       if (engine::DollyCart* c = dollyCarts[static_cast<size_t>(i)].get(); c && Cpu(i))
         Cpu(i)->transform()->SetPositionAndRotation(c->transform()->position(), c->transform()->rotation());
+  }
+  if (engine::Application::IsDebugBuild() && !isReachForegroundStartPoint &&
+      engine::Keyboard::GetKeyDown(engine::KeyCode::S)) {
+    isReachForegroundStartPoint = true;
+    StartRoutine(HandOver());
   }
   if (!isStartDirection) return;
   elapsedTime += engine::Time::deltaTime();
@@ -183,6 +206,7 @@ engine::Task<> VirtualCameraController::HandOver() {
   }
   co_await Fade(false, fadeTime);
   isFinishedStartDirecting = true;
+  debugKey_.Release();
   if (sm) sm->isFinishedDirection = true;
   engine::Debug::Log(std::string(kLog) + "the opening has ended");
   gameObject()->SetActive(false);

@@ -4,11 +4,12 @@
 // the start, or after the time limit, the screen fades out, everyone is put back on the grid,
 // the race HUD shows and the screen fades in; then the race manager's direction is finished
 // (which the countdown waits for). Started only by the scene's data (Init, StartCPUMove,
-// SkipDirection); until then it stays idle.
+// SkipDirection); until then it stays idle. In debug builds S hands over at once.
 #include <array>
 
 #include "engine/Archive.h"
 #include "engine/Component.h"
+#include "engine/input/Keyboard.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
@@ -49,6 +50,8 @@ class VirtualCameraController : public engine::Component {
   void Init();
   void StartCPUMove();
   void SkipDirection();
+  // Initialised and not yet handed over: the pre-race sequence waits for it before its countdown.
+  bool isRunning() const { return isInit && !isFinishedStartDirecting; }
   void Update() override;
   void Fields(engine::Archive& ar) override;
 
@@ -59,4 +62,5 @@ class VirtualCameraController : public engine::Component {
   engine::GameObject* Cpu(int i) const;
   engine::GameObject* PartnerObject(int i) const;
   std::array<engine::Ref<engine::GameObject>, 4> partners_;
+  engine::KeyClaim debugKey_;  // S, in debug builds, while the opening runs
 };

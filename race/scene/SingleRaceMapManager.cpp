@@ -21,11 +21,13 @@ SC_SceneType CurrentChildScene() {
 void SingleRaceMapManager::Fields(engine::Archive& ar) {
   LoadingObjectControl.Fields(ar);
   ar("BGMFileName", BGMFileName);
+  OnSceneStart.Fields(ar, "OnSceneStart");
 }
 
 engine::Task<> SingleRaceMapManager::SceneInit() { co_await LoadingObjectControl.EnabaleSceneObjectsAsync(); }
 
 void SingleRaceMapManager::SceneStart() {
+  OnSceneStart.Invoke("SingleRaceMapManager.OnSceneStart");
   if (!IsTutorialMap(CurrentChildScene())) return;
   if (AudioManager* audio = GameInstance::AudioManager()) audio->PlayBGM(AudioContainerType::Scene, BGMFileName, 0.5f, 1.0f);
 }

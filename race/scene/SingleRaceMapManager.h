@@ -4,10 +4,13 @@
 // map's remembered renderers in a few per frame while the loading screen is up and completes
 // once all are on; SceneStart plays the map's music in the tutorial maps (the race music
 // starts with the race); Dispose stops the tutorial's wind when SC_Tutorial_00 unloads.
+// SceneStart first raises the map's own scene-start calls (`OnSceneStart`, the designers' event
+// list), which is how a map starts its opening cameras.
 #include <string>
 
 #include "core/sceneflow/BaseSCSceneManager.h"
 #include "engine/Archive.h"
+#include "engine/events/EventList.h"
 
 class SingleRaceMapManager : public BaseSCSceneManager {
  public:
@@ -16,6 +19,8 @@ class SingleRaceMapManager : public BaseSCSceneManager {
 
   // Designers' setting: the map's music in the child-scene clip container.
   std::string BGMFileName;
+  // Designers' calls made once the screen has been revealed.
+  engine::EventList OnSceneStart;
 
   engine::Task<> SceneInit() override;
   void SceneStart() override;

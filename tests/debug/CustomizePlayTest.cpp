@@ -17,7 +17,7 @@
 #include "engine/Find.h"
 #include "engine/audio/AudioSystem.h"
 #include "room/customize/BroomCustomizationUIController.h"
-#include "room/RoomPlay.h"
+#include "tests/debug/room/RoomPlay.h"
 #include "room/quib/BroomStatusQuibPart.h"
 
 namespace {

@@ -22,55 +22,13 @@
 #include "online/NetworkRoomManager.h"
 #include "online/entry/MultiPlaySystem.h"
 #include "online/freeflight/FreeFlightSceneManager.h"
+#include "support/online/ServerThread.h"
 
 namespace {
 
 using Tutorial = SaveDataManager::MyRoomTutorial;
 
-// A room server on its own thread; its state is read once it has stopped.
-class ServerThread {
- public:
-  explicit ServerThread(net::RoomServerConfig config = {}) : transport_("127.0.0.1", 0, 16) {
-    const auto start = std::chrono::steady_clock::now();
-    server_ = std::make_unique<net::RoomServer>(
-        transport_,
-        [start] {
-          return static_cast<uint32_t>(
-              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-        },
-        config, [this](const std::string& line) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          log_.push_back(line);
-        });
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        server_->Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    });
-  }
-  ~ServerThread() { Stop(); }
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(transport_.port()); }
-  const net::RoomServer& server() const { return *server_; }  // after Stop
-  bool Logged(const std::string& part) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& l : log_)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  net::EnetServerTransport transport_;
-  std::unique_ptr<net::RoomServer> server_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<std::string> log_;
-};
+using onlinetest::ServerThread;
 
 class FreeFlightPlayTest : public testing_support::PlanFixture {
  protected:

@@ -37,6 +37,16 @@ TEST_F(StageBoardsPlayTest, NextOnTheResultBoardLeavesForTheStory) {
   EXPECT_TRUE(run.Logged("SingleRaceSceneManager: to MS_Adventure_ja_JP with SC_Episode_01_ReturnScene")) << run;
 }
 
+// The board's swap control, pressed with the wand: the score comes back over the task list,
+// then the task list again, and Next still leaves.
+TEST_F(StageBoardsPlayTest, TheSwapControlChangesTheScoreAndTheTaskListOver) {
+  const PlanRun run = RunPlan("stage 1\nswap\nswap\nnext\n", kMap01, 900);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("driver: swapped the result board to its score")) << run;
+  EXPECT_TRUE(run.Logged("driver: swapped the result board to its task list")) << run;
+  EXPECT_TRUE(run.Logged("SingleRaceSceneManager: to MS_Adventure_ja_JP with SC_Episode_01_ReturnScene")) << run;
+}
+
 // Paused during the race: the board shows, the manual opens and closes, the menu button
 // resumes, and the race is flown to its end.
 TEST_F(StageBoardsPlayTest, ThePauseBoardShowsItsManualAndResumes) {
@@ -61,13 +71,14 @@ TEST_F(StageBoardsPlayTest, ThePrivateRoomFromThePauseBoard) {
   EXPECT_TRUE(run.Logged("SingleRaceSceneManager: to the private room")) << run;
 }
 
-// A cup race, entered as the cup panel enters it, ends on the cup board: its ceremony runs
-// and retry keeps the race a cup race.
+// A cup race, entered as the cup panel enters it, ends on the cup board: its ceremony runs,
+// its swap control shows the score, and retry keeps the race a cup race.
 TEST_F(StageBoardsPlayTest, TheCupBoardAfterACupRaceAndItsRetry) {
   PlanStart cup{"MS_SinglePlayer_Gameplay_en_US", "SC_SinglePlayer_Map_12",
                 [] { SingleRaceSceneManager::isFromLumethCupPartnerSelect = true; }};
-  const PlanRun run = RunPlan("stage 13\nretry\n", cup, 1500);
+  const PlanRun run = RunPlan("stage 13\nswap\nretry\n", cup, 1500);
   ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(run.Logged("driver: swapped the result board to its score")) << run;
   EXPECT_EQ(run.CountLogged(kResult), 2) << run;
   EXPECT_TRUE(SingleRaceSceneManager::isFromLumethCupPartnerSelect) << "a retried cup race stays a cup race";
   EXPECT_FALSE(run.Logged("no cup fireworks")) << run;

@@ -6,27 +6,44 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/image/PngFile.h"
 #include "platform/render/MaterialLooks.h"
+#include "support/ToolOutput.h"
 
 namespace {
 
-std::filesystem::path Root() { return engine::Application::AssetsPath().parent_path(); }
+// The tool run into a temporary folder writes exactly the files we ship under `folders`, and
+// the folder that is the tool's alone holds nothing the tool no longer makes.
+void ExpectShippedFilesAreWhatTheToolWrites(const std::string& tool, const std::vector<std::string>& folders,
+                                            const std::string& ownFolder) {
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  testing_support::ToolOutput output(tool);
+  ASSERT_TRUE(output.Run()) << output.error();
+  EXPECT_EQ(output.FirstDifference(folders), "");
+  EXPECT_EQ(output.NotWritten(ownFolder), std::vector<std::string>{}) << "no longer made by tools/" << tool;
+}
 
-void ExpectToolCheckPasses(const std::string& tool) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-  const std::string command = "python3 \"" + (Root() / "tools" / tool).string() + "\" --check";
+TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) {
+  ExpectShippedFilesAreWhatTheToolWrites("meshes.py", {"meshes", "render"}, "meshes");
+}
+
+// The music beds are Ogg files whose bytes depend on the encoder library's version, so the
+// sound tool compares them by how they decode: its own check decides.
+TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) {
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  const auto tool = engine::Application::AssetsPath().parent_path() / "tools" / "sounds.py";
+  const std::string command = "python3 \"" + tool.string() + "\" --check";
   EXPECT_EQ(std::system(command.c_str()), 0) << command << ": regenerate and commit the files it lists";
 }
 
-TEST(GeneratedAssets, TheMeshesAndTheMaterialTableAreWhatTheirToolWrites) { ExpectToolCheckPasses("meshes.py"); }
-
-TEST(GeneratedAssets, TheSoundsAreWhatTheirRecipesMake) { ExpectToolCheckPasses("sounds.py"); }
-
-TEST(GeneratedAssets, ThePicturesAreWhatTheirToolDraws) { ExpectToolCheckPasses("pictures.py"); }
+TEST(GeneratedAssets, ThePicturesAreWhatTheirToolDraws) {
+  ExpectShippedFilesAreWhatTheToolWrites("pictures.py", {"render/pictures"}, "render/pictures");
+}
 
 TEST(GeneratedAssets, EveryClipFileIsThereDecodesAndFitsItsClip) {
   const auto audio = engine::Application::AssetsPath() / "audio";
@@ -130,11 +147,12 @@ namespace {
 
 TEST(GeneratedAssets, StretchedMeshesLieAlongTheAxisTheGameStretchesThem) {
   // The lines between brooms start where they are placed and are scaled by 0.1 across and by
-  // 0.1 x their length along z; the pointer's laser runs back from the hand 0.6 m along -z.
+  // 0.1 x their length along z; the pointer's laser runs back from the hand 0.6 m along -z; the
+  // wand's beam is scaled to its length along z about its middle.
   struct Case {
     const char* mesh;
     float minZ, maxZ, across;
-  } cases[] = {{"SM_Leyline", 0.0f, 10.0f, 0.3f}, {"SM_PointerLaser", -0.6f, 0.0f, 0.03f}};
+  } cases[] = {{"SM_Leyline", 0.0f, 10.0f, 0.3f}, {"SM_PointerLaser", -0.6f, 0.0f, 0.03f}, {"SM_Beam", -0.5f, 0.5f, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mesh);
     std::ifstream in(engine::Application::AssetsPath() / "meshes" / (std::string(c.mesh) + ".gltf"));

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as g  # noqa: E402
 import ground  # noqa: E402
 import maps  # noqa: E402
+import openings  # noqa: E402
 
 SPACING = 16.0           # largest distance between pass points along a section
 RING_SPACING = 48.0      # distance between rings
@@ -499,13 +500,15 @@ def build_document(num, desc, stages, kind):
     first_fwd = sections[0].points[0][1]
     start_pos = offset_pos(start.pos(), first_fwd, 0.0, 0.0, START_BEHIND)
     # Every stage map, hunts included, is run by the race's own map manager.
-    objects = [{"name": "SingleRaceMapManager", "components": [{"type": "SingleRaceMapManager"}]}]
+    objects = [{"name": "SingleRaceMapManager",
+                "components": [{"type": "SingleRaceMapManager", **openings.scene_start_calls(num)}]}]
     manager = {"type": "PassPointManager"}
     if kind != "tutorial":
         manager["routeSelectionDataArray"] = [route_path(i) for i in range(1, 21)]
     objects.append({"name": "PassPointManager", "components": [manager]})
     objects.append({"name": "PF_PlayerStartPosition", "position": vec(start_pos), "rotation": heading_rot(first_fwd)})
     objects.append(course)
+    objects += openings.opening_objects(num, start_pos, first_fwd)
     if kind == "race":
         objects.append({"name": "ItemGeneratePoint", "children": item_points(sections, desc)})
         objects.append({"name": "**** ITEMS ****"})

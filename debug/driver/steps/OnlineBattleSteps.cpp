@@ -160,6 +160,22 @@ class WaitStateStep : public Step {
   float seconds_;
 };
 
+// Until the battle lists `count` players (this client's own among them).
+class WaitPlayersStep : public Step {
+ public:
+  WaitPlayersStep(int count, float seconds) : count_(count), seconds_(seconds) {}
+  Status Tick(PlanContext& context) override {
+    auto* b = Battle();
+    const bool all = InBattle() && b->playerSyncControllerList.size() >= static_cast<size_t>(count_);
+    return context.WaitUntil(all, seconds_, std::to_string(count_) + " players in the battle");
+  }
+  std::string Report() const override { return "battle with " + std::to_string(count_) + " players"; }
+
+ private:
+  int count_;
+  float seconds_;
+};
+
 DRIVER_STEP("battle start", "battle start [button]", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(0, 1)) return nullptr;
   if (args.size() == 1) {
@@ -198,6 +214,19 @@ DRIVER_STEP("battle wait", "battle wait Wait|Start|Play|End [SECONDS]", [](StepA
   }
   static const MultiBattleState states[] = {MultiBattleState::Wait, MultiBattleState::Start, MultiBattleState::Play, MultiBattleState::End};
   return std::make_unique<WaitStateStep>(states[*which], seconds);
+});
+
+DRIVER_STEP("battle players", "battle players COUNT [SECONDS]", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(1, 2)) return nullptr;
+  auto count = args.Int(0, 1, MultiBattleSceneManager::kMaxPlayers);
+  if (!count) return nullptr;
+  float seconds = 300;
+  if (args.size() == 2) {
+    auto s = args.Float(1);
+    if (!s) return nullptr;
+    seconds = *s;
+  }
+  return std::make_unique<WaitPlayersStep>(*count, seconds);
 });
 
 }  // namespace

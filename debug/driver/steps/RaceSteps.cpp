@@ -1,5 +1,5 @@
-// Steps of the single-player stage: flying it with the race driver, the result board's Next
-// and Retry, and the menu button's pause and resume.
+// Steps of the single-player stage: flying it with the race driver, the result board's Next,
+// Retry and the swap of its score and task list, and the menu button's pause and resume.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +15,8 @@
 #include "engine/Find.h"
 #include "engine/Time.h"
 #include "engine/vr/VRRuntime.h"
+#include "race/result/ResultSinglePlayerUIController.h"
+#include "race/result/ResultSinglePlayerUIControllerAtLumethCup.h"
 #include "race/scene/SingleRaceSceneManager.h"
 
 namespace driver {
@@ -225,6 +227,43 @@ class RetryStep : public Step {
   Fly fly_{0};
 };
 
+// The result board's swap control, pressed once its reward panels are done with: the score
+// panel and the task list change places. Done once they have.
+class SwapStep : public Step {
+ public:
+  Status Tick(PlanContext& context) override {
+    if (!pressed_) {
+      // Read once the board is up, before the press begins: the press itself takes frames.
+      if (const ::ResultBoard* shown = Shown(); shown && !before_) before_ = shown->isCurrentDisplayScore;
+      const Status s = board_.Tick(context);
+      if (s != Status::Done) return s;
+      pressed_ = true;
+    }
+    const ::ResultBoard* shown = Shown();
+    if (shown) score_ = shown->isCurrentDisplayScore;
+    return swapped_.Tick(context, shown && before_ && shown->isCurrentDisplayScore != *before_);
+  }
+  std::string Report() const override {
+    return std::string("swapped the result board to its ") + (score_ ? "score" : "task list");
+  }
+
+ private:
+  // The board that is up (the cup's after a cup race); both wait hidden until shown.
+  static const ::ResultBoard* Shown() {
+    SingleRaceSceneManager* race = CurrentRace();
+    if (!race) return nullptr;
+    for (const ::ResultBoard* b : {static_cast<const ::ResultBoard*>(race->resultAtLumethCup.get()),
+                                   static_cast<const ::ResultBoard*>(race->result.get())})
+      if (b && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+  }
+  ResultBoard board_{"BoxColliderScoreAndTaskList"};
+  Wait swapped_{"the score and the task list to change places", kMenuSeconds};
+  bool pressed_ = false;
+  std::optional<bool> before_;
+  bool score_ = false;
+};
+
 // A tap of the menu button (left controller): down for a frame, then up.
 class MenuTap {
  public:
@@ -319,6 +358,11 @@ DRIVER_STEP("next", "next", [](StepArgs& args) -> std::unique_ptr<Step> {
 DRIVER_STEP("retry", "retry", [](StepArgs& args) -> std::unique_ptr<Step> {
   if (!args.Count(0, 0)) return nullptr;
   return std::make_unique<RetryStep>();
+})
+
+DRIVER_STEP("swap", "swap", [](StepArgs& args) -> std::unique_ptr<Step> {
+  if (!args.Count(0, 0)) return nullptr;
+  return std::make_unique<SwapStep>();
 })
 
 DRIVER_STEP("pause", "pause", [](StepArgs& args) -> std::unique_ptr<Step> {

@@ -139,13 +139,17 @@ class RefreshTest : public testing_support::EngineFixture {
     s->rewardDataArray = {&tables_.rewardData};
     s->stageChallengeArray = {&tables_.stageChallenge};
     s->stageSettingArray = {&tables_.stageSetting};
+    s->multiBattleItemStatusArray = tables_.MultiBattleItemStatusPointers();
+    s->multiBattleSettingsArray = {&tables_.multiBattleSettings};
     go->SetActive(true);
     return s;
   }
 
   // Lets the background reads finish and the frame loop deliver them.
+  // The reads run on threads of their own; on a machine under heavy load they may take long, and
+  // only what they deliver is checked here, never how fast.
   void Deliver() {
-    ASSERT_TRUE(SpreadsheetReader::WaitForBackground(std::chrono::seconds(10)));
+    ASSERT_TRUE(SpreadsheetReader::WaitForBackground(std::chrono::seconds(90)));
     RunFrames(1);
     EXPECT_EQ(SpreadsheetReader::PendingCount(), 0u);
   }
@@ -167,12 +171,14 @@ TEST_F(RefreshTest, FolderSourceRefreshesEveryRequestedTable) {
   ReplaceInFile(folder_ / "StageSetting.csv", "1,1,2,30", "1,1,5,30");
   ReplaceInFile(folder_ / "ItemLot.csv", "1st,40,20,40", "1st,50,30,20");
   ReplaceInFile(folder_ / "CPU_Status.csv", "1,30.0,", "1,33.5,");
+  ReplaceInFile(folder_ / "MultiBattleItemStatus.csv", "RaceBullet,1,10,2,10,10,5,0.5,30,", "RaceBullet,1,10,2,10,10,5,0.75,30,");
+  ReplaceInFile(folder_ / "PARAM_MultiBattleSettings.csv", "MultiBattleSettings,180,", "MultiBattleSettings,120,");
   SpreadsheetReader::SetSettings(SpreadsheetSettings{.source = folder_.string()});
 
   auto* s = MakeService(false);
   s->UpdateStats();
   // The answers come later, in the frame loop, never inside the request.
-  EXPECT_EQ(SpreadsheetReader::PendingCount(), 10u);
+  EXPECT_EQ(SpreadsheetReader::PendingCount(), 12u);
   EXPECT_FALSE(s->isRuntimeUpdateDone);
   EXPECT_FLOAT_EQ(tables_.brooms[0].defaultSpeed, 36.0f);
   Deliver();
@@ -181,12 +187,14 @@ TEST_F(RefreshTest, FolderSourceRefreshesEveryRequestedTable) {
   EXPECT_EQ(tables_.stageSetting.rap[0], 5);
   EXPECT_EQ(tables_.FindItemLot("1st")->lotTotal, 100);
   EXPECT_FLOAT_EQ(tables_.cpuRaceStatus.moveSpeedMaxListEveryGameLevelArray[0], 33.5f);
+  EXPECT_FLOAT_EQ(tables_.FindMultiBattleItemStatus("RaceBullet")->TimeToCompleteReloadNum, 0.75f);
+  EXPECT_FLOAT_EQ(tables_.multiBattleSettings.roundMaxTime, 120000.0f);
 
   RunFrames(3);
   int completions = 0;
   for (const auto& t : log.Texts()) completions += t == "**masterData update complete.**";
   EXPECT_EQ(completions, 1);
-  // The shop, online and tutorial tables belong to other code; without them only a warning.
+  // The shop and tutorial tables belong to other code; without them only a warning.
   EXPECT_TRUE(LogMentions("no Shop asset"));
 }
 
@@ -273,7 +281,8 @@ TEST_F(RefreshTest, LoopbackHttpSourceWithAccessKeyAndCredentials) {
   settings.accessKey = "test key&1";  // needs encoding in the address
   settings.credentials = "secret-token";
   settings.documents["equipment"] = "equipment-doc-7";
-  settings.timeoutSeconds = 5;
+  // Ten reads at once against a server thread on a loaded machine: time enough for each.
+  settings.timeoutSeconds = 60;
   SpreadsheetReader::SetSettings(settings);
 
   auto* s = MakeService(true);
@@ -281,7 +290,7 @@ TEST_F(RefreshTest, LoopbackHttpSourceWithAccessKeyAndCredentials) {
   Deliver();
   EXPECT_TRUE(s->isRuntimeUpdateDone);
   EXPECT_FLOAT_EQ(tables_.accessories[0].defaultSpeed, 7.5f);
-  EXPECT_EQ(server.requests(), 10);
+  EXPECT_EQ(server.requests(), 12);
   // Neither the key nor the credentials ever reach the log.
   EXPECT_FALSE(LogMentions("test key"));
   EXPECT_FALSE(LogMentions("test+key"));

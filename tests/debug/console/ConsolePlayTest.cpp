@@ -129,6 +129,18 @@ TEST_F(ConsolePlayTest, AFractionTypedAsTheSceneNumberLoadsTheTitleNotTheInstanc
   EXPECT_EQ(engine::SceneManager::sceneCount(), 2) << "the instance scene and the title";
 }
 
+TEST_F(ConsolePlayTest, TheBattleMapsNumberAndOnesAboveItLoadNothing) {
+  StartAt(kTitle);
+  const ISMS_SceneType before = gm()->currentMasterSceneType;
+  for (const char* n : {"89", "89.5", "150"}) {
+    const auto run = Play(std::string("console open\nconsole set 指定シーンに遷移する ") + n + "\nwait 1\n");
+    ASSERT_TRUE(run.ok()) << n << run;
+    EXPECT_FALSE(gm()->IsLoading) << n;
+    EXPECT_EQ(gm()->currentMasterSceneType, before) << n;
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 2) << n << ": the instance scene and the title";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -197,7 +209,8 @@ TEST(ConsoleSceneNumbers, ANumberNamesItsScenesFromTheTable) {
       {80, {{MS::MS_Adventure_ja_JP, SC::SC_Tutorial_00_ReturnScene}}},
       {83, {{MS::MS_Tutorial_ja_JP, SC::SC_Tutorial_02}}},
       {87, std::nullopt},
-      {150, std::nullopt},  // clamped to 88
+      {89, std::nullopt},   // the battle map: reached only by the debug start
+      {150, std::nullopt},  // clamped to the highest child scene, the battle map
   };
   for (const Case& c : cases) EXPECT_EQ(GameInstanceOptions::ScenesForNumber(c.n), c.scenes) << c.n;
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -181,6 +183,83 @@ TEST(AudioMixerTest, ExposedParametersAndDocuments) {
   EXPECT_FALSE(AudioMixer::Parse("{", "broken"));
   EXPECT_FALSE(AudioMixer::Parse(R"({"groups":[{"name":"A","parent":"Missing"}]})", "orphan"));
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+// A document names its sources' clips by clip list and name; the game's finder supplies them.
+class NamedClipTest : public AudioSourceTest {
+ protected:
+  void SetUp() override {
+    AudioSourceTest::SetUp();
+    previous = SetAudioClipFinder([this](const std::string& list, const std::string& name) -> AudioClipPtr {
+      ++lookups;
+      return list == "Bangs_AC" && name == "SE_Bang" ? bang : nullptr;
+    });
+  }
+  void TearDown() override {
+    SetAudioClipFinder(std::move(previous));
+    AudioSourceTest::TearDown();
+  }
+  GameObject* FromDocument(const char* source) {
+    nlohmann::json doc = nlohmann::json::parse(std::string(R"({"name":"Firework","components":[)") + source + "]}");
+    return Instantiate(Prefab(doc, "templates/Firework"));
+  }
+  AudioClipPtr bang = std::make_shared<AudioClip>("SE_Bang", 0.4f);
+  AudioClipFinder previous;
+  int lookups = 0;
+};
+
+TEST_F(NamedClipTest, ANamedClipPlaysAndCarriesIntoClones) {
+  GameObject* a = FromDocument(R"({"type":"AudioSource","clipList":"Bangs_AC","clip":"SE_Bang"})");
+  auto* s = a->GetComponent<AudioSource>();
+  EXPECT_EQ(s->clip(), bang);
+  s->Play();
+  RunFrames(1);
+  EXPECT_TRUE(s->isPlaying());
+  // A clone (as bursts are spawned) plays the same clip.
+  EXPECT_EQ(Instantiate(a)->GetComponent<AudioSource>()->clip(), bang);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(NamedClipTest, AnUnknownClipIsOneWarningAndASilentSource) {
+  struct Case {
+    const char* fields;
+    bool warns;
+  } cases[] = {
+      {R"("clipList":"Bangs_AC","clip":"SE_Fizz")", true},
+      {R"("clipList":"Other_AC","clip":"SE_Bang")", true},
+      {R"("clip":"SE_Bang")", true},
+      {R"("clipList":"Bangs_AC")", false},  // no clip named: silent by design, nothing to say
+      {R"("clipList":"Bangs_AC","clip":"")", false},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    GameObject* a = FromDocument((std::string(R"({"type":"AudioSource",)") + c.fields + "}").c_str());
+    auto* s = a->GetComponent<AudioSource>();
+    EXPECT_EQ(s->clip(), nullptr) << c.fields;
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1 : 0) << c.fields;
+    if (c.warns) {
+      EXPECT_TRUE(log.ContainsSubstring("AudioSource on \"Firework\": no clip")) << c.fields;
+    }
+    s->Play();
+    RunFrames(1);
+    EXPECT_FALSE(s->isPlaying()) << c.fields;
+    // The clone of a silent source asks for nothing and says nothing more.
+    const int before = lookups;
+    log.Clear();
+    Instantiate(a);
+    EXPECT_EQ(lookups, before) << c.fields;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << c.fields;
+  }
+}
+
+// A clip given by code is not the document's: a clone does not look it up by name.
+TEST_F(NamedClipTest, AClipSetByCodeIsNotLookedUpForAClone) {
+  GameObject* a = FromDocument(R"({"type":"AudioSource","clipList":"Bangs_AC","clip":"SE_Bang"})");
+  a->GetComponent<AudioSource>()->SetClip(Clip(1.0f, "SE_Bang"));
+  const int before = lookups;
+  EXPECT_EQ(Instantiate(a)->GetComponent<AudioSource>()->clip(), nullptr);
+  EXPECT_EQ(lookups, before);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 }  // namespace

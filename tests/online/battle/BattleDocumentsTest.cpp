@@ -2,10 +2,7 @@
 // writes them would write them as they are.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Find.h"
@@ -36,6 +33,7 @@
 #include "online/battle/PlayerSyncController.h"
 #include "online/battle/PlayerUIController.h"
 #include "support/EngineFixture.h"
+#include "support/ToolOutput.h"
 
 namespace {
 
@@ -49,13 +47,6 @@ engine::GameObject* FindAny(const std::string& name) {
     return found == nullptr;
   });
   return found;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST_F(BattleDocumentsTest, TheMasterSceneHoldsWhatTheBattleLooksUp) {
@@ -142,6 +133,7 @@ TEST_F(BattleDocumentsTest, TheTemplatesCarryTheirParts) {
   for (auto& r : ui->resultTextArray) EXPECT_TRUE(r.nameText && r.largeEnemyKillText && r.mediumEnemyKillText && r.scoreText && r.rankText);
   ASSERT_TRUE(ui->gameStartButton);
   EXPECT_NE(ui->gameStartButton->GetComponent<engine::Collider>(), nullptr) << "the hand pointer needs a collider to hit";
+  EXPECT_EQ(ui->gameStartButton->gameObject()->layer(), 5) << "the hand pointer's ray sees the interface layer only";
   EXPECT_TRUE(ui->countDownText && ui->waitCanvasGroup && ui->resultCanvasGroup && ui->timeText && !ui->totalScoreText.empty());
 
   const engine::Prefab* partner = engine::Prefab::Load("templates/online/PF_MultiBattlePartner");
@@ -178,19 +170,10 @@ TEST_F(BattleDocumentsTest, TheTemplatesCarryTheirParts) {
 }
 
 TEST_F(BattleDocumentsTest, TheToolWritesTheDocumentsAsShipped) {
-  const auto assets = engine::Application::AssetsPath();
-  const auto tool = assets.parent_path() / "tools" / "multi_battle_scenes.py";
-  if (!std::filesystem::exists(tool) || std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-  const auto out = std::filesystem::temp_directory_path() / "broom_multi_battle_tool";
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directories(out);
-  const std::string cmd = "python3 '" + tool.string() + "' --root '" + out.string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const char* f : {"scenes/MS_MultiPlayer_Gameplay_ja_JP.json", "scenes/MS_MultiPlayer_Gameplay_en_US.json",
-                        "scenes/SC_MultiBattle_Map_01.json", "templates/online/PF_MultiBattlePlayer.json",
-                        "data/PARAM_MultiBattleSettings.csv", "data/MultiBattleItemStatus.csv"})
-    EXPECT_EQ(ReadFile(out / f), ReadFile(assets / f)) << f << " differs from what the tool writes";
-  std::filesystem::remove_all(out);
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  testing_support::ToolOutput tool("multi_battle_scenes.py", "--root");
+  ASSERT_TRUE(tool.Run()) << tool.error();
+  EXPECT_EQ(tool.FirstDifference(), "");
 }
 
 }  // namespace

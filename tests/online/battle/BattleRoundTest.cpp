@@ -3,6 +3,7 @@
 #include "online/battle/BattleFixture.h"
 #include "engine/Time.h"
 #include "engine/render/CanvasGroup.h"
+#include "online/battle/MultiBattleEnemyLarge.h"
 
 using namespace battletest;
 using engine::NetworkService;
@@ -147,6 +148,37 @@ TEST_F(BattleRoundTest, WhenTheMasterLeavesInTheCountdownTheNextActorFinishesIt)
   ASSERT_TRUE(StepUntil([&] { return State(*b) == MultiBattleState::Play && State(c) == MultiBattleState::Play; }, 400));
 }
 
+TEST_F(BattleRoundTest, AGhostOutlivingTheBattlesSceneChasesNobodyAndStepsOnSafely) {
+  a = &AddBattleClient("a");
+  ASSERT_TRUE(StepUntil([&] { return Joined(*a); }, 400));
+  MultiBattleEnemyLarge* ghost = nullptr;
+  engine::Vector3 player{};
+  In(*a, [&] {
+    ghost = engine::GameObject::Find("PF_MultiplayerEnemyLarge_1")->GetComponent<MultiBattleEnemyLarge>();
+    player = Own(*a)->playerObject->transform()->position();
+    ghost->transform()->SetPosition(player + engine::Vector3{0, 0, 50});
+    ghost->transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3{0, 0, -1}));
+  });
+  ASSERT_TRUE(StepUntil([&] { return ghost->IsCurrentState(MultiBattleEnemyLargeState::FOLLOW); }));
+  Step(36);
+  const float chased = engine::Vector3::Distance(ghost->transform()->position(), player);
+  EXPECT_LT(chased, 50.0f) << "it follows the player while the battle runs";
+
+  // The master scene ends first (its manager is disposed, then it unloads); the map stays.
+  In(*a, [&] { Manager(*a)->Dispose(); });
+  engine::Vector3 at{};
+  In(*a, [&] { at = ghost->transform()->position(); });
+  Step(20);
+  EXPECT_TRUE(ghost->IsCurrentState(MultiBattleEnemyLargeState::STAND));
+  EXPECT_EQ(ghost->transform()->position(), at) << "the ended battle's players are chased no more";
+  In(*a, [&] { engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetSceneByName(kMaster)); });
+  Step(20);
+  bool mapStays = false;
+  In(*a, [&] { mapStays = engine::FindObjectOfType<MultiBattleSceneManager>() == nullptr && engine::GameObject::Find("PF_MultiplayerEnemyLarge_1"); });
+  EXPECT_TRUE(mapStays) << "the manager is gone, the ghost is not";
+  EXPECT_EQ(ghost->transform()->position(), at);
+}
+
 TEST_F(BattleRoundTest, ForgedMasterCallsFromAPlayerAreRefused) {
   TwoPlayers();
   auto* scene = Manager(*b);
@@ -211,6 +243,14 @@ TEST_F(BattleRoundTest, AWandShotAsksTheMasterWhichHandsTheBulletToTheShooter) {
     return mine;
   }));
   EXPECT_TRUE(a->Logged("AttackObjectInstantiate before its reload from actor 2 refused"));
+  // The master's copy, which decides the hits, knows the shooter as the owner: its kills are the shooter's.
+  ASSERT_TRUE(StepUntil([&] {
+    int owner = 0;
+    In(*a, [&] {
+      for (auto* o : engine::FindObjectsOfType<NetworkAttackObject>()) owner = o->OwnerActorNr();
+    });
+    return owner == 2;
+  }, 30));
   // Far from the requester's own player: refused.
   In(*b, [&] { Manager(*b)->AttackObjectRequest(NetworkService::LocalActorNumber(), 2, at + engine::Vector3{500, 0, 0}); });
   Step(10);

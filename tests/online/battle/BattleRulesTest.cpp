@@ -13,7 +13,7 @@
 #include "flight/magic/MagicGageManager.h"
 #include "online/battle/MultiBattleEnemyLarge.h"
 #include "online/battle/MultiBattleEnemyMedium.h"
-#include "online/battle/MultiBattleItemStatus.h"
+#include "core/masterdata/MultiBattleItemStatus.h"
 #include "online/battle/MultiBattleLockOnGuidedBulletManager.h"
 #include "online/battle/MultiBattleLockOnManager.h"
 #include "online/battle/MultiBattleMagicBulletFiredBullet.h"
@@ -148,13 +148,13 @@ TEST_F(BattleRulesTest, TheNearestRestartPointIsTheFirstOfEquals) {
   EXPECT_EQ(map->GetRestartTransform(Vector3{0, 0, 25}), map->restartPositionArray[2]->transform());
 }
 
-// A ghost with no players, owned here.
+// A ghost over a list of players, owned here.
 template <class G>
-G* MakeGhost(Vector3 at, std::vector<engine::Ref<PlayerSyncController>>* players) {
+G* MakeGhost(Vector3 at, const PlayerListOwner& players) {
   auto* go = engine::GameObject::Create("PF_MultiplayerEnemyTest");
   go->transform()->SetPosition(at);
   auto* g = go->AddComponent<G>();
-  g->Init(players);
+  g->Init(players.Ref());
   g->SetIsMineInNetworkView(true);
   return g;
 }
@@ -166,8 +166,9 @@ TEST_F(BattleRulesTest, AGhostStopsTurningInsideHalfItsFacingWindow) {
     bool turns;
   };
   for (const Case c : {Case{2.4f, false}, Case{2.6f, true}, Case{-2.6f, true}, Case{45, true}}) {
-    std::vector<engine::Ref<PlayerSyncController>> none;
-    auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, &none);
+    PlayerSyncControllerList none;
+    PlayerListOwner noneOwner{none};
+    auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, noneOwner);
     const float r = c.degrees * 3.14159265f / 180.0f;
     g->FaceTheDirectionOfTheTargetPosition({20 * std::sin(r), 0, 20 * std::cos(r)});
     EXPECT_EQ(g->rotationYSpeed != 0, c.turns) << c.degrees;
@@ -176,8 +177,9 @@ TEST_F(BattleRulesTest, AGhostStopsTurningInsideHalfItsFacingWindow) {
     }
   }
   // Turning back the other way starts from 0, not from the old speed.
-  std::vector<engine::Ref<PlayerSyncController>> none;
-  auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, &none);
+  PlayerSyncControllerList none;
+  PlayerListOwner noneOwner{none};
+  auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, noneOwner);
   g->rotationYSpeed = 200;
   g->FaceTheDirectionOfTheTargetPosition({-20, 0, 1});
   EXPECT_LT(g->rotationYSpeed, 0);
@@ -185,8 +187,9 @@ TEST_F(BattleRulesTest, AGhostStopsTurningInsideHalfItsFacingWindow) {
 }
 
 TEST_F(BattleRulesTest, AGhostWithoutPlayersStandsAndSpeedSettlesNearItsMaximum) {
-  std::vector<engine::Ref<PlayerSyncController>> none;
-  auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, &none);
+  PlayerSyncControllerList none;
+  PlayerListOwner noneOwner{none};
+  auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, noneOwner);
   RunFrames(30);
   EXPECT_TRUE(g->IsCurrentState(MultiBattleEnemyLargeState::STAND));
   EXPECT_FALSE(g->IsActionStart);
@@ -194,15 +197,16 @@ TEST_F(BattleRulesTest, AGhostWithoutPlayersStandsAndSpeedSettlesNearItsMaximum)
   // Pushing straight ahead settles at about the maximum (10 for the chasing ghost, 15 fleeing).
   for (int i = 0; i < 72 * 10; ++i) g->Acceleration();
   EXPECT_NEAR(g->moveVector.magnitude(), 10, 0.6);
-  auto* m = MakeGhost<MultiBattleEnemyMedium>({0, 0, 0}, &none);
+  auto* m = MakeGhost<MultiBattleEnemyMedium>({0, 0, 0}, noneOwner);
   for (int i = 0; i < 72 * 10; ++i) m->Acceleration();
   EXPECT_NEAR(m->moveVector.magnitude(), 15, 0.8);
 }
 
 TEST_F(BattleRulesTest, ASlowOrStunWhileItRunsExtendsItAndSlowHalvesTheSpeed) {
   RunFrames(1);
-  std::vector<engine::Ref<PlayerSyncController>> none;
-  auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, &none);
+  PlayerSyncControllerList none;
+  PlayerListOwner noneOwner{none};
+  auto* g = MakeGhost<MultiBattleEnemyLarge>({0, 0, 0}, noneOwner);
   g->ReceiveSlow(1.0f, 0.5f);
   EXPECT_TRUE(g->IsCurrentState(MultiBattleEnemyLargeState::SLOW));
   EXPECT_TRUE(g->isSlowEffectIsActive());
@@ -241,8 +245,9 @@ TEST_F(BattleRulesTest, ThePartnersDirectionsAndItsSearchRange) {
   for (const auto& c : cases)
     EXPECT_EQ(MultiBattlePartner::GetDirectionOfGhost(*from->transform(), c.ghost), c.key) << c.ghost.x << "," << c.ghost.y << "," << c.ghost.z;
 
-  std::vector<engine::Ref<PlayerSyncController>> none;
-  auto* near = MakeGhost<MultiBattleEnemyLarge>({0, 0, 50}, &none);
+  PlayerSyncControllerList none;
+  PlayerListOwner noneOwner{none};
+  auto* near = MakeGhost<MultiBattleEnemyLarge>({0, 0, 50}, noneOwner);
   auto* partnerObject = engine::GameObject::Create("PF_MultiBattlePartner");
   auto* partner = partnerObject->AddComponent<MultiBattlePartner>();
   partner->Init(nullptr, from, from, true, {near});

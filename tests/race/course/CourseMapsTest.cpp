@@ -19,6 +19,7 @@
 #include "race/course/PassPoint.h"
 #include "race/course/PassPointManager.h"
 #include "support/EngineFixture.h"
+#include "support/ToolOutput.h"
 
 namespace fs = std::filesystem;
 
@@ -75,12 +76,11 @@ TEST_F(CourseMapsTest, EveryCourseLoadsIsBakedAndPassesTheCourseCheck) {
 }
 
 TEST_F(CourseMapsTest, TheGeneratorAndTheBakeReproduceTheStoredCourses) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
   const fs::path assets = engine::Application::AssetsPath();
-  const fs::path out = dataDir / "generated";
-  const std::string command = "python3 \"" + (assets.parent_path() / "tools" / "course" / "generate.py").string() +
-                              "\" --assets \"" + out.string() + "\" --data \"" + assets.string() + "\"";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  testing_support::ToolOutput tool("course/generate.py", "--assets", "--data '" + assets.string() + "'");
+  ASSERT_TRUE(tool.Run()) << tool.error();
+  const fs::path out = tool.folder();
 
   engine::Application::SetAssetsPath(out);
   for (const std::string& name : CourseCheck::CourseSceneNames()) {
@@ -91,12 +91,8 @@ TEST_F(CourseMapsTest, TheGeneratorAndTheBakeReproduceTheStoredCourses) {
         << "the regenerated course differs: run tools/course/generate.py, then course_bake";
   }
   engine::Application::SetAssetsPath(assets);
-  int routes = 0;
-  for (const auto& entry : fs::directory_iterator(out / "routes")) {
-    ++routes;
-    EXPECT_EQ(ReadText(entry.path()), ReadText(assets / "routes" / entry.path().filename())) << entry.path().filename();
-  }
-  EXPECT_EQ(routes, 20);
+  EXPECT_EQ(tool.FirstDifference({"routes"}), "");
+  EXPECT_EQ(tool.Written({"routes"}).size(), 20u);
 }
 
 TEST_F(CourseMapsTest, LapsSuitTheStagesClearTimesWithTheStartingBroom) {

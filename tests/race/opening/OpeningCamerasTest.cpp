@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "race/opening/FixedPointCamera.h"
@@ -45,6 +46,7 @@ class OpeningCamerasTest : public testing_support::EngineFixture {
 
 TEST_F(OpeningCamerasTest, WithoutItsSetUpTheDirectorStaysIdle) {
   RunSeconds(20);
+  EXPECT_FALSE(director->isRunning()) << "an idle director would hold the countdown";
   EXPECT_FALSE(manager->isFinishedDirection);
   EXPECT_TRUE(director->gameObject()->activeSelf());
 }
@@ -68,6 +70,55 @@ TEST_F(OpeningCamerasTest, TwoShotsFadeOnceAndHandOverAfterTheSecond) {
   EXPECT_EQ(rig->transform()->position(), Vector3(50, 2, -10));
   EXPECT_FALSE(director->gameObject()->activeSelf());
   EXPECT_EQ(rig->GetComponent<engine::VirtualCameraBrain>(), nullptr);
+  EXPECT_EQ(director->nowCameraNum, 1);
+  EXPECT_FALSE(director->isRunning());
+}
+
+// The rig outlives the race and the opening removes its brain at the end: a retried race's
+// opening (a new director on the same rig) brings one again and runs as the first did.
+TEST_F(OpeningCamerasTest, ARetriedRaceOpensAgainOnTheSameRig) {
+  director->Init();
+  RunSeconds(9.5);
+  ASSERT_TRUE(manager->isFinishedDirection);
+  ASSERT_EQ(rig->GetComponent<engine::VirtualCameraBrain>(), nullptr);
+  manager->isFinishedDirection = false;
+  director->gameObject()->SetActive(true);
+  director->Init();
+  ASSERT_TRUE(director->isRunning());
+  EXPECT_NE(rig->GetComponent<engine::VirtualCameraBrain>(), nullptr);
+  RunSeconds(2);
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0)) << "the first shot is not shown";
+  RunSeconds(7.5);
+  EXPECT_TRUE(manager->isFinishedDirection);
+  EXPECT_EQ(rig->transform()->position(), Vector3(50, 2, -10));
+}
+
+// A headset taken off during the shots pauses the game: the shots wait with the fades, and
+// the cut still comes under the fade once the game goes on.
+TEST_F(OpeningCamerasTest, APauseHoldsTheShotsWithTheFades) {
+  director->Init();
+  RunSeconds(2);
+  engine::Time::SetTimeScale(0);
+  RunSeconds(10);
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0)) << "the list ran on while the game was paused";
+  EXPECT_EQ(director->nowCameraNum, 0);
+  engine::Time::SetTimeScale(1);
+  RunSeconds(1.5);  // 3.5 s of game time: fading out, the first shot still up
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0));
+  RunSeconds(0.7);  // 4.2 s: cut under the fade
+  EXPECT_EQ(rig->transform()->position(), Vector3(2, 10, 0));
+  EXPECT_EQ(director->nowCameraNum, 1);
+}
+
+// The list was enabled when the scene loaded, well before the race scene started the director:
+// its shots start again with the director's own clock.
+TEST_F(OpeningCamerasTest, TheShotsKeepTimeWithTheFadesAfterALongLoad) {
+  RunSeconds(6);  // the loading screen
+  director->Init();
+  RunSeconds(2);
+  EXPECT_EQ(rig->transform()->position(), Vector3(1, 10, 0));
+  RunSeconds(2.2);
+  EXPECT_EQ(rig->transform()->position(), Vector3(2, 10, 0));
   EXPECT_EQ(director->nowCameraNum, 1);
 }
 
@@ -154,6 +205,32 @@ TEST_F(FlyInOpeningTest, APlayerAlreadyNearTheStartGetsTheHandOverOnTheNextFrame
   director->StartCPUMove();
   RunFrames(1);
   EXPECT_TRUE(director->isReachForegroundStartPoint);
+}
+
+}  // namespace
+
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
+
+namespace {
+
+// Developers cut the fly-in short with S at any time once it is set up, racers started or not;
+// the key is theirs only while the opening runs.
+TEST_F(FlyInOpeningTest, InADevelopmentBuildSHandsOverAtOnce) {
+  if (!engine::Application::IsDebugBuild()) GTEST_SKIP() << "S is a development build's key";
+  EXPECT_FALSE(engine::Keyboard::IsClaimed(engine::KeyCode::S));
+  director->Init();
+  EXPECT_TRUE(engine::Keyboard::IsClaimed(engine::KeyCode::S));
+  RunSeconds(1);
+  EXPECT_FALSE(director->isReachForegroundStartPoint);
+  engine::Keyboard::Press(engine::KeyCode::S);
+  RunFrames(1);
+  engine::Keyboard::Release(engine::KeyCode::S);
+  EXPECT_TRUE(director->isReachForegroundStartPoint);
+  RunSeconds(3.2);  // fade out, 1 s, fade in
+  EXPECT_TRUE(manager->isFinishedDirection);
+  EXPECT_EQ(player->transform()->position(), engine::Vector3(0, 0, 0));
+  EXPECT_FALSE(engine::Keyboard::IsClaimed(engine::KeyCode::S));
 }
 
 }  // namespace

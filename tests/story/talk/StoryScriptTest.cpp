@@ -22,6 +22,7 @@
 #include "story/talk/TalkSceneRoute.h"
 #include "story/talk/TalkScriptData.h"
 #include "support/EngineFixture.h"
+#include "support/ToolOutput.h"
 
 namespace {
 
@@ -194,29 +195,12 @@ TEST(StoryNamesTest, EverySpeakerHasANameInBothLanguages) {
 }
 
 TEST(StoryGeneratorTest, TheShippedFilesAreWhatTheScriptMakes) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-  const fs::path assets = engine::Application::AssetsPath();
-  const fs::path out = fs::temp_directory_path() / ("story_script_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  const std::string command = "python3 \"" + (assets.parent_path() / "tools" / "story_script.py").string() +
-                              "\" --out \"" + out.string() + "\"";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  auto text = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  int compared = 0;
-  for (const char* folder : {"data/story", "scenes", "templates/story"}) {
-    for (const auto& entry : fs::directory_iterator(out / folder)) {
-      ++compared;
-      EXPECT_EQ(text(entry.path()), text(assets / folder / entry.path().filename()))
-          << folder << "/" << entry.path().filename().string() << " differs: run tools/story_script.py";
-    }
-  }
-  EXPECT_GT(compared, 40);
-  fs::remove_all(out);
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  testing_support::ToolOutput tool("story_script.py");
+  ASSERT_TRUE(tool.Run()) << tool.error();
+  const std::vector<std::string> folders = {"data/story", "scenes", "templates/story"};
+  EXPECT_EQ(tool.FirstDifference(folders), "");
+  EXPECT_GT(tool.Written(folders).size(), 40u);
 }
 
 // Every talk is reached from the opening's request (the first tutorial's going-out talk) along

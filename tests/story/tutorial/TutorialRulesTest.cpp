@@ -2,13 +2,8 @@
 // cannot be passed, the table's refresh, the broom's direction, the hold vibration, where each
 // lesson leads, and the tool's output matching the shipped files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "core/localize/StringID.h"
 #include "core/audio/AudioClipEnums.h"
@@ -19,6 +14,7 @@
 #include "story/tutorial/TutorialPlayerMonitoringManager.h"
 #include "story/tutorial/TutorialProgressManager.h"
 #include "support/EngineFixture.h"
+#include "support/ToolOutput.h"
 
 namespace {
 
@@ -199,30 +195,12 @@ TEST(TutorialExitTest, EachLessonLeadsToItsStage) {
 namespace {
 
 TEST(TutorialGeneratorTest, TheShippedFilesAreWhatTheToolWrites) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-  namespace fs = std::filesystem;
-  const fs::path assets = engine::Application::AssetsPath();
-  const fs::path out = fs::temp_directory_path() / ("tutorial_scenes_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  const std::string command = "python3 \"" + (assets.parent_path() / "tools" / "tutorial_scenes.py").string() +
-                              "\" --out \"" + out.string() + "\"";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  auto text = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  int compared = 0;
-  for (const char* folder : {"data/story", "scenes", "templates/story"}) {
-    for (const auto& entry : fs::directory_iterator(out / folder)) {
-      ++compared;
-      EXPECT_EQ(text(entry.path()), text(assets / folder / entry.path().filename()))
-          << folder << "/" << entry.path().filename().string() << " differs: run tools/tutorial_scenes.py";
-    }
-  }
-  EXPECT_EQ(compared, 9);
-  fs::remove_all(out);
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  testing_support::ToolOutput tool("tutorial_scenes.py");
+  ASSERT_TRUE(tool.Run()) << tool.error();
+  const std::vector<std::string> folders = {"data/story", "scenes", "templates/story"};
+  EXPECT_EQ(tool.FirstDifference(folders), "");
+  EXPECT_EQ(tool.Written(folders).size(), 9u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // (none missing, none empty, the digit sets complete), the children found by name, a lap row
 // and a lap display for each lap of the longest race, and for every button a collider on the
 // pointer's layer that a ray from in front of the board reaches first; the tutorial flyer's
-// animator, path and sound and the mascot's seat on the race broom are there too.
+// animator, path and sound (with its clip), the cup fireworks' sounds, a map's opening shots
+// and the mascot's seat on the race broom are there too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,13 +22,16 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/vcam/SmoothPath.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "race/boards/SingleRaceMiniMapCurveLineIcon.h"
 #include "race/hud/SingleRaceTimeDisplayInSprite.h"
+#include "race/opening/LumethCupFireFlower.h"
 #include "race/opening/VelmaruneController.h"
 #include "support/EngineFixture.h"
 
@@ -68,6 +72,9 @@ const std::map<std::string, std::set<std::string>>& CheckedTypes() {
       {"VelmaruneController", {"cameraPos"}},
       {"SplineFollower", {}},
       {"RaceBroomChanger", {}},
+      // A map's opening cameras: every shot and dolly track named.
+      {"BlendListCamera", {}},
+      {"DollyCart", {}},
   };
   return types;
 }
@@ -144,6 +151,24 @@ std::vector<std::string> Faults(engine::GameObject* root) {
   Walk(root, [&](engine::GameObject* o) {
     for (const auto& c : o->components()) {
       const std::string type = c->TypeName();
+      // Each firework bursts with a sound of its own.
+      if (type == "LumethCupFireFlower") {
+        for (const engine::PrefabRef& t : static_cast<LumethCupFireFlower*>(c.get())->fireFlowerTemplateArray) {
+          const engine::Prefab* prefab = t.get();
+          engine::GameObject* burst = prefab ? engine::Instantiate(*prefab) : nullptr;
+          auto* sound = burst ? burst->GetComponentInChildren<engine::AudioSource>(true) : nullptr;
+          if (!sound || !sound->clip()) fault(o, "the firework " + t.path + " has no sound with a clip");
+          if (burst) engine::Object::DestroyImmediate(burst);
+        }
+      }
+      // The fixed-shot opening runs through the blend list on its first child, shot by shot.
+      if (type == "FixedPointCamera") {
+        engine::Transform* first = o->transform()->children().empty() ? nullptr : o->transform()->children().front();
+        auto* list = first ? first->gameObject()->GetComponent<engine::BlendListCamera>() : nullptr;
+        if (!list) fault(o, "no blend list on the first child");
+        if (list && (list->cameras.size() < 2 || list->cameras.size() != list->instructions.size()))
+          fault(o, "the blend list needs two shots or more, each with its hold");
+      }
       auto checked = CheckedTypes().find(type);
       if (checked == CheckedTypes().end()) continue;
       engine::Json fields = engine::Json::object();
@@ -185,6 +210,7 @@ std::vector<std::string> Faults(engine::GameObject* root) {
         for (const char* state : {"Flip", "FlyUp"})
           if (animator && !animator->stateLengths.count(state))
             fault(o, std::string("the flyer's animator has no \"") + state + "\" state");
+        if (!flyer->se.get() || !flyer->se->clip()) fault(o, "the flyer's sound names no clip the game has");
         engine::SplineFollower* follower = flyer->spContrller.get();
         if (follower && (!follower->path.get() || follower->path->PathLength() <= 0))
           fault(o, "the flyer's follower has no path to fly");

@@ -32,8 +32,6 @@ class FlyerTest : public testing_support::EngineFixture, public testing::WithPar
     head->SetPosition({0, 1.5f, 0});
     flyer->cameraPos = head;
     ASSERT_NE(flyer->se.get(), nullptr);
-    // Documents name no clip; what the source plays is the game's to give it.
-    flyer->se->SetClip(std::make_shared<engine::AudioClip>("SE_Flyer", 2.0f));
     RunFrames(1);
   }
   // Runs to `seconds` after the flyer was told to play, moving the head by `headSpeed` a second.
@@ -74,6 +72,10 @@ TEST_P(FlyerTest, WaitsThenGrowsFlipsSoundsPitchesUpAndShrinksAwayOnUnscaledTime
   RunTo(play + flyer->flipStart + 0.05);
   EXPECT_EQ(Triggers("Flip"), 1);
   EXPECT_TRUE(flyer->se->isPlaying()) << "no sound with the flip";
+  // The template names its clip: the whoosh of the race's dash, a sound the game ships.
+  ASSERT_NE(flyer->se->clip(), nullptr);
+  EXPECT_EQ(flyer->se->clip()->name(), "SE_1PRace_Dash");
+  EXPECT_FALSE(flyer->se->clip()->file().empty());
   EXPECT_EQ(Triggers("FlyUp"), 0);
 
   RunTo(play + flyer->pitchUpStart + VelmaruneController::kPitchSeconds + 0.1);

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/TextMesh.h"
 #include "engine/vr/VRRuntime.h"
+#include "race/opening/FixedPointCamera.h"
 #include "race/opening/PreRaceDirectionManager.h"
 #include "race/opening/PreRaceDirectionSelector.h"
 #include "race/opening/SingleRaceStartManager.h"
@@ -107,15 +108,26 @@ INSTANTIATE_TEST_SUITE_P(Controllers, SkipPromptTest,
                                                         "Hold the right trigger button to skip")),
     [](const auto& info) { return std::string(engine::EnumName(info.param.first)); });
 
-TEST_F(PreRaceSequenceTest, Map14ReachesTheCountdownOnItsFirstUpdate) {
+// Map 14 has no video: the sequence reaches its countdown phase on its first update, and there
+// waits for the map's opening cameras; the countdown comes once they have handed over.
+TEST_F(PreRaceSequenceTest, Map14ReachesTheCountdownOnItsFirstUpdateAndWaitsForItsOpeningCameras) {
   SingleRaceSceneManager* sm = LoadStage(SC_SceneType::SC_SinglePlayer_Map_14);
   ASSERT_NE(sm, nullptr);
   ASSERT_NE(pre, nullptr);
   EXPECT_EQ(pre->directionMode, PreRaceDirectionManager::DIRECTION_MODE::NO_DIRECTION);
   ASSERT_TRUE(RunUntil([&] { return pre->isStartDirection; }, 72 * 10));
   RunFrames(1);
-  EXPECT_TRUE(sm->isFinishedDirection);
+  EXPECT_EQ(Phases(), (std::vector<std::string>{"COUNT_DOWN"}));
+  EXPECT_FALSE(sm->isFinishedDirection) << "the countdown would run over the opening cameras";
+  EXPECT_TRUE(log.Contains("PreRaceDirectionManager: waiting for the opening cameras"));
+  auto* director = engine::FindObjectOfType<FixedPointCamera>();
+  ASSERT_NE(director, nullptr);
+  EXPECT_TRUE(director->isRunning());
+  ASSERT_TRUE(RunUntil([&] { return sm->isFinishedDirection; }, 72 * 30));
+  EXPECT_FALSE(director->gameObject()->activeSelf());
+  RunFrames(1);
   EXPECT_EQ(Phases(), (std::vector<std::string>{"COUNT_DOWN", "WAIT"}));
+  EXPECT_LT(log.IndexOf("FixedPointCamera: the opening has ended"), log.IndexOf("PreRaceDirectionManager: direction finished"));
 }
 
 }  // namespace

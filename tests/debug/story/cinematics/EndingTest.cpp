@@ -18,6 +18,7 @@
 #include "engine/render/TextMesh.h"
 #include "story/cinematics/EndingManager.h"
 #include "support/debug/GameFixture.h"
+#include "support/ToolOutput.h"
 
 namespace {
 
@@ -253,24 +254,10 @@ TEST_F(EndingTest, TheEndingLeavesTheSaveAsItWas) {
 }
 
 TEST(EndingGeneratorTest, TheShippedFilesAreWhatTheToolMakes) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-  const fs::path assets = engine::Application::AssetsPath();
-  const fs::path out = fs::temp_directory_path() / ("cinema_assets_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  const std::string command = "python3 \"" + (assets.parent_path() / "tools" / "cinema_assets.py").string() +
-                              "\" --out \"" + out.string() + "\" > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  auto text = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  for (const char* folder : {"scenes", "video"})
-    for (const auto& entry : fs::directory_iterator(out / folder))
-      EXPECT_EQ(text(entry.path()), text(assets / folder / entry.path().filename()))
-          << folder << "/" << entry.path().filename().string() << " differs: run tools/cinema_assets.py";
-  fs::remove_all(out);
+  if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
+  testing_support::ToolOutput tool("cinema_assets.py");
+  ASSERT_TRUE(tool.Run()) << tool.error();
+  EXPECT_EQ(tool.FirstDifference({"scenes", "video"}), "");
 }
 
 }  // namespace

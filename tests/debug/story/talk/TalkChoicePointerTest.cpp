@@ -5,7 +5,7 @@
 
 #include "debug/story/talk/TalkTestRows.h"
 #include "engine/Find.h"
-#include "room/RoomPlay.h"
+#include "tests/debug/room/RoomPlay.h"
 #include "story/talk/AdvChoicesManager.h"
 #include "story/talk/TalkManager.h"
 #include "story/talk/TalkScriptData.h"
