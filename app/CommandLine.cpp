@@ -339,7 +339,7 @@ std::optional<Plan> Check(const Options& options, std::string& error) {
       for (const auto& e : plan.timeline->events()) {
         using K = engine::InputTimeline::Kind;
         switch (e.kind) {
-          case K::Focus: case K::Mount: case K::Recenter:
+          case K::Focus: case K::Mount: case K::Recenter: case K::Headset:
           case K::KeyDown: case K::KeyUp: case K::MouseDown: case K::MouseUp: case K::MouseAxis: continue;
           default: break;
         }

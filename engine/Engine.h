@@ -60,6 +60,7 @@ enum class EngineSystem {
   Audio,              // AudioDrain: clocks of playing sources, then the output
   Particles,          // Render: particle systems
   Trails,             // Render: trails after the particles they may follow
+  CameraTargets,      // Render: cameras clear the render textures they draw into
 };
 
 class Engine {

@@ -27,6 +27,7 @@ bool SameEvent(const engine::InputTimeline::Event& a, const engine::InputTimelin
     case Kind::Focus:
     case Kind::Mount: return a.flag == b.flag;
     case Kind::Recenter: return true;
+    case Kind::Headset: return a.headset == b.headset;
     case Kind::KeyDown:
     case Kind::KeyUp: return a.key == b.key;
     case Kind::MouseDown:

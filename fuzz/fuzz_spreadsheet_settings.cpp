@@ -29,6 +29,8 @@ std::filesystem::path SettingsFile() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Debug::SetEnabled(false);
+  // The name is made before the handler is registered, so that it outlives the handler.
+  SettingsFile();
   std::atexit([] {
     std::error_code ec;
     std::filesystem::remove(SettingsFile(), ec);

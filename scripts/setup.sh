@@ -16,7 +16,7 @@ packages=(
   fonts-ipafont-gothic                   # a face with Japanese glyphs for the texts
   fonts-dejavu-core                      # a Latin face with kerning for the texts' Latin runs
   libassimp-dev                          # glTF meshes
-  libpng-dev                             # screenshots
+  libpng-dev                             # PNG pictures: render textures saved by the engine, screenshots
   libopenal-dev libsndfile1-dev          # sound output and clip files (platform/)
   libopenxr-dev                          # the headset through the OpenXR loader (platform/)
 )

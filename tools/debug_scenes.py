@@ -14,6 +14,14 @@
   assets/scenes/DevFlightViewer.json  the recorded-flight viewer (its sample flights in
       assets/streaming/flights come from the flight_samples program:
       build/release/tools/flight_samples assets/streaming/flights)
+  assets/scenes/DevHeadsetEvents.json  the headset listener that logs each headset event
+  assets/scenes/DevRenderTexture.json  a camera drawing into the stored render texture
+      "RT_TestRenderTexture" (assets/render/render_textures.json) and the snapshot that
+      writes it as a PNG file into the data folder after 8 s
+  assets/scenes/DevDialogs.json  the keyboard's dialog trial (S, T, N, C, U)
+  assets/scenes/DevDigitDisplays.json  a hunt count display and a race time display with the
+      trial that sets them
+  assets/scenes/DevStartMarker.json  the player's start-pose marker and the impostor-bake hooks
 Run from anywhere after changing assets/scenes/IS_GameInstance.json:
   python3 tools/debug_scenes.py
 """
@@ -307,14 +315,95 @@ def cameras_scene():
     return doc
 
 
+def headset_scene():
+    return {"objects": [obj("DevSceneManager", components=[{"type": "DevSceneManager"}]),
+                        obj("TestHMD", components=[{"type": "TestHMD"}])]}
+
+
+SNAPSHOT_TEXTURE = "RT_TestRenderTexture"
+
+
+def render_texture_scene():
+    # The camera looks at a few shapes over a sky-blue clear; headless its picture is the clear
+    # colour, a window's renderer may draw the shapes in.
+    return {"objects": [
+        obj("DevSceneManager", components=[{"type": "DevSceneManager"}]),
+        obj("SnapshotCamera", position=[0, 1.5, -4], components=[
+            {"type": "Camera", "clearFlags": 2, "backgroundColor": [0.32, 0.62, 0.88, 1.0], "depth": -5,
+             "fieldOfView": 50, "targetTexture": SNAPSHOT_TEXTURE}]),
+        obj("Shapes", children=[
+            obj("Cube", position=[-1.2, 1.2, 0], rotation=[15, 30, 0],
+                components=[{"type": "MeshRenderer", "mesh": "SM_Cube", "material": "M_ThornBall"}]),
+            obj("Sphere", position=[0, 1.5, 0.5],
+                components=[{"type": "MeshRenderer", "mesh": "SM_Sphere", "material": "M_ShineBall"}]),
+            obj("Cylinder", position=[1.2, 1.2, 0],
+                components=[{"type": "MeshRenderer", "mesh": "SM_Cylinder", "material": "M_CourseRock"}]),
+        ]),
+        obj("RenderTextureSnapshot", components=[{"type": "TestRenderTexture", "renderTexture": SNAPSHOT_TEXTURE}]),
+    ]}
+
+
+def dialogs_scene():
+    return {"objects": [obj("DevSceneManager", components=[{"type": "DevSceneManager"}]),
+                        obj("TestDialogActivate", components=[{"type": "TestDialogActivate"}])]}
+
+
+def digit(name, x, sprite):
+    return obj(name, position=[x, 0, 0], components=[{"type": "SpriteRenderer", "sprite": sprite}])
+
+
+def digits_scene():
+    hunt_digits = ["Num_1", "Num_10", "Num_100"]
+    hunt = obj("HuntCountDisplay", position=[-0.4, 1.5, 2], children=[
+        digit(n, 0.045 - 0.045 * i, "UI_HuntKillBoard_Num_0") for i, n in enumerate(hunt_digits)], components=[
+        {"type": "SinglePlayHuntUINumDisplayInSprite",
+         "numSpriteArray": ["UI_HuntKillBoard_Num_%d" % d for d in range(10)],
+         "displayNumSpriteArray": ["HuntCountDisplay/" + n for n in hunt_digits],
+         "allObjectParent": "HuntCountDisplay"}])
+    # Hundredths' ones and tens, seconds' ones and tens, minutes' ones and tens, right to left.
+    places = [("Num_0", 0.07), ("Num_1", 0.035), ("Num_2", -0.015), ("Num_3", -0.05), ("Num_4", -0.1), ("Num_5", -0.135)]
+    time_children = [digit(n, x, "UI_LapTime_Num_0") for n, x in places] + [
+        digit("Point", 0.01, "UI_LapTime_Point"), digit("Colon", -0.075, "UI_LapTime_Colon"),
+        digit("Hyphen", 0.0, "UI_LapTime_Hyphen")]
+    race = obj("RaceTimeDisplay", position=[0.4, 1.5, 2], children=time_children, components=[
+        {"type": "SingleRaceTimeDisplayInSprite",
+         "numSpriteArray": ["UI_LapTime_Num_%d" % d for d in range(10)],
+         "displayNumSpriteArray": ["RaceTimeDisplay/" + n for n, _ in places],
+         "colonSprite": "RaceTimeDisplay/Colon", "pointSprite": "RaceTimeDisplay/Point",
+         "hyphenSprite": "RaceTimeDisplay/Hyphen"}])
+    return {"objects": [
+        obj("DevSceneManager", components=[{"type": "DevSceneManager"}]),
+        hunt, race,
+        obj("TestNumDisplayInSprite", components=[{"type": "TestNumDisplayInSprite",
+                                                   "numDisplayInSprite": "HuntCountDisplay",
+                                                   "timeDisplayInSprite": "RaceTimeDisplay"}]),
+    ]}
+
+
+def start_marker_scene():
+    return {"objects": [
+        obj("DevSceneManager", components=[{"type": "DevSceneManager"}]),
+        # The start of a course: 2 m up, facing a little to the right.
+        obj("PlayerStartPosition", position=[0, 2, -10], rotation=[0, 20, 0],
+            components=[{"type": "PlayerStartPositionGizmo", "playerMesh": "SM_Broom_01_Bronze"}]),
+        obj("ImpostorBake", components=[{"type": "QyxImpostorBake"}]),
+    ]}
+
+
 # The development scenes play no sounds of their own; the scene flow still loads a clip list.
-DEV_SCENES = ["DevShortcuts", "DevPosePreview", "DevFlightViewer"]
+DEV_SCENES = ["DevShortcuts", "DevPosePreview", "DevFlightViewer", "DevHeadsetEvents", "DevRenderTexture",
+              "DevDialogs", "DevDigitDisplays", "DevStartMarker"]
 
 
 def main():
     for scene in DEV_SCENES:
         write(os.path.join(ASSETS, "audio", scene + "_AC.json"), {"name": scene + "_AC", "audioDataList": []})
     write(os.path.join(ROOT, "DevFlightViewer.json"), flight_viewer_scene())
+    write(os.path.join(ROOT, "DevHeadsetEvents.json"), headset_scene())
+    write(os.path.join(ROOT, "DevRenderTexture.json"), render_texture_scene())
+    write(os.path.join(ROOT, "DevDialogs.json"), dialogs_scene())
+    write(os.path.join(ROOT, "DevDigitDisplays.json"), digits_scene())
+    write(os.path.join(ROOT, "DevStartMarker.json"), start_marker_scene())
     write(os.path.join(ROOT, "DevCameras.json"), cameras_scene())
     # The cameras scene flies with the flight test scene's sounds.
     with open(os.path.join(ASSETS, "audio", "FlightTest_AC.json"), encoding="utf-8") as f:

@@ -4,6 +4,8 @@
 
 #include "engine/Find.h"
 #include "engine/Registry.h"
+#include "engine/World.h"
+#include "engine/render/LiveList.h"
 
 namespace engine {
 
@@ -12,6 +14,17 @@ Camera* Camera::main() {
     if (c->enabled() && c->CompareTag("MainCamera")) return c;
   return nullptr;
 }
+
+namespace {
+struct Cameras {
+  LiveList<Camera> live;
+};
+LiveList<Camera>& Live() { return detail::Local<Cameras>().live; }
+}  // namespace
+
+void Camera::OnEnable() { Live().Add(this); }
+void Camera::OnDisable() { Live().Remove(this); }
+const std::vector<Camera*>& Camera::Enabled() { return Live().items(); }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
@@ -51,6 +64,7 @@ void Camera::Fields(Archive& ar) {
   clearFlags = static_cast<CameraClearFlags>(clear);
   ar("backgroundColor", backgroundColor);
   ar("depth", depth);
+  ar("targetTexture", targetTexture);
 }
 
 ENGINE_REGISTER_COMPONENT(Camera)

@@ -37,6 +37,12 @@ class Camera : public Component {
   // Back to the aspect of the screen it draws to (headless: the default, 1).
   void ResetAspect() { aspect = 1.0f; }
 
+  // Enabled cameras join the list the render step walks to clear their target textures.
+  void OnEnable() override;
+  void OnDisable() override;
+  // The enabled cameras, in the order they were enabled (no lookup, no copy).
+  static const std::vector<Camera*>& Enabled();
+
   // The first enabled camera on an object tagged "MainCamera".
   static Camera* main();
   static std::vector<Camera*> allCameras();

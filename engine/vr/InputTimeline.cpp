@@ -262,6 +262,12 @@ void ParseLine(const std::vector<std::string>& w, int line, std::vector<InputTim
     Expect(w, 3, "<time> focus|mount on|off");
     e.kind = cmd == "focus" ? Kind::Focus : Kind::Mount;
     e.flag = OnOff(w[2]);
+  } else if (cmd == "headset") {
+    Expect(w, 3, "<time> headset acquired|lost|vr-focus-acquired|vr-focus-lost|audio-output-changed|audio-input-changed|tracking-acquired|tracking-lost");
+    e.kind = Kind::Headset;
+    auto event = HeadsetEvents::FromName(w[2]);
+    if (!event) throw ParseError{"unknown headset event " + Quote(w[2])};
+    e.headset = *event;
   } else if (cmd == "recenter") {
     Expect(w, 2, "<time> recenter");
     e.kind = Kind::Recenter;
@@ -283,6 +289,7 @@ void Apply(const InputTimeline::Event& e) {
     case Kind::Focus: VRRuntime::SetInputFocus(e.flag); break;
     case Kind::Mount: VRRuntime::SetHMDMounted(e.flag); break;
     case Kind::Recenter: VRRuntime::RaiseRecenteredPose(); break;
+    case Kind::Headset: HeadsetEvents::Raise(e.headset); break;
     case Kind::KeyDown: Keyboard::Press(e.key); break;
     case Kind::KeyUp: Keyboard::Release(e.key); break;
     case Kind::MouseDown: Keyboard::PressMouseButton(e.mouse); break;
@@ -378,6 +385,7 @@ std::string InputTimeline::ToText() const {
       case Kind::Focus: std::snprintf(buf, sizeof buf, "focus %s", e.flag ? "on" : "off"); break;
       case Kind::Mount: std::snprintf(buf, sizeof buf, "mount %s", e.flag ? "on" : "off"); break;
       case Kind::Recenter: std::snprintf(buf, sizeof buf, "recenter"); break;
+      case Kind::Headset: std::snprintf(buf, sizeof buf, "headset %s", HeadsetEvents::Name(e.headset)); break;
       case Kind::KeyDown:
       case Kind::KeyUp:
         std::snprintf(buf, sizeof buf, "key %s %s", e.kind == Kind::KeyDown ? "down" : "up", Keyboard::KeyName(e.key));

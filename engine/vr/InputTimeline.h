@@ -17,6 +17,7 @@
 //   3.0  stick left 0 1                  thumbstick deflection x y, -1 to 1
 //   4.0  focus off | focus on            input focus lost / acquired
 //   4.0  mount off | mount on            headset taken off / put on
+//   4.0  headset lost                    a headset event (engine/vr/HeadsetEvents.h names them)
 //   5.0  recenter                        the recentred-pose callback
 //   6.0  key down F5 | key up F5         hold a keyboard key down / let it go
 //   6.0  tap key D                       press, and release 0.1 s later (seconds may follow)
@@ -39,13 +40,14 @@
 
 #include "engine/Math.h"
 #include "engine/input/Keyboard.h"
+#include "engine/vr/HeadsetEvents.h"
 #include "engine/vr/VRRuntime.h"
 
 namespace engine {
 
 class InputTimeline {
  public:
-  enum class Kind { Head, Pose, Press, Release, Axis, Stick, Focus, Mount, Recenter, KeyDown, KeyUp, MouseDown, MouseUp, MouseAxis };
+  enum class Kind { Head, Pose, Press, Release, Axis, Stick, Focus, Mount, Recenter, KeyDown, KeyUp, MouseDown, MouseUp, MouseAxis, Headset };
   struct Event {
     double time = 0;
     int line = 0;
@@ -58,6 +60,7 @@ class InputTimeline {
     Vector2 stick;  // a stick's deflection, or the mouse's motion per frame
     KeyCode key = KeyCode::None;
     MouseButton mouse = MouseButton::Right;
+    HeadsetEvent headset = HeadsetEvent::Acquired;
     Vector3 position;
     Vector3 euler;
   };

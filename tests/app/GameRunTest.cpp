@@ -560,6 +560,37 @@ TEST_F(GameRunTest, WithoutAHeadsetRuntimeOrASoundDeviceTheRunSaysSoOnceAndPlays
   EXPECT_TRUE(Has(run.out, "broom: ran 432 frames")) << run.out;
 }
 
+#ifdef BROOM_TEST_XR_RUNTIME
+TEST_F(GameRunTest, OnARuntimeThatTakesGlTheHeadsetShowsEveryFrameThroughAHiddenView) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const fs::path manifest = dataDir / "runtime.json";
+  ASSERT_TRUE(engine::Files::WriteAll(
+      manifest, std::string(R"({"file_format_version": "1.0.0", "runtime": {"name": "test runtime", "library_path": ")") +
+                    BROOM_TEST_XR_RUNTIME + "\"}}\n"));
+  const fs::path report = dataDir / "headset.txt";
+  ::setenv("XR_RUNTIME_JSON", manifest.c_str(), 1);
+  ::setenv("BROOM_TEST_XR_REPORT", report.c_str(), 1);
+  GameResult run = Game({"--xr"}, setup);
+  ::unsetenv("XR_RUNTIME_JSON");
+  ::unsetenv("BROOM_TEST_XR_REPORT");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "[XR] headset through OpenXR: Test headset (eye images through EGL)")) << run.out;
+  EXPECT_FALSE(Has(run.err, "no headset")) << run.err;
+  const std::string got = ReadText(report);
+  EXPECT_TRUE(Has(got, "binding egl")) << got;
+  EXPECT_TRUE(Has(got, "sessions 1")) << got;
+  // The game's render scale for its headset out of a race (1.3 in the instance scene's
+  // settings) sizes the eyes' images: the runtime recommends 160x120.
+  EXPECT_TRUE(Has(got, "eye 208x156")) << got;
+  std::istringstream in(got);
+  int frames = 0;
+  for (std::string key; in >> key;)
+    if (key == "frames-with-images") in >> frames;
+  EXPECT_GT(frames, 400) << "six seconds at 72 frames a second, nearly every one shown: " << got;
+}
+#endif
+
 TEST_F(GameRunTest, ASoundCaptureOfARaceGetsLouderAtTheCountdownTheLapAndTheGoal) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a whole stage is played in the optimised build";

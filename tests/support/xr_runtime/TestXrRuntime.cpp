@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -208,8 +209,21 @@ ENTRY XrResult CreateInstance(const XrInstanceCreateInfo* info, XrInstance* inst
   return XR_SUCCESS;
 }
 
+// A game run in its own process tells its test what the headset got through a report file
+// (BROOM_TEST_XR_REPORT), written as its instance ends.
+void WriteReport() {
+  const char* path = std::getenv("BROOM_TEST_XR_REPORT");
+  if (!path || !*path) return;
+  if (FILE* f = std::fopen(path, "w")) {
+    std::fprintf(f, "binding %s\nsessions %d\nframes-with-images %d\neye %dx%d\n", K().binding.c_str(),
+                 K().sessionsMade, K().framesWithImages, K().submitted[0].width, K().submitted[0].height);
+    std::fclose(f);
+  }
+}
+
 ENTRY XrResult DestroyInstance(XrInstance) {
   std::lock_guard g(Lock());
+  WriteReport();
   for (auto& chain : R().swapchains)
     if (chain.images[0]) glDeleteTextures(3, chain.images.data());
   R() = Runtime{};
