@@ -97,6 +97,11 @@ def main():
         ]})
 
 
+# The kill board's pictures are drawn at their table size (a result board's); here they are
+# grown to the board's own spacing, read about 9 m away.
+BOARD_PICTURE_SCALE = [3.5, 3.5, 1]
+
+
 def digits(board, name, position, sprite_prefix):
     return {"name": name, "position": position,
             "components": [{"type": "SinglePlayHuntUINumDisplayInSprite",
@@ -104,30 +109,33 @@ def digits(board, name, position, sprite_prefix):
                             "displayNumSpriteArray": [f"{board}/{name}/AllObjectParent/Num_{u}" for u in (1, 10, 100)],
                             "allObjectParent": f"{board}/{name}/AllObjectParent"}],
             "children": [{"name": "AllObjectParent", "children": [
-                {"name": f"Num_{u}", "position": [x, 0, 0],
+                {"name": f"Num_{u}", "position": [x, 0, 0], "scale": BOARD_PICTURE_SCALE,
                  "components": [{"type": "SpriteRenderer", "sprite": f"{sprite_prefix}0"}]}
                 for u, x in ((1, 0.5), (10, 0.0), (100, -0.5))]}]}
 
 
 def kill_board():
     board = "PF_SinglePlayHuntUI"
+    # The board looks at the player, so its face is turned round to read from the rider's side.
+    face = f"{board}/Face"
     write("templates/battle/PF_SinglePlayHuntUI.json", {
         "name": board,
         # The battle manager switches the board on at a hunt's set-up.
         "active": False,
         "components": [{"type": "SinglePlayHuntUI",
-                        "textNormalGhostKills": f"{board}/NormalGhostKills",
-                        "textRareGhostKills": f"{board}/RareGhostKills",
+                        "textNormalGhostKills": f"{face}/NormalGhostKills",
+                        "textRareGhostKills": f"{face}/RareGhostKills",
                         "moveSpeedDeceleration": 5}],
-        "children": [
-            {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_Background"}]},
-            {"name": "IconNormalGhost", "position": [-1.2, 0.35, 0],
+        "children": [{"name": "Face", "rotation": [0, 180, 0], "children": [
+            {"name": "Background", "position": [-0.3, 0, 0.01], "scale": [4.6, 4.4, 1],
+             "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_Background"}]},
+            {"name": "IconNormalGhost", "position": [-1.2, 0.35, 0], "scale": BOARD_PICTURE_SCALE,
              "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_IconNormal"}]},
-            {"name": "IconRareGhost", "position": [-1.2, -0.35, 0],
+            {"name": "IconRareGhost", "position": [-1.2, -0.35, 0], "scale": BOARD_PICTURE_SCALE,
              "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_IconRare"}]},
-            digits(board, "NormalGhostKills", [0.3, 0.35, 0], "UI_HuntKillBoard_Num_"),
-            digits(board, "RareGhostKills", [0.3, -0.35, 0], "UI_HuntKillBoard_Num_"),
-        ]})
+            digits(face, "NormalGhostKills", [0.3, 0.35, 0], "UI_HuntKillBoard_Num_"),
+            digits(face, "RareGhostKills", [0.3, -0.35, 0], "UI_HuntKillBoard_Num_"),
+        ]}]})
 
 
 if __name__ == "__main__":

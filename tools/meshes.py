@@ -393,7 +393,8 @@ def materials():
         "M_PointerLaser": ("additive", [0.5, 0.8, 1.0, 0.7]),
         "M_PointerHit": ("additive", [0.7, 0.9, 1.0, 0.9]),
         "M_WandLaser": ("additive", [1.0, 0.7, 0.9, 0.7]),
-        "M_WandEnergyBall": ("additive", [1.0, 0.6, 0.9, 0.45]),
+        # Held close to the eye: faint, so it stays pink over a bright sky instead of white.
+        "M_WandEnergyBall": ("additive", [1.0, 0.45, 0.85, 0.22]),
         "M_QuibStand": ("lit", [0.6, 0.5, 0.4]),
         "M_QuibWatch": ("lit", [0.85, 0.75, 0.35]),
         "M_QuibBracelet": ("lit", [0.8, 0.7, 0.4]),

@@ -174,10 +174,11 @@ def templates():
         ], [renderer("Box", "Cube", "ItemBox", scale=[2, 2, 2])]),
         "PF_MultiplayerItem_Bomb": attack("PF_MultiplayerItem_Bomb", 0, "Bomb", [renderer("Blast", "Sphere", "Bomb")],
                                           {"type": "SphereCollider", "isTrigger": True, "radius": 0.5}),
+        # The beam's trigger is the beam's own mesh, built from the row when the laser starts.
         "PF_MultiplayerItem_Laser": attack("PF_MultiplayerItem_Laser", 1, "Laser", [renderer("Beam", "Cylinder", "Laser")],
-                                           {"type": "CapsuleCollider", "isTrigger": True, "radius": 2, "height": 10, "center": [0, -5, 0]}),
+                                           {"type": "MeshCollider", "isTrigger": True}),
         "PF_MultiplayerItem_Laser_Cone": attack("PF_MultiplayerItem_Laser_Cone", 1, "Laser", [renderer("Beam", "Cone", "Laser")],
-                                                {"type": "CapsuleCollider", "isTrigger": True, "radius": 6, "height": 10, "center": [0, -5, 0]}),
+                                                {"type": "MeshCollider", "isTrigger": True}),
         "PF_MultiBattleLockOnGuidedBulletManager": attack("PF_MultiBattleLockOnGuidedBulletManager", 2, "LockOn", [
             obj(f"GuidedBullet{i}", [
                 {"type": "MultiBattleLockOnGuidedBullet", "multiBattleItemStatus": "LockOn"},

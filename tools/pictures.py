@@ -167,7 +167,7 @@ class Canvas:
             return test
         box = (left - cell, top - cell, left + width + cell, top + height + cell)
         if outline is not None:
-            self.shape(inside(0.6), outline, box)
+            self.shape(inside(0.4), outline, box)
         self.shape(inside(0.0), color, box)
 
     def png(self):

@@ -208,6 +208,68 @@ def title_button(buf, length):
     tone(buf, 0.06, length - 0.06, note(23), 0.25, decay=0.15, harmonics=BELL)
 
 
+def brake(buf, length):
+    noise(buf, 0, length, 0.4, 31, decay=length / 3, smooth=0.9)
+    tone(buf, 0, length, note(-2), 0.3, decay=length / 3, harmonics=SOFT, glide=-12)
+
+
+def cheers(seed):
+    def make(buf, length):
+        # A crowd: broad noise that swells and settles, with claps scattered over it.
+        noise(buf, 0, length, 0.35, seed, smooth=0.75)
+        gen = Noise(seed + 1)
+        t = 0.05
+        while t < length - 0.05:
+            noise(buf, t, 0.04, 0.25, seed + int(t * 1000), decay=0.01, smooth=0.2)
+            t += 0.06 + 0.1 * abs(gen.next())
+    return make
+
+
+def course_out(buf, length):
+    for i in range(3):
+        tone(buf, i * 0.45, 0.35, note(7), 0.35, decay=0.2, harmonics=BRASS)
+        tone(buf, i * 0.45 + 0.18, 0.3, note(2), 0.35, decay=0.2, harmonics=BRASS)
+
+
+def speed(semitones):
+    def make(buf, length):
+        tone(buf, 0, length, note(0 if semitones > 0 else 12), 0.35, decay=length / 2, harmonics=SOFT, glide=semitones)
+        noise(buf, 0, length, 0.15, 37, decay=length / 2, smooth=0.9)
+    return make
+
+
+def warp(buf, length):
+    for i, semis in enumerate((12, 19, 24, 31)):
+        tone(buf, i * 0.08, length - i * 0.08, note(semis), 0.2, decay=length / 3, harmonics=BELL, glide=5)
+    noise(buf, 0, length, 0.15, 41, decay=length / 2, smooth=0.95)
+
+
+def beeps(semis, count, gap):
+    def make(buf, length):
+        for i in range(count):
+            if i * gap < length:
+                tone(buf, i * gap, min(gap * 0.6, length - i * gap), note(semis + (3 if i == count - 1 else 0)), 0.3,
+                     decay=gap / 2, harmonics=SOFT)
+    return make
+
+
+def debuff(buf, length):
+    for i, semis in enumerate((12, 8, 3)):
+        tone(buf, i * length / 4, length - i * length / 4, note(semis), 0.3, decay=length / 4, harmonics=SOFT)
+
+
+def two_notes(a, b, harmonics=BELL):
+    def make(buf, length):
+        tone(buf, 0, min(length, 0.14), note(a), 0.35, decay=0.07, harmonics=harmonics)
+        tone(buf, 0.09, length - 0.09, note(b), 0.35, decay=min(0.2, length / 3), harmonics=harmonics)
+    return make
+
+
+def tick(buf, length):
+    for i in range(3):
+        tone(buf, i * 0.05, 0.04, note(26), 0.25, decay=0.01, harmonics=SOFT)
+
+
 # Music beds: four bars of chords and a plucked arpeggio, as a loop.
 def bed(chords, tempo, seed_level=0.0):
     def make(buf, length):
@@ -301,9 +363,34 @@ EFFECTS = {
     "SE_Room_OK2": ok,
     "SE_Room_Cancel": cancel,
     "SE_TitleButton": title_button,
+    "SE_TitleButton2": two_notes(19, 26),
+    "SE_1PRace_Brake": brake,
+    "SE_1PRace_Cheers1": cheers(43),
+    "SE_1PRace_Cheers2": cheers(47),
+    "SE_1PRace_CourseOut": course_out,
+    "SE_1PRace_FlyingWind_Mid": wind(0.12, 53),
+    "SE_1PRace_FlyingWind_Big": wind(0.16, 59),
+    "SE_1PRace_SpeedUp": speed(12),
+    "SE_1PRace_SpeedDown": speed(-12),
+    "SE_All_Gameplay_Warp": warp,
+    "SE_MPBattle_Homing": beeps(17, 6, 0.25),
+    "SE_MPBattle_Lockon": beeps(24, 2, 0.12),
+    "SE_Race_UsingDebuff": debuff,
+    "SE_Room_Cancel2": cancel,
+    "SE_Room_Equip": two_notes(14, 26),
+    "SE_Room_Unequip": two_notes(14, 7, SOFT),
+    "SE_Room_MenuRoll": tick,
+    "SE_Room_QuibOn": two_notes(9, 16, SOFT),
+    "SE_Room_QuibOff": two_notes(16, 9, SOFT),
 }
 
-QUIET = {"SE_1PRace_FlyingWind_Sml": 0.25}
+# Long effects are kept small as Ogg, as the beds are (a crowd's noise stays WAV: its lossy
+# coding is too far from the recipe to check).
+OGG_EFFECTS = {"SE_1PRace_CourseOut", "SE_1PRace_FlyingWind_Mid", "SE_1PRace_FlyingWind_Big",
+               "SE_MPBattle_Lockon"}
+
+QUIET = {"SE_1PRace_FlyingWind_Sml": 0.25, "SE_1PRace_FlyingWind_Mid": 0.3, "SE_1PRace_FlyingWind_Big": 0.35,
+         "SE_1PRace_Cheers1": 0.5, "SE_1PRace_Cheers2": 0.5}
 
 
 def samples(make, length, loudest=0.9):
@@ -448,14 +535,15 @@ SAME_BED_DB = 12.0
 def _make(job):
     kind, name, length = job
     if kind == "effect":
-        return name, wav_bytes(samples(EFFECTS[name], length, QUIET.get(name, 0.9)))
+        pcm = samples(EFFECTS[name], length, QUIET.get(name, 0.9))
+        return name, pcm if name in OGG_EFFECTS else wav_bytes(pcm)
     loop, make = MUSIC_LOOP[name]
     # Music and wind are beds under the effects, which must stand out of them.
     return name, samples(make, min(loop, length), 0.3)
 
 
 def sounds():
-    """(effects: name -> WAV bytes, beds: name -> samples)."""
+    """(WAV files: name -> bytes, Ogg files (beds and long effects): name -> samples)."""
     lengths = clip_lengths()
     jobs = []
     for name in list(EFFECTS) + list(MUSIC_LOOP):
@@ -468,7 +556,8 @@ def sounds():
     # Pure Python synthesis is slow; a few processes share it (the machine is shared too).
     with multiprocessing.get_context("fork").Pool(min(4, os.cpu_count() or 1)) as pool:
         made = dict(pool.map(_make, jobs))
-    return ({n: made[n] for n in EFFECTS}, {n: made[n] for n in MUSIC_LOOP})
+    return ({n: made[n] for n in EFFECTS if n not in OGG_EFFECTS},
+            {n: made[n] for n in list(MUSIC_LOOP) + sorted(OGG_EFFECTS)})
 
 
 def main():

@@ -5,6 +5,7 @@
 #include "core/ui/UIRaycastManager.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/ui/PressReport.h"
 
 ENGINE_REGISTER_COMPONENT(DialogManager)
 
@@ -40,7 +41,10 @@ void DialogManager::OnTriggerDown(engine::GameObject* hit) {
   if (!hit) return;
   engine::Transform* t = hit->transform();
   for (int i = 0; i < 3 && t; ++i) t = t->parent();
-  if (t && t->gameObject()->name() == OKButtonObjectName) DiactiveDialog();
+  if (t && t->gameObject()->name() == OKButtonObjectName) {
+    engine::presses::Taken();
+    DiactiveDialog();
+  }
 }
 
 DialogManager::DIALOG_MODE DialogManager::JudgeDialogMode(const DialogDataStructure& request) {

@@ -23,6 +23,7 @@
 #include "engine/SceneManager.h"
 #include "engine/render/PostProcess.h"
 #include "engine/vr/VRRuntime.h"
+#include "engine/ui/PressReport.h"
 
 using namespace engine;
 
@@ -250,7 +251,11 @@ Task<> GameManager::ScreenWipeIn(float wipeTime) {
 // ---- Scene change --------------------------------------------------------------------
 
 void GameManager::MasterSceneLoad(ISMS_SceneType ms, SC_SceneType sc, bool isWipeTypeFade) {
-  if (IsLoading) return;
+  if (IsLoading) {
+    engine::presses::Ignored("a scene is still loading");
+    return;
+  }
+  engine::presses::Taken();
   IsLoading = true;
   Debug::Log("MasterSceneLoad 開始");
   if (loadingCanvasGroup) loadingCanvasGroup->gameObject()->SetActive(true);
@@ -552,7 +557,11 @@ void GameManager::DestoryLowObjecs() {
 // ---- Test scenes ---------------------------------------------------------------------
 
 void GameManager::TestSceneLoad(int buildIndex) {
-  if (IsLoading) return;
+  if (IsLoading) {
+    engine::presses::Ignored("a scene is still loading");
+    return;
+  }
+  engine::presses::Taken();
   IsLoading = true;
   StartRoutine(TestSceneLoadRoutine(buildIndex));
 }

@@ -6,6 +6,7 @@
 #include "engine/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/PressReport.h"
 
 ENGINE_REGISTER_COMPONENT(UIRaycaster)
 
@@ -173,6 +174,7 @@ void UIRaycaster::Update() {
   if (input && (input->dominantTriggerDown || input->nonDominantTriggerDown)) {
     engine::GameObject* target = nullptr;
     Cast(target);
+    const engine::presses::Dispatch press;
     Raise(OnTriggerDownEvent, target);
   }
 }

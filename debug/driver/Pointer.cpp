@@ -172,19 +172,50 @@ bool Press::Corrected(Pointer& pointer, UIRaycaster* ray, const engine::Collider
   return true;
 }
 
+void Press::PullTrigger(Pointer& pointer) {
+  before_ = engine::presses::Read();
+  pointer.SetTrigger(true);
+  phase_ = Phase::Down;
+}
+
 Status Press::Tick(Pointer& pointer) {
   switch (phase_) {
     case Phase::Done: return Status::Done;
     case Phase::Failed: return Status::Failed;
     case Phase::Down:
       // The trigger went down at this frame's poll and the pointer has told its handlers.
+      elapsed_ += engine::Time::unscaledDeltaTime();
       pointer.AimAt(point_ + correction_);
       pointer.SetTrigger(false);
       phase_ = Phase::Up;
       return Status::Running;
-    case Phase::Up:
-      phase_ = Phase::Done;
-      return Status::Done;
+    case Phase::Up: {
+      elapsed_ += engine::Time::unscaledDeltaTime();
+      const engine::presses::Counts& now = engine::presses::Read();
+      if (now.taken != before_.taken || now.ignored == before_.ignored) {
+        phase_ = Phase::Done;
+        return Status::Done;
+      }
+      // Something was busy and nothing acted: a person sees nothing happen and presses again.
+      ++ignoredPresses_;
+      ignoredWhy_ = now.why;
+      if (elapsed_ + kRepressPause < reachSeconds_) {
+        pause_ = 0.0f;
+        phase_ = Phase::Pause;
+        return Status::Running;
+      }
+      failure_ = target_.Describe() + " was pressed " + std::to_string(ignoredPresses_) +
+                 (ignoredPresses_ == 1 ? " time" : " times") + " and the game did not take it: " + ignoredWhy_;
+      phase_ = Phase::Failed;
+      return Status::Failed;
+    }
+    case Phase::Pause: {
+      const float dt = engine::Time::unscaledDeltaTime();
+      elapsed_ += dt;
+      pause_ += dt;
+      if (pause_ >= kRepressPause) phase_ = Phase::Aim;
+      return Status::Running;
+    }
     case Phase::Aim: break;
   }
 
@@ -200,8 +231,7 @@ Status Press::Tick(Pointer& pointer) {
              pointer.Hovered() == located.collider->gameObject()) {
     // On target: the hand stays as it is, so the trigger goes down where the hover is.
     pressed_ = located.object;
-    pointer.SetTrigger(true);
-    phase_ = Phase::Down;
+    PullTrigger(pointer);
     return Status::Running;
   } else if (FindAimPoint(pointer, located, point_, problem) && Corrected(pointer, ray, located.collider) &&
              pointer.AimAt(point_ + correction_, &problem)) {
@@ -210,8 +240,7 @@ Status Press::Tick(Pointer& pointer) {
       problem = "the pointer's ray is off";
     } else if (hovered && hovered == located.collider->gameObject()) {
       pressed_ = located.object;
-      pointer.SetTrigger(true);
-      phase_ = Phase::Down;
+      PullTrigger(pointer);
       return Status::Running;
     } else {
       problem = hovered ? "the ray rests on " + Quoted(PathOf(hovered)) + " instead" : "the ray does not rest on it";

@@ -7,6 +7,7 @@
 #include "debug/driver/Status.h"
 #include "debug/driver/Target.h"
 #include "engine/Math.h"
+#include "engine/ui/PressReport.h"
 #include "engine/vr/VRRuntime.h"
 
 class UIRaycaster;
@@ -54,10 +55,15 @@ class Pointer {
 };
 
 // One press of a target: bring the ray onto its collider, wait for the hover, pull the
-// trigger, release. Tick it once per frame until it is done or has failed; once finished it
-// keeps its result.
+// trigger, release. A press the game dropped because it was busy (a board still opening, a
+// scene still loading) is made again after a short pause, as a person would, until the reach
+// time is over. Tick it once per frame until it is done or has failed; once finished it keeps
+// its result.
 class Press {
  public:
+  // Seconds between a press the game did not take and the next.
+  static constexpr float kRepressPause = 0.25f;
+
   explicit Press(Target target, float reachSeconds = Pointer::kReachSeconds)
       : target_(std::move(target)), reachSeconds_(reachSeconds) {}
 
@@ -72,13 +78,15 @@ class Press {
   }
 
   const Target& target() const { return target_; }
-  // "cannot press "OKButton": it has no collider" once failed.
+  // "cannot press "OKButton": it has no collider" once failed, or "... was pressed 3 times and
+  // the game did not take it: ..." when every press was dropped.
   const std::string& failure() const { return failure_; }
   // The object that was pressed, once done.
   engine::GameObject* pressed() const { return pressed_.get(); }
 
  private:
-  enum class Phase { Aim, Down, Up, Done, Failed };
+  enum class Phase { Aim, Down, Up, Pause, Done, Failed };
+  void PullTrigger(Pointer& pointer);
   // Looks for a point of the target that the ray reaches first; false with the reason.
   bool FindAimPoint(Pointer& pointer, const Located& located, engine::Vector3& point, std::string& why) const;
   bool Corrected(Pointer& pointer, UIRaycaster* ray, const engine::Collider* target);
@@ -94,6 +102,11 @@ class Press {
   bool aimed_ = false;
   engine::Ref<engine::GameObject> pressed_;
   std::string failure_;
+  // What the game had made of presses when the trigger went down, and the presses it dropped.
+  engine::presses::Counts before_{};
+  int ignoredPresses_ = 0;
+  std::string ignoredWhy_;
+  float pause_ = 0.0f;
 };
 
 }  // namespace driver

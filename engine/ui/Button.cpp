@@ -3,6 +3,7 @@
 #include "engine/Archive.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
+#include "engine/ui/PressReport.h"
 
 namespace engine {
 
@@ -29,7 +30,12 @@ void Button::Deselect() {
 }
 
 void Button::PointerClick() {
-  if (!TakesEvents()) return;
+  if (!TakesEvents()) {
+    presses::Ignored(gameObject() && !gameObject()->activeInHierarchy() ? "the button is switched off"
+                                                                        : "the button is not interactable");
+    return;
+  }
+  presses::Taken();
   Dispatch([](PointerEventHandler& h) { h.OnPointerClick(); });
   onClick.Invoke(gameObject()->name() + ".onClick");
 }

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/render/Renderer.h"
@@ -83,6 +84,8 @@ std::shared_ptr<engine::Mesh> NetworkAttackObject::BuildLaserMesh(float top, flo
 void NetworkAttackObject::MakeLaserMesh() {
   auto mesh = BuildLaserMesh(laserTopRadiusNum, laserBottomRadiusNum, laserLengthNum);
   if (auto* r = gameObject()->GetComponentInChildren<engine::Renderer>(true)) r->SetSharedMesh(mesh);
+  // The same mesh is the beam's trigger, so the laser hits along its whole volume.
+  if (auto* c = GetComponent<engine::MeshCollider>()) c->sharedMesh = mesh;
 }
 
 void NetworkAttackObject::OnOwnershipTransferred(engine::NetworkView& view, int previousOwner) {

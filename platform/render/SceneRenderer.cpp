@@ -133,6 +133,14 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     for (int col = 0; col < 3; ++col) out[col * 3 + r] = co[r * 3 + col] / det;
 }
 
+// Pictures and texts are ordered as boards, the way a world-space canvas draws: by how far the
+// top of their hierarchy is, and within it in hierarchy order (the scene walk's order, which
+// the stable sort keeps), so a board's panel is drawn before the digits on it.
+float BoardDistance(const engine::Transform* t, const Vector3& eye) {
+  while (t->parent()) t = t->parent();
+  return Vector3::Distance(eye, t->position());
+}
+
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
 
 // The product of the alphas of every canvas group on the object and its parents.
@@ -475,12 +483,12 @@ unsigned SceneRenderer::PictureTexture(const std::string& name, const SpriteLook
 }
 
 void SceneRenderer::AddQuad(const Vector3 (&corners)[4], const float (&uv)[4][2], Color color, unsigned texture,
-                            TextureMode mode, Blend blend, const View& view) {
+                            TextureMode mode, Blend blend, const View& view, float sortDistance) {
   const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
   const int first = static_cast<int>(vertices_.size());
   for (int i : {0, 1, 2, 0, 2, 3})
     vertices_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], color.r, color.g, color.b, color.a});
-  const float distance = Vector3::Distance(view.position, centre);
+  const float distance = sortDistance >= 0 ? sortDistance : Vector3::Distance(view.position, centre);
   // Quads of one texture and blend in a row share a draw.
   if (!batches_.empty()) {
     Batch& last = batches_.back();
@@ -536,10 +544,14 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
     const float uv[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
     const MaterialLook look = looks_->Look(s->sharedMaterial().get());
     AddQuad(corners, uv, color, texture, texture ? TextureMode::Rgba : TextureMode::None,
-            look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view);
+            look.shader == ShaderKind::Additive ? Blend::Additive : Blend::Alpha, view, BoardDistance(t, view.position));
     ++stats_.sprites;
-    if (listing_)
-      List(picture ? "picture" : texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view);
+    if (listing_) {
+      // A sprite seen from its back reads mirrored: worth a word in the listing.
+      const bool behind = Vector3::Dot(t->forward(), t->position() - view.position) < 0;
+      List(picture ? "picture" : texture ? "sprite" : (named ? "panel" : "blank sprite"), *s, s->sprite->name, view,
+           behind);
+    }
     if (named && !picture && !named->label.empty()) AddLabel(*t, named->label, x0, x1, y0, y1, color.a, view);
   }
 }
@@ -568,7 +580,8 @@ void SceneRenderer::AddLabel(const engine::Transform& t, const std::string& text
     const Vector3 corners[4] = {at(gx0, gy0), at(gx0, gy0 + g.height * k), at(gx0 + g.width * k, gy0 + g.height * k),
                                 at(gx0 + g.width * k, gy0)};
     const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
+    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view,
+            BoardDistance(&t, view.position));
     ++stats_.glyphs;
   }
 }
@@ -595,6 +608,7 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
     }
     const int shown = std::min(tm->maxVisibleCharacters(), static_cast<int>(info->characterInfo.size()));
     const engine::Transform* t = tm->transform();
+    const float board = BoardDistance(t, view.position);
     const auto& chars = info->characterInfo;
     // Line by line: the engine's layout says where each line stands and how wide it may be;
     // HarfBuzz sets the glyphs within that, a line too wide for it shrunk to fit.
@@ -638,7 +652,7 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
         const float gw = g.width * size, gh = g.height * size;
         const Vector3 corners[4] = {at(gx, gy), at(gx, gy + gh), at(gx + gw, gy + gh), at(gx + gw, gy)};
         const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-        AddQuad(corners, uv, color, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view);
+        AddQuad(corners, uv, color, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view, board);
         ++stats_.glyphs;
       }
     }
@@ -646,7 +660,8 @@ void SceneRenderer::CollectText(const engine::Camera& camera, const View& view) 
   glyphs_->Upload();
 }
 
-void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, const View& view) {
+void SceneRenderer::List(const char* kind, const engine::Component& what, const std::string& look, const View& view,
+                         bool fromBehind) {
   std::string path;
   for (const engine::Transform* t = what.transform(); t; t = t->parent())
     path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
@@ -657,7 +672,7 @@ void SceneRenderer::List(const char* kind, const engine::Component& what, const 
                                            engine::Mathf::Rad2Deg
                                      : 0.0f;
   char tail[64];
-  std::snprintf(tail, sizeof tail, " %.1f m, %.0f deg off the view", distance, off);
+  std::snprintf(tail, sizeof tail, " %.1f m, %.0f deg off the view%s", distance, off, fromBehind ? ", from behind" : "");
   drawn_.push_back(std::string(kind) + " " + path + (look.empty() ? "" : " " + look) + tail);
 }
 
@@ -759,8 +774,11 @@ void SceneRenderer::FlushBatches(const View& view) {
   // Far to near, so that what is in front blends over what is behind.
   std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
   for (const Batch& b : batches_) {
+    // Blended pictures keep their depth (their clear pixels are discarded), so a board's panel
+    // that sorts after the digits in front of it on the same board cannot cover them; glows
+    // add up and leave the depth alone.
+    glDepthMask(b.blend == Blend::Alpha ? GL_TRUE : GL_FALSE);
     if (b.blend == Blend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1i(uMode, static_cast<int>(b.mode));

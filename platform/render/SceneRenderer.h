@@ -78,7 +78,8 @@ class SceneRenderer {
 
   const RenderStats& stats() const { return stats_; }
   // What the next frames draw, one line per object
-  // ("mesh CourseCollision/Rock_01 M_CourseRock 12.5 m, 30 deg off the view"),
+  // ("mesh CourseCollision/Rock_01 M_CourseRock 12.5 m, 30 deg off the view"; a sprite seen
+  // from its back, which reads mirrored, ends ", from behind"),
   // for a screenshot's listing; off unless asked for (it costs a string per object).
   void SetListing(bool on) { listing_ = on; }
   const std::vector<std::string>& drawnList() const { return drawn_; }
@@ -115,8 +116,9 @@ class SceneRenderer {
   void AddRibbon(const std::vector<engine::Vector3>& points, const std::function<float(float)>& width,
                  const std::function<engine::Color(float)>& color, const engine::Color& tint, Blend blend,
                  const View& view);
+  // `sortDistance` orders blended quads far to near; below 0 it is the quad's own distance.
   void AddQuad(const engine::Vector3 (&corners)[4], const float (&uv)[4][2], engine::Color color, unsigned texture,
-               TextureMode mode, Blend blend, const View& view);
+               TextureMode mode, Blend blend, const View& view, float sortDistance = -1.0f);
   void FlushBatches(const View& view);
   // A short label on a named sprite's panel (local x0..x1, y0..y1 of the sprite).
   void AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
@@ -146,7 +148,8 @@ class SceneRenderer {
   std::u32string shapeRun_;
   std::vector<int> shapeIndex_;
   std::vector<ShapedGlyph> shaped_;
-  void List(const char* kind, const engine::Component& what, const std::string& look, const View& view);
+  void List(const char* kind, const engine::Component& what, const std::string& look, const View& view,
+            bool fromBehind = false);
 
   RenderStats stats_;
   bool listing_ = false;

@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/vr/HeadsetEvents.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/xr/XrGlBinding.h"
 
@@ -258,6 +259,7 @@ bool OpenXrRuntime::OpenSession(std::string& why) {
       return false;
     }
   }
+  engine::HeadsetEvents::SetPresent(true);
   return true;
 }
 
@@ -288,7 +290,10 @@ void OpenXrRuntime::CloseSession() {
 
 void OpenXrRuntime::CloseInstance() {
   CloseSession();
-  if (instance_ != XR_NULL_HANDLE) xrDestroyInstance(instance_);
+  if (instance_ != XR_NULL_HANDLE) {
+    xrDestroyInstance(instance_);
+    engine::HeadsetEvents::SetPresent(false);
+  }
   instance_ = XR_NULL_HANDLE;
   system_ = XR_NULL_SYSTEM_ID;
   set_ = XR_NULL_HANDLE;
@@ -431,6 +436,8 @@ void OpenXrRuntime::Poll() {
 
 void OpenXrRuntime::ApplyPresence() {
   const HeadsetPresence presence = PresenceFor(state_);
+  // The game's picture is in the headset while the session is visible, with the input or not.
+  engine::HeadsetEvents::SetVRFocus(presence.mounted);
   engine::VRRuntime::SetHMDMounted(presence.mounted);
   engine::VRRuntime::SetInputFocus(presence.focused);
   if (!presence.focused) engine::VRRuntime::ReleaseAll();
@@ -464,6 +471,7 @@ void OpenXrRuntime::HandleEvents() {
       case XR_TYPE_EVENT_DATA_INSTANCE_LOSS_PENDING:
         engine::Debug::LogWarning("[XR] the OpenXR runtime is going away");
         running_ = false;
+        engine::HeadsetEvents::SetPresent(false);
         break;
       default:
         break;
@@ -654,8 +662,12 @@ void OpenXrRuntime::ReadControllers(XrTime at) {
       VRRuntime::SetControllerPose(hand, FromXr(where.pose.position), FromXr(where.pose.orientation));
   }
   auto head = XrStruct<XrSpaceLocation>(XR_TYPE_SPACE_LOCATION);
-  if (Ok(xrLocateSpace(view_, local_, at, &head)) && (head.locationFlags & XR_SPACE_LOCATION_ORIENTATION_VALID_BIT))
-    VRRuntime::SetHeadPose(FromXr(head.pose.position), FromXr(head.pose.orientation));
+  if (Ok(xrLocateSpace(view_, local_, at, &head))) {
+    if (head.locationFlags & XR_SPACE_LOCATION_ORIENTATION_VALID_BIT)
+      VRRuntime::SetHeadPose(FromXr(head.pose.position), FromXr(head.pose.orientation));
+    // Tracked: the sensors see the head now, not a pose carried over from before.
+    engine::HeadsetEvents::SetTracked((head.locationFlags & XR_SPACE_LOCATION_ORIENTATION_TRACKED_BIT) != 0);
+  }
 }
 
 void OpenXrRuntime::Vibrate(engine::VRHand hand, engine::VRVibration vibration) {

@@ -26,6 +26,7 @@
 #include "room/quib/QuibDecoLing.h"
 #include "room/quib/QuibLightController.h"
 #include "room/quib/SiderealMenuQuibPart.h"
+#include "engine/ui/PressReport.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -341,7 +342,14 @@ void QuibController::OnHandExit(GameObject* go) {
 }
 
 void QuibController::OnTriggerDown(GameObject* go) {
-  if (AnyMascotAnimationPlaying() || RoomDialogPlaying() || IsMyRoomMenuAnimationPlaying()) return;
+  // A dialog takes its own presses; the room's menu and the mascot drop them while they move.
+  if (RoomDialogPlaying()) return;
+  if (AnyMascotAnimationPlaying() || IsMyRoomMenuAnimationPlaying()) {
+    if (IsMenuTarget(go))
+      engine::presses::Ignored(IsMyRoomMenuAnimationPlaying() ? "the room's board is still opening or closing"
+                                                              : "the mascot is still moving");
+    return;
+  }
   switch (cQuibMode) {
     case QuibMode::Off:
       SetQuibMode(QuibMode::On, true);

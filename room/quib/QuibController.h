@@ -126,6 +126,9 @@ class QuibController : public BaseRoomQuib {
   void ContentHandExit(engine::GameObject* go);
   // True when the content took the press.
   bool ContentTrigger(engine::GameObject* go);
+  // A board's own control (a shop or customisation target) or a room object: what the room's
+  // menu acts on.
+  bool IsMenuTarget(engine::GameObject* go) const;
   // True when the close stops there (the content stays open).
   bool ContentBeforeClose();
   void ContentCarouselStep(bool next);

@@ -82,6 +82,10 @@ void QuibController::ContentHandExit(engine::GameObject* go) {
   }
 }
 
+bool QuibController::IsMenuTarget(engine::GameObject* go) const {
+  return go && (go->layer() == RoomObjectLayer || CustomizeTarget(go) || ShopTarget(go));
+}
+
 bool QuibController::ContentTrigger(engine::GameObject* go) {
   if (BroomCustomizationObject* target = CustomizeTarget(go)) {
     BroomCustomizationUIController* board = AsCustomization(broomCustomizationUIController.get());

@@ -492,7 +492,7 @@ TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) 
 std::vector<std::pair<std::string, float>> ListedLines(const std::string& listing, const std::string& prefix) {
   std::vector<std::pair<std::string, float>> out;
   std::istringstream in(listing);
-  const std::regex tail(R"(, ([0-9]+) deg off the view$)");
+  const std::regex tail(R"(, ([0-9]+) deg off the view(, from behind)?$)");
   std::smatch m;
   for (std::string line; std::getline(in, line);)
     if (line.rfind(prefix, 0) == 0 && std::regex_search(line, m, tail)) out.emplace_back(line, std::stof(m[1].str()));
@@ -520,6 +520,9 @@ TEST_F(GameRunTest, ARaceCaptureShowsTheGroundAndTheLapAndRankBoardsWithTheirDig
   for (const auto& [line, off] : digits) EXPECT_LT(off, 50.0f) << line;
   for (const auto& [line, off] : rank) EXPECT_LT(off, 50.0f) << line;
   for (const auto& [line, off] : label) EXPECT_LT(off, 50.0f) << line;
+  // Read from the rider's side, not mirrored.
+  for (const auto& lines : {digits, label, rank})
+    for (const auto& [line, off] : lines) EXPECT_EQ(line.find("from behind"), std::string::npos) << line;
   EXPECT_FALSE(Has(listing, "blank sprite PF_SingleRaceUITop")) << listing;
   EXPECT_FALSE(Has(listing, "panel PF_SingleRaceUITop")) << listing;
   EXPECT_TRUE(Has(listing, "mesh Ground/Ground/Terrain M_Ground_Meadow")) << listing;

@@ -20,6 +20,8 @@
 #include "debug/harness/PlanHarness.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/ui/PressReport.h"
 #include "engine/physics/Collider.h"
 #include "flight/rig/PlayerHandStateChanger.h"
 #include "core/sceneflow/GameManager.h"
@@ -28,16 +30,26 @@ namespace {
 
 // The board's owner, as a screen's would be: it turns the pointer's ray on when the board
 // shows and answers presses on its buttons (here by noting which button was hit).
+// While `busySeconds` of unscaled time since the board started have not passed it drops
+// presses, as a board still opening does (a negative value: it never takes one).
 class DriverBoardSceneManager : public BaseMasterSceneManager {
  public:
   static inline std::vector<std::string> presses;
+  static inline float busySeconds = 0.0f;
+  static inline int dropped = 0;
 
   engine::Task<> SceneInit() override { co_return; }
   void SceneStart() override {
     UIRaycaster* pointer = GameInstance::UIRaycastManager()->DominantHandRaycaster.get();
     pointer->EnableUpdateRaycasting(true);
+    const float startedAt = engine::Time::unscaledTime();
     pointer->AddOnTriggerDownEvent(
-        [](engine::GameObject* hit) {
+        [startedAt](engine::GameObject* hit) {
+          if (busySeconds < 0.0f || engine::Time::unscaledTime() - startedAt < busySeconds) {
+            ++dropped;
+            engine::presses::Ignored("the board is still opening");
+            return;
+          }
           if (hit && hit->transform()->parent()) presses.push_back(hit->transform()->parent()->gameObject()->name());
         },
         this);
@@ -51,6 +63,8 @@ class DriverBoardTest : public testing_support::PlanFixture {
   void SetUp() override {
     PlanFixture::SetUp();
     DriverBoardSceneManager::presses.clear();
+    DriverBoardSceneManager::busySeconds = 0.0f;
+    DriverBoardSceneManager::dropped = 0;
   }
   void StartBoard() { StartAt({"DriverBoard"}); }
 };
@@ -67,6 +81,33 @@ TEST_F(DriverBoardTest, PressesLandOnTheButtonsAsNamedPathedOrRead) {
   // The ray's hover is the game's: the last button pressed is still lit under it.
   EXPECT_EQ(start->CurrentState(), ButtonView::State::Select);
   EXPECT_EQ(run.exitStatus, 0);
+}
+
+// A press the board drops while it opens is made again, as a person would once nothing
+// happened; the step ends with the press the board took, and the next step starts from there.
+TEST_F(DriverBoardTest, APressTheOpeningBoardDroppedIsMadeAgainUntilItIsTaken) {
+  DriverBoardSceneManager::busySeconds = 1.0f;
+  StartBoard();
+  const auto run = Play("press Start\npress path Panel/OptionsButton\n", 60);
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_GE(DriverBoardSceneManager::dropped, 1);
+  EXPECT_EQ(DriverBoardSceneManager::presses, (std::vector<std::string>{"StartButton", "OptionsButton"}));
+  EXPECT_TRUE(run.Logged("driver: pressed the text \"Start\"")) << run;
+}
+
+// A board that never takes a press fails the step once the reach time is over, saying how
+// often it was pressed and why the game let it pass.
+TEST_F(DriverBoardTest, AButtonThatNeverTakesAPressFailsSayingItWasPressedInVain) {
+  DriverBoardSceneManager::busySeconds = -1.0f;
+  StartBoard();
+  const auto run = Play("press Start\npress path Panel/OptionsButton\n", 60);
+  ASSERT_EQ(run.failures.size(), 1u) << run;
+  const std::string n = std::to_string(DriverBoardSceneManager::dropped);
+  EXPECT_GE(DriverBoardSceneManager::dropped, 2);
+  EXPECT_EQ(run.failures[0], "line 1 (press Start): the text \"Start\" was pressed " + n +
+                                 " times and the game did not take it: the board is still opening");
+  EXPECT_TRUE(DriverBoardSceneManager::presses.empty());
+  EXPECT_EQ(run.stepsDone, 0);
 }
 
 // What keeps a person from pressing, as the failure names it.

@@ -193,3 +193,20 @@ TEST_F(ShopPlayTest, ARowThatGrantsNothingIsRefusedWithTheFailureDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab pressed while the board is still opening is dropped by the room's menu; the driver
+// sees nothing happen and presses again, so the step ends with the tab shown, with no wait
+// written into the plan.
+TEST_F(ShopPlayTest, ATabPressedWhileTheBoardOpensIsPressedAgainAndShows) {
+  StartAt(Room(1, 300));
+  const auto open = Play("room open shop\n");
+  ASSERT_TRUE(open.ok()) << open;
+  ASSERT_TRUE(Shop()->IsAnimationPlaying()) << "the board is to be still opening when the tab is pressed";
+  const auto run = Play("press path Tabs/TabAvatar\nwait 0.1\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_EQ(Shop()->currentTab, ShopData::ShopCategory::Avatar);
+}
+
+}  // namespace

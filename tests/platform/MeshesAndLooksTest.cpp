@@ -172,6 +172,13 @@ TEST_F(MeshesAndLooksTest, ANamedPictureWithArtShowsItTheRightWayRoundAndAPathOu
   EXPECT_TRUE(Near(PixelAt(image, hi, hi), {255, 255, 255})) << Show(PixelAt(image, hi, hi));
   ASSERT_EQ(renderer->drawnList().size(), 1u);
   EXPECT_EQ(renderer->drawnList()[0].rfind("picture Board UI_Quads ", 0), 0u) << renderer->drawnList()[0];
+  EXPECT_EQ(renderer->drawnList()[0].find("from behind"), std::string::npos) << renderer->drawnList()[0];
+  // Turned round, it shows its back, mirrored: the listing says so and the quadrants swap sides.
+  go->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+  image = Draw(size, size);
+  EXPECT_TRUE(Near(PixelAt(image, hi, lo), {255, 0, 0})) << Show(PixelAt(image, hi, lo));
+  EXPECT_NE(renderer->drawnList()[0].find(", from behind"), std::string::npos) << renderer->drawnList()[0];
+  go->transform()->SetRotation(engine::Quaternion::identity());
 
   // Art that is not there: one line, and the panel's colour instead.
   s->sprite = std::make_shared<engine::Sprite>("UI_Gone");

@@ -151,6 +151,7 @@ TEST_F(OpenXrStartTest, AVibrationListenerHearsTheClampedSettingAsTheGameMakesIt
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/vr/HeadsetEvents.h"
 #include "engine/vr/XRSettings.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/SceneRenderer.h"
@@ -247,6 +248,8 @@ TEST_F(OpenXrSessionTest, TheSessionReachesFocusAndTheControllersReadAsTheSimula
   EXPECT_TRUE(VRRuntime::HasInputFocus());
   EXPECT_TRUE(VRRuntime::IsHMDMounted());
   EXPECT_EQ(VRRuntime::ProductName(), "Test headset");
+  RunFrames(1);
+  EXPECT_FALSE(engine::HeadsetEvents::IsTracked()) << "the runtime has not seen the head yet";
 
   struct Case {
     const char* path;
@@ -281,6 +284,7 @@ TEST_F(OpenXrSessionTest, TheSessionReachesFocusAndTheControllersReadAsTheSimula
   setPose("head", head, turn);
   setPose("/user/hand/right/input/aim/pose", hand, turn);
   RunFrames(1);
+  EXPECT_TRUE(engine::HeadsetEvents::IsTracked());
   const float trigger = VRRuntime::GetAxis1D(engine::VRAxis1D::IndexTrigger, VRHand::Right);
   const engine::Vector3 headAt = VRRuntime::GetHeadPosition();
   const engine::Quaternion headTurn = VRRuntime::GetHeadRotation();
@@ -333,7 +337,8 @@ TEST_F(OpenXrSessionTest, TheGamesVibrationReachesTheRuntimeClampedAndOffStopsIt
 
 TEST_F(OpenXrSessionTest, LosingFocusIsAFocusLossAndTakingTheHeadsetOffAnUnmountAsTheGameKnowsThem) {
   ASSERT_TRUE(Focused());
-  int lost = 0, gained = 0, unmounted = 0, recentred = 0;
+  int lost = 0, gained = 0, unmounted = 0, recentred = 0, vrFocusLost = 0;
+  auto d = engine::HeadsetEvents::On(engine::HeadsetEvent::VRFocusLost, [&] { ++vrFocusLost; });
   auto a = VRRuntime::OnInputFocusLost([&] { ++lost; });
   auto b = VRRuntime::OnInputFocusAcquired([&] { ++gained; });
   auto c = VRRuntime::OnHMDUnmounted([&] { ++unmounted; });
@@ -348,6 +353,7 @@ TEST_F(OpenXrSessionTest, LosingFocusIsAFocusLossAndTakingTheHeadsetOffAnUnmount
   EXPECT_FALSE(VRRuntime::HasInputFocus());
   EXPECT_TRUE(VRRuntime::IsHMDMounted());
   EXPECT_FALSE(VRRuntime::Get(VRButton::IndexTrigger, VRHand::Right)) << "no input while another has the focus";
+  EXPECT_EQ(vrFocusLost, 0) << "the game is still shown under the runtime's menu";
   pushState(XR_SESSION_STATE_FOCUSED);
   RunFrames(1);
   EXPECT_EQ(gained, 1);
@@ -356,6 +362,8 @@ TEST_F(OpenXrSessionTest, LosingFocusIsAFocusLossAndTakingTheHeadsetOffAnUnmount
   RunFrames(1);
   EXPECT_EQ(unmounted, 1);
   EXPECT_FALSE(VRRuntime::IsHMDMounted());
+  EXPECT_EQ(vrFocusLost, 1);
+  EXPECT_FALSE(engine::HeadsetEvents::HasVRFocus());
   pushRecentre();
   RunFrames(1);
   EXPECT_EQ(recentred, 1);
@@ -369,7 +377,11 @@ TEST_F(OpenXrSessionTest, TheGamesStopOfTheLoaderEndsTheSessionAndTheInstanceAnd
   EXPECT_TRUE(loader->subsystemsRunning());
   EXPECT_EQ(loader->backend(), rt.get());
 
+  int headsetLost = 0, headsetAcquired = 0;
+  auto lostSub = engine::HeadsetEvents::On(engine::HeadsetEvent::Lost, [&] { ++headsetLost; });
+  auto gotSub = engine::HeadsetEvents::On(engine::HeadsetEvent::Acquired, [&] { ++headsetAcquired; });
   loader->DeinitializeLoader();
+  EXPECT_EQ(headsetLost, 1);
   Status s = RuntimeStatus();
   EXPECT_FALSE(s.session);
   EXPECT_FALSE(s.instance);
@@ -393,6 +405,7 @@ TEST_F(OpenXrSessionTest, TheGamesStopOfTheLoaderEndsTheSessionAndTheInstanceAnd
   s = RuntimeStatus();
   EXPECT_TRUE(s.session);
   EXPECT_EQ(s.sessionsMade, 2);
+  EXPECT_EQ(headsetAcquired, 1);
   EXPECT_TRUE(VRRuntime::HasInputFocus());
   setControl("/user/hand/right/input/trigger/value", 1);
   RunFrames(1);

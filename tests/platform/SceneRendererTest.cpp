@@ -7,6 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureSprite.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace platform_test {
@@ -14,6 +16,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Vector2;
 using engine::Vector3;
 
 class SceneRendererTest : public PixelFixture {
@@ -102,6 +105,57 @@ TEST_F(SceneRendererTest, ATransparentSpriteBlendsWithWhatIsBehindItByItsAlphaAn
     const Rgb got = PixelAt(Draw(), kSize / 2, kSize / 2);
     EXPECT_TRUE(Near(got, expected, 4)) << "alpha " << c.spriteAlpha << " x " << c.groupAlpha << ": " << Show(got);
   }
+}
+
+TEST_F(SceneRendererTest, ABoardsPanelIsDrawnUnderThePicturesOnItWhereverTheyLieOnIt) {
+  // A board to the side, turned to the eye: its panel's middle is nearer the eye than the
+  // picture at its far edge, yet the panel is drawn first, as a canvas draws its children, and
+  // a row turned to wait behind the panel stays hidden by it.
+  MakeCamera({0, 1, 0, 1});
+  GameObject* board = GameObject::Create("Board");
+  board->transform()->SetPosition({0.8f, 0, 3});
+  board->transform()->LookAt({0, 0, 0});
+  board->transform()->Rotate({0, 1, 0}, 180);
+  auto add = [&](const char* name, Vector3 at, Vector2 size, engine::Color color, float yaw = 0) {
+    GameObject* go = GameObject::Create(name, board->transform());
+    go->transform()->SetLocalPosition(at);
+    go->transform()->SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
+    auto* s = go->AddComponent<engine::SpriteRenderer>();
+    s->sprite = std::make_shared<engine::Sprite>(name, size);
+    s->color = color;
+    return go;
+  };
+  add("Panel", {0, 0, 0.01f}, {1.6f, 0.8f}, {0, 0, 0, 0.8f});
+  // The digit has pixels of its own, so it is a draw of its own, not merged with the panel's.
+  GameObject* digit = add("Digit", {0.6f, 0.15f, 0}, {0.2f, 0.2f}, {1, 1, 1, 1});
+  auto white = std::make_shared<engine::Texture2D>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) white->SetPixel(x, y, {1, 1, 1, 1});
+  white->Apply();
+  digit->GetComponent<engine::SpriteRenderer>()->sprite =
+      engine::TextureSprite::Create(white, {0, 0, 2, 2}, {0.5f, 0.5f}, 10.0f);
+  // Turned past a right angle, its face stands behind the panel.
+  GameObject* waiting = GameObject::Create("Row", board->transform());
+  waiting->transform()->SetLocalPosition({-0.3f, -0.2f, 0});
+  waiting->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
+  GameObject* face = GameObject::Create("Face", waiting->transform());
+  face->transform()->SetLocalPosition({0, 0, -0.3f});
+  auto* s = face->AddComponent<engine::SpriteRenderer>();
+  s->sprite = std::make_shared<engine::Sprite>("Face", Vector2{0.2f, 0.2f});
+  s->color = {1, 0, 0, 1};
+  const int size = 128;
+  const platform::Image image = Draw(size, size);
+  auto project = [&](const engine::Transform* t) {
+    const float half = std::tan(30 * engine::Mathf::Deg2Rad);
+    const Vector3 p = t->position();
+    return std::pair<int, int>{static_cast<int>((p.x / p.z / half + 1) * size / 2),
+                               static_cast<int>((1 - p.y / p.z / half) * size / 2)};
+  };
+  const auto [dx, dy] = project(digit->transform());
+  EXPECT_TRUE(Near(PixelAt(image, dx, dy), {255, 255, 255}, 8)) << Show(PixelAt(image, dx, dy));
+  const auto [fx, fy] = project(face->transform());
+  const Rgb behind = PixelAt(image, fx, fy);
+  EXPECT_LT(behind.r, 60) << "the waiting row shows through the panel: " << Show(behind);
 }
 
 TEST_F(SceneRendererTest, ATrailRendersAsARibbonAlongThePathTheObjectFlew) {

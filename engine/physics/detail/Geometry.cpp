@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "engine/physics/detail/Hull.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -285,6 +288,9 @@ Bounds ShapeBounds(const WorldShape& s) {
       b = BoundsFromMinMax(Vector3::Min(s.p0, s.p1) - r, Vector3::Max(s.p0, s.p1) + r);
       break;
     }
+    case ShapeKind::Hull:
+      if (s.hull) b = s.hull->WorldBounds();
+      break;
   }
   return b;
 }
@@ -308,6 +314,8 @@ Vector3 ClosestPoint(const WorldShape& s, Vector3 p) {
       if (m <= s.radius) return p;
       return q + d * (s.radius / m);
     }
+    case ShapeKind::Hull:
+      return s.hull ? s.hull->ClosestPoint(p) : p;
   }
   return p;
 }
@@ -322,6 +330,8 @@ float DistanceToPoint(const WorldShape& s, Vector3 p) {
     }
     case ShapeKind::Capsule:
       return std::max((p - ClosestPointOnSegment(s.p0, s.p1, p)).magnitude() - s.radius, 0.0f);
+    case ShapeKind::Hull:
+      return s.hull ? s.hull->DistanceToPoint(p) : Mathf::Infinity;
   }
   return 0;
 }
@@ -334,9 +344,60 @@ bool Raycast(const WorldShape& s, Vector3 origin, Vector3 dir, float maxDistance
       return RayBox(FrameOf(s), origin, dir, maxDistance, out);
     case ShapeKind::Capsule:
       return RayCapsule(s.p0, s.p1, s.radius, origin, dir, maxDistance, out);
+    case ShapeKind::Hull: {
+      float t = 0;
+      Vector3 n{};
+      if (!s.hull || !s.hull->Raycast(origin, dir, maxDistance, t, n)) return false;
+      out.distance = t;
+      out.point = origin + dir * t;
+      out.normal = n;
+      return true;
+    }
   }
   return false;
 }
+
+namespace {
+
+// A sphere moved along a ray against a convex body, by conservative advancement: each step
+// moves by the distance left, which cannot pass the body.
+bool HullSphereCast(const WorldShape& s, Vector3 origin, float radius, Vector3 dir, float maxDistance, float& t) {
+  if (!s.hull || !s.hull->Solid() || s.hull->DistanceToPoint(origin) <= radius) return false;
+  t = 0;
+  for (int i = 0; i < 64; ++i) {
+    const float gap = s.hull->DistanceToPoint(origin + dir * t) - radius;
+    if (gap <= 1e-4f) return true;
+    t += gap;
+    if (t > maxDistance) return false;
+  }
+  return false;
+}
+
+// A convex body against a capsule, a box or another body (spheres are handled by distance).
+bool OverlapHull(const WorldShape& h, const WorldShape& o) {
+  if (!h.hull) return false;
+  switch (o.kind) {
+    case ShapeKind::Sphere:
+      return h.hull->DistanceToPoint(o.center) <= o.radius;
+    case ShapeKind::Capsule:
+      return h.hull->DistanceToSegment(o.p0, o.p1) <= o.radius;
+    case ShapeKind::Box: {
+      const BoxFrame f = FrameOf(o);
+      std::vector<Vector3> corners;
+      for (int i = 0; i < 8; ++i)
+        corners.push_back(f.ToWorld({(i & 1) ? f.h.x : -f.h.x, (i & 2) ? f.h.y : -f.h.y, (i & 4) ? f.h.z : -f.h.z}));
+      // The six sides as two triangles each (corner index bits: x 1, y 2, z 4).
+      static const std::vector<int> kSides{0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                           2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5};
+      return h.hull->Overlaps(ConvexHull(std::move(corners), kSides));
+    }
+    case ShapeKind::Hull:
+      return o.hull && h.hull->Overlaps(*o.hull);
+  }
+  return false;
+}
+
+}  // namespace
 
 bool SphereCast(const WorldShape& s, Vector3 origin, float radius, Vector3 dir, float maxDistance, RayResult& out) {
   float t = 0;
@@ -352,6 +413,9 @@ bool SphereCast(const WorldShape& s, Vector3 origin, float radius, Vector3 dir, 
       break;
     case ShapeKind::Box:
       if (!RayRoundedBox(FrameOf(s), radius, origin, dir, maxDistance, t)) return false;
+      break;
+    case ShapeKind::Hull:
+      if (!HullSphereCast(s, origin, radius, dir, maxDistance, t)) return false;
       break;
   }
   Vector3 c = origin + dir * t;
@@ -369,6 +433,8 @@ bool OverlapSphere(const WorldShape& s, Vector3 center, float radius) {
 bool Overlap(const WorldShape& a, const WorldShape& b) {
   if (a.kind == ShapeKind::Sphere) return OverlapSphere(b, a.center, a.radius);
   if (b.kind == ShapeKind::Sphere) return OverlapSphere(a, b.center, b.radius);
+  if (a.kind == ShapeKind::Hull) return OverlapHull(a, b);
+  if (b.kind == ShapeKind::Hull) return OverlapHull(b, a);
   if (a.kind == ShapeKind::Capsule && b.kind == ShapeKind::Capsule) {
     float r = a.radius + b.radius;
     return SegmentSegmentDistanceSq(a.p0, a.p1, b.p0, b.p1) <= r * r;

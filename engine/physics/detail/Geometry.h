@@ -1,12 +1,17 @@
 #pragma once
-// Shape maths of the physics layer: world-space spheres, oriented boxes and capsules, rays
+// Shape maths of the physics layer: world-space spheres, oriented boxes, capsules and convex
+// bodies (detail/Hull.h), rays
 // against them, sweeps of a sphere, distances and overlaps. Plain functions of plain data.
+#include <memory>
+
 #include "engine/Math.h"
 #include "engine/Bounds.h"
 
 namespace engine::physics_detail {
 
-enum class ShapeKind { Sphere, Box, Capsule };
+enum class ShapeKind { Sphere, Box, Capsule, Hull };
+
+class ConvexHull;
 
 struct WorldShape {
   ShapeKind kind = ShapeKind::Sphere;
@@ -15,6 +20,7 @@ struct WorldShape {
   Vector3 halfExtents{};       // box half size (world units, along the box's own axes)
   float radius = 0;            // sphere and capsule radius
   Vector3 p0{}, p1{};          // capsule segment ends
+  std::shared_ptr<const ConvexHull> hull{};  // convex body (a mesh collider's)
 };
 
 struct RayResult {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -63,7 +64,11 @@ class SheetServer {
   explicit SheetServer(fs::path folder) : folder_(std::move(folder)) {
     server_.Get(R"(/([^/]+)/([^/]+)\.csv)", [this](const httplib::Request& req, httplib::Response& res) {
       ++requests_;
-      lastDocument_ = req.matches[1];
+      {
+        // The server answers on several threads at once.
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastDocument_ = req.matches[1];
+      }
       const bool publicOk = req.has_param("key") && (req.get_param_value("key") == "test key&1" ||
                                                       req.get_param_value("key") == "plainkey");
       const bool privateOk = req.get_header_value("Authorization") == "Bearer secret-token";
@@ -82,6 +87,9 @@ class SheetServer {
       res.set_redirect("/" + std::string(req.matches[1]) +
                        (req.has_param("key") ? "?key=" + req.get_param_value("key") : std::string()));
     });
+    // A loaded machine may leave a connection waiting long before its request is read.
+    server_.set_read_timeout(60);
+    server_.set_write_timeout(60);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -91,7 +99,10 @@ class SheetServer {
   }
   int port() const { return port_; }
   int requests() const { return requests_; }
-  std::string lastDocument() const { return lastDocument_; }
+  std::string lastDocument() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastDocument_;
+  }
 
  private:
   fs::path folder_;
@@ -99,6 +110,7 @@ class SheetServer {
   std::thread thread_;
   int port_ = 0;
   std::atomic<int> requests_{0};
+  mutable std::mutex mutex_;
   std::string lastDocument_;
 };
 

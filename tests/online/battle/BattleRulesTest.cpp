@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Worksheet.h"
+#include "online/battle/EnemyCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/Prefab.h"
 #include "engine/render/Renderer.h"
 #include "flight/magic/MagicGageManager.h"
 #include "online/battle/MultiBattleEnemyLarge.h"
@@ -109,6 +114,49 @@ TEST_F(BattleRulesTest, TheLaserMeshHas84VerticesAnd240Indices) {
   EXPECT_NEAR(mesh->vertices[81].z, 0, 1e-4);
   EXPECT_NEAR(mesh->uv[4 * 20].x, 1.025f, 1e-5);
   EXPECT_NEAR(mesh->bounds.extents.y, 5, 1e-4);
+}
+
+TEST_F(BattleRulesTest, TheLaserHitsAlongItsWholeWideningBeam) {
+  // The shipped laser row: 2 wide at the wand, 10 at its end, 40 long.
+  const engine::Prefab* t = engine::Prefab::Load("templates/online/PF_MultiplayerItem_Laser");
+  ASSERT_NE(t, nullptr);
+  engine::GameObject* laser = engine::Instantiate(*t);
+  auto* attack = laser->GetComponent<NetworkAttackObject>();
+  ASSERT_NE(attack, nullptr);
+  attack->SetAttackObjectStatus();
+  ASSERT_FLOAT_EQ(attack->laserLengthNum, 40);
+  attack->MakeLaserMesh();
+  struct Case {
+    Vector3 at;  // a ghost's trigger (radius 2.5), in the beam's own frame (it runs along -y)
+    bool hit;
+  };
+  const Case cases[] = {
+      {{0, -30, 0}, true},   // far along the axis
+      {{9, -36, 0}, true},   // in the wide end, off the axis
+      {{0, -2, 4}, true},    // beside the narrow end, touching it
+      {{0, -2, 6}, false},   // beside the narrow end, clear of it
+      {{0, -43, 0}, false},  // past the end
+  };
+  std::vector<engine::GameObject*> ghosts;
+  for (const Case& c : cases) {
+    auto* g = engine::GameObject::Create("Ghost");
+    g->transform()->SetPosition(c.at);
+    g->AddComponent<engine::SphereCollider>()->radius = 2.5f;
+    g->GetComponent<engine::SphereCollider>()->isTrigger = true;
+    auto* rb = g->AddComponent<engine::Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    g->AddComponent<EnemyCollider>();
+    ghosts.push_back(g);
+  }
+  // One ghost at a time, so each log line is its own.
+  for (size_t i = 0; i < ghosts.size(); ++i) {
+    for (size_t j = 0; j < ghosts.size(); ++j) ghosts[j]->SetActive(i == j);
+    log.Clear();
+    RunFrames(2);
+    EXPECT_EQ(log.Contains("EnemyCollider Trigger Enter = " + laser->name()), cases[i].hit)
+        << cases[i].at.x << ", " << cases[i].at.y << ", " << cases[i].at.z;
+  }
 }
 
 TEST_F(BattleRulesTest, RowsReadTheirWorksheetsAndTheShippedOnesExist) {
