@@ -1,6 +1,7 @@
 #pragma once
 // Component lookups over all loaded scenes: scenes in load order, root objects in order,
 // each hierarchy depth first. Without includeInactive only active objects count.
+#include <deque>
 #include <vector>
 
 #include "engine/Component.h"
@@ -9,10 +10,35 @@
 
 namespace engine {
 
+namespace detail {
+// The root lists that walks in progress go over (a visitor may create objects), one per depth
+// of nested walks, kept with their capacity so that a walk allocates nothing once warm.
+struct RootWalks {
+  std::deque<std::vector<GameObject*>> lists;
+  size_t depth = 0;
+};
+inline RootWalks& TheRootWalks() {
+  thread_local RootWalks walks;
+  return walks;
+}
+}  // namespace detail
+
 template <class F>
 void ForEachObjectInScenes(bool includeInactive, F&& visit) {
+  detail::RootWalks& walks = detail::TheRootWalks();
+  if (walks.lists.size() <= walks.depth) walks.lists.resize(walks.depth + 1);
+  std::vector<GameObject*>& roots = walks.lists[walks.depth];
+  ++walks.depth;
+  struct Leave {
+    detail::RootWalks& walks;
+    std::vector<GameObject*>& roots;
+    ~Leave() {
+      roots.clear();
+      --walks.depth;
+    }
+  } leave{walks, roots};
   for (Scene* scene : SceneManager::LoadedScenes()) {
-    auto roots = scene->rootObjects();  // a visitor may create objects
+    roots.assign(scene->rootObjects().begin(), scene->rootObjects().end());
     for (GameObject* root : roots) {
       bool go = root->VisitHierarchy(includeInactive, [&](GameObject* o) { return visit(o); });
       if (!go) return;

@@ -75,11 +75,17 @@ class GameObject : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
     std::vector<T*> out;
+    ForEachComponentInChildren<T>(includeInactive, [&](T* t) { out.push_back(t); });
+    return out;
+  }
+  // The same components in the same order, handed to `visit` one by one without a list.
+  template <class T, class F>
+  void ForEachComponentInChildren(bool includeInactive, F&& visit) {
     VisitHierarchy(includeInactive, [&](GameObject* go) {
-      for (T* t : go->GetComponents<T>()) out.push_back(t);
+      for (size_t i = 0; i < go->components_.size(); ++i)
+        if (auto* t = dynamic_cast<T*>(go->components_[i].get()); t && IsLiveComponent(t)) visit(t);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent() {

@@ -1,5 +1,7 @@
 #include "battle/ghosts/SinglePlayBattleGhostManager.h"
 
+#include <string_view>
+
 #include <cmath>
 
 #include "battle/core/SinglePlayBattleManager.h"
@@ -326,12 +328,26 @@ void SinglePlayBattleGhostManager::BulletHitsGhost(BattleGhostTarget& target) {
   if (battleManager) battleManager->KillGhost(collider->ghostType);
 }
 
+namespace {
+
+// The first descendant of that name, depth first (a kill looks up two, without a list).
+GameObject* Descendant(GameObject* root, std::string_view name) {
+  GameObject* found = nullptr;
+  root->VisitHierarchy(true, [&](GameObject* go) {
+    if (go != root && go->name() == name) found = go;
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
 void SinglePlayBattleGhostManager::KillGhost(GameObject* ghost) {
   if (!ghost) return;
   if (AudioManager* audio = GameInstance::AudioManager())
     audio->PlaySE_2D(AudioContainerType::MasterScene, MS_InGame_AC_Enum::SE_1PBattle_Hit, kHitVolume);
-  if (GameObject* c = Util::GetObjectInAllChildren(ghost, kColliderName)) c->SetActive(false);
-  if (GameObject* fx = Util::GetObjectInAllChildren(ghost, kDieEffectName))
+  if (GameObject* c = Descendant(ghost, kColliderName)) c->SetActive(false);
+  if (GameObject* fx = Descendant(ghost, kDieEffectName))
     if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play(true);
   const int id = LockOnSelection::GhostIdOf(ghost->name());
   engine::Debug::Log("SinglePlayBattleGhostManager: " + ghost->name() + " killed");

@@ -60,7 +60,7 @@ void UIRaycaster::EnableUpdateRaycasting(bool enable) {
 
 int UIRaycaster::Add(List& list, Handler h, const engine::Object* owner) {
   int id = nextHandlerId_++;
-  list.push_back(Entry{id, std::move(h), owner ? owner->life() : nullptr});
+  list.push_back(Entry{id, std::make_shared<const Handler>(std::move(h)), owner ? owner->life() : nullptr});
   return id;
 }
 
@@ -95,14 +95,25 @@ size_t UIRaycaster::HandlerCount() const {
 // when it began that are still registered when their turn comes.
 void UIRaycaster::Raise(List& list, engine::GameObject* target) {
   if (list.empty()) return;
-  const List snapshot = list;
+  if (raising_.size() <= static_cast<size_t>(raiseDepth_)) raising_.resize(static_cast<size_t>(raiseDepth_) + 1);
+  List& snapshot = raising_[static_cast<size_t>(raiseDepth_)];
+  snapshot.assign(list.begin(), list.end());
+  ++raiseDepth_;
+  struct Leave {
+    List& snapshot;
+    int& depth;
+    ~Leave() {
+      snapshot.clear();
+      --depth;
+    }
+  } leave{snapshot, raiseDepth_};
   const int generation = clearGeneration_;
   for (const Entry& e : snapshot) {
     if (clearGeneration_ != generation) return;
     bool present = std::any_of(list.begin(), list.end(), [&](const Entry& x) { return x.id == e.id; });
     if (!present) continue;
     if (e.owner && !e.owner->alive) continue;  // its object is gone
-    e.handler(target);
+    (*e.handler)(target);
   }
 }
 

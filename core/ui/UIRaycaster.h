@@ -3,6 +3,7 @@
 // frame against the interface layer, tells subscribers when the ray starts, keeps and stops
 // hitting an object, and on a trigger press of either hand casts once more and tells them
 // what was hit. Handlers stay until the scene change clears them (UIRaycastManager).
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -85,9 +86,11 @@ class UIRaycaster : public engine::Component {
   void Fields(engine::Archive& ar) override;
 
  private:
+  // Handlers are shared, so that a call can hold the ones it began with without copying
+  // them (a hover handler runs every frame).
   struct Entry {
     int id;
-    Handler handler;
+    std::shared_ptr<const Handler> handler;
     std::shared_ptr<engine::ObjectLife> owner;
   };
   using List = std::vector<Entry>;
@@ -98,6 +101,10 @@ class UIRaycaster : public engine::Component {
 
   bool _enableUpdateRaycasting = false;
   List OnTriggerDownEvent, OnRaycastEnterEvent, OnRaycastStayEvent, OnRaycastExitEvent;
+  // The handlers each call in progress began with, one list per depth of nested calls, kept
+  // with their capacity.
+  std::deque<List> raising_;
+  int raiseDepth_ = 0;
   int nextHandlerId_ = 1;
   int clearGeneration_ = 0;
 };

@@ -74,6 +74,7 @@ struct PhysicsScene {
   std::multimap<ContactKey, Contact> spareContacts;
   std::vector<Collider*> near;
   std::vector<ContactKey> keys;
+  std::vector<Contact> ended;  // of a collider that leaves the scene
   std::deque<std::vector<Ref<Component>>> receivers;  // one list per depth of nested calls
   int receiverDepth = 0;
   Vector3 gravity = kDefaultGravity;
@@ -522,20 +523,48 @@ void UpdateTriggers(PhysicsScene& s) {
       else AddContact(s, next, o, oBody, e, eBody);
     }
   }
-  for (Collider* e : s.staticListeners) {
-    if (Dying(e)) continue;
-    const unsigned eRow = LayerRow(s, e->gameObject()->layer());
-    if (eRow == 0) continue;
-    const long long eSeq = Seq(e);
-    near.clear();
-    BoxLeaves(s.moving.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
-    for (Collider* o : near) {
-      Rigidbody* oBody = ActiveBody(o->proxy());
-      // A body that listens met this one from its own side.
-      if (!oBody || SideListens(s, o)) continue;
-      if (!RowHas(eRow, o->gameObject()->layer()) || Dying(o) || !Touch(e, o)) continue;
-      if (eSeq < Seq(o)) AddContact(s, next, e, nullptr, o, oBody);
-      else AddContact(s, next, o, oBody, e, nullptr);
+  // The pairs of a listener without a body and a body without one: met from whichever side
+  // asks fewer questions of a smaller tree (a few bullets among many ghosts, a few racers
+  // among many item boxes).
+  size_t quietBodies = 0;
+  for (Collider* e : s.bodyColliders)
+    if (!SideListens(s, e)) ++quietBodies;
+  // Listeners without a body are mostly shots parked far from everything, whose questions
+  // end at the bodies' root: the bodies ask only when they are far fewer (measured on the
+  // hunt, 60 shots among 36 ghosts, and the race, 134 boxes and shots among 4 partners).
+  if (quietBodies * 4 >= s.staticListeners.size()) {
+    for (Collider* e : s.staticListeners) {
+      if (Dying(e)) continue;
+      const unsigned eRow = LayerRow(s, e->gameObject()->layer());
+      if (eRow == 0) continue;
+      const long long eSeq = Seq(e);
+      near.clear();
+      BoxLeaves(s.moving.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
+      for (Collider* o : near) {
+        Rigidbody* oBody = ActiveBody(o->proxy());
+        // A body that listens met this one from its own side.
+        if (!oBody || SideListens(s, o)) continue;
+        if (!RowHas(eRow, o->gameObject()->layer()) || Dying(o) || !Touch(e, o)) continue;
+        if (eSeq < Seq(o)) AddContact(s, next, e, nullptr, o, oBody);
+        else AddContact(s, next, o, oBody, e, nullptr);
+      }
+    }
+  } else {
+    for (Collider* e : s.bodyColliders) {
+      if (SideListens(s, e) || Dying(e)) continue;
+      Rigidbody* eBody = ActiveBody(e->proxy());
+      if (!eBody) continue;
+      const unsigned eRow = LayerRow(s, e->gameObject()->layer());
+      if (eRow == 0) continue;
+      const long long eSeq = Seq(e);
+      near.clear();
+      BoxLeaves(s.still.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
+      for (Collider* o : near) {
+        if (!o->proxy().inStaticListeners) continue;
+        if (!RowHas(eRow, o->gameObject()->layer()) || Dying(o) || !Touch(e, o)) continue;
+        if (eSeq < Seq(o)) AddContact(s, next, e, eBody, o, nullptr);
+        else AddContact(s, next, o, nullptr, e, eBody);
+      }
     }
   }
   near.clear();
@@ -776,7 +805,10 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   if (Transform* t = c->transform()) t->RemoveObserver(c->observer());
   p = pd::ColliderProxy{};
 
+  // The scene's list, kept with its capacity (a call it raises may come back here: that
+  // one finds the list taken and makes its own).
   std::vector<Contact> ended;
+  ended.swap(s.ended);
   long long seq = Seq(c);
   for (auto it = s.contacts.begin(); it != s.contacts.end();) {
     if (it->first.first == seq || it->first.second == seq) {
@@ -790,6 +822,8 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   }
   if (raiseExits)
     for (const Contact& contact : ended) Raise(s, contact, TriggerCall::Exit);
+  ended.clear();
+  if (ended.capacity() > s.ended.capacity()) s.ended.swap(ended);
 }
 
 void Physics::RegisterBody(Rigidbody* b) {

@@ -69,50 +69,69 @@ void ParticleSystem::OnDisable() {
   Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-  if (!withChildren || !gameObject()) return {this};
-  auto all = gameObject()->GetComponentsInChildren<ParticleSystem>(true);
-  if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);
-  return all;
+template <class F>
+void ParticleSystem::ForFamily(bool withChildren, F&& f) {
+  if (!withChildren || !gameObject()) {
+    f(this);
+    return;
+  }
+  // A system already handed to Destroy is not among its object's systems: it comes first.
+  if (!GameObject::IsLiveComponent(this)) f(this);
+  gameObject()->ForEachComponentInChildren<ParticleSystem>(true, f);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* ps : Family(withChildren)) {
+  ForFamily(withChildren, [](ParticleSystem* ps) {
     if (ps->state_ == State::Paused) {
       ps->state_ = State::Playing;
-      continue;
+      return;
     }
-    if (ps->state_ == State::Playing && ps->emitting_) continue;
+    if (ps->state_ == State::Playing && ps->emitting_) return;
     if (ps->state_ == State::Stopped) ps->particles_.clear();
     ps->state_ = State::Playing;
     ps->emitting_ = true;
     ps->time_ = 0;
     ps->emitAccumulator_ = 0;
     ps->burstsFired_.assign(ps->emission.bursts.size(), 0);
-  }
+    ps->ReserveRoom();
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-  for (ParticleSystem* ps : Family(withChildren)) {
+  ForFamily(withChildren, [behavior](ParticleSystem* ps) {
     ps->emitting_ = false;
     ps->time_ = 0;
     ps->emitAccumulator_ = 0;
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps->particles_.clear();
     // Live particles finish their lives while the system still counts as playing.
     ps->state_ = ps->particles_.empty() ? State::Stopped : State::Playing;
-  }
+  });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  for (ParticleSystem* ps : Family(withChildren))
+  ForFamily(withChildren, [](ParticleSystem* ps) {
     if (ps->state_ == State::Playing) ps->state_ = State::Paused;
+  });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* ps : Family(withChildren)) {
+  ForFamily(withChildren, [](ParticleSystem* ps) {
     ps->particles_.clear();
     if (ps->state_ == State::Playing && !ps->emitting_) ps->state_ = State::Stopped;
-  }
+  });
+}
+
+void ParticleSystem::ReserveRoom() {
+  // Room for what the system holds at its fullest (every burst of a cycle at once, and what
+  // its rate keeps alive) is made when it starts, not in the frames it grows in.
+  auto most = [](const MinMaxCurve& c) {
+    return c.mode == MinMaxCurve::Mode::Constant ? c.constant : std::max(c.constantMin, c.constantMax);
+  };
+  double room = 0;
+  for (const ParticleBurst& b : emission.bursts) room += std::max(b.count, 0);
+  if (emission.enabled) room += std::ceil(std::max(0.0f, most(emission.rateOverTime)) * std::max(0.0f, most(main.startLifetime))) + 1;
+  room = std::min(room + static_cast<double>(particles_.size()), static_cast<double>(std::max(main.maxParticles, 0)));
+  if (static_cast<double>(particles_.capacity()) < room) particles_.reserve(static_cast<size_t>(room));
 }
 
 void ParticleSystem::Emit(int count) {

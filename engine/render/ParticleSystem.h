@@ -177,7 +177,10 @@ class ParticleSystem : public Component {
   void EmitOne();
   void FireBursts(float until);
   float Random01();
-  std::vector<ParticleSystem*> Family(bool withChildren);
+  // Calls `f` on this system and, with children, on the systems below it (this one first).
+  template <class F>
+  void ForFamily(bool withChildren, F&& f);
+  void ReserveRoom();
 
   State state_ = State::Stopped;
   bool emitting_ = false;

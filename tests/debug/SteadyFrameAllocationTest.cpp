@@ -2,12 +2,13 @@
 // of the hunt on map 06 after its first ghosts are out, the driver at the controls, with the job
 // system inline and with workers. The frame loop, the job system, routine waits, the trigger
 // step, the sound step, the scene-type comparisons, the hands' finger bending, the particle and
-// trail steps, the course rings' lighting and the driver allocate nothing once warm. What is
-// left (between two and three a frame) comes with events, not with every frame: item boxes
-// coming back through Instantiate a while after they are taken (and the boxes taken being
-// destroyed), the pointer's hover handlers called over a copy of their list, and particle
-// stores growing when an effect bursts. The bound keeps it from growing back; the failure
-// message lists where the allocations come from.
+// trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
+// the driver allocate nothing once warm. What is left comes with events, not with every frame:
+// in the race, item boxes coming back through Instantiate a while after they are taken (and the
+// boxes taken being destroyed), about two a frame; in the hunt, the wand's fire effect stopped
+// through a delayed call, a ghost's die effect making room the first time it plays, and the log
+// lines of kills. The bounds keep it from growing back; the failure message lists where the
+// allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +28,7 @@ namespace {
 struct Run {
   SC_SceneType map;
   int workers;
+  std::uint64_t most;  // allocations in the 1,000 frames
 };
 
 class SteadyFrameAllocationTest : public testing_support::GameFixture, public ::testing::WithParamInterface<Run> {
@@ -42,8 +44,6 @@ class SteadyFrameAllocationTest : public testing_support::GameFixture, public ::
   }
   int savedWorkers = 0;
 };
-
-constexpr std::uint64_t kMostPerFrame = 3;
 
 TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocations) {
   StartGame();
@@ -64,14 +64,14 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
   const auto allocations = testing_support::AllocationCount() - before;
   testing_support::StopRecordingAllocations();
   ASSERT_FALSE(race->isRaceEnd) << "the stage ended inside the counted frames";
-  EXPECT_LE(allocations, 1000 * kMostPerFrame) << "where they come from:\n" << testing_support::RecordedAllocations();
+  EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3}),
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 2500},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 2500},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 400},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 400}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);

@@ -170,6 +170,32 @@ TEST_F(ObjectsTest, LookupsFollowSceneThenRootThenDepthFirstOrder) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("T").size(), 1u);
 }
 
+// A walk goes over the roots there were when it began: a visitor may start another walk (each
+// keeps its own list of roots) and create roots, which the walk in progress does not visit.
+TEST_F(ObjectsTest, WalksOverTheScenesNestAndSkipRootsMadeOnTheWay) {
+  for (const char* name : {"A", "B", "C"}) GameObject::Create(name)->AddComponent<Recorder>()->label = name;
+  std::vector<std::string> outer, inner;
+  int made = 0;
+  ForEachObjectInScenes(false, [&](GameObject* go) {
+    outer.push_back(go->name());
+    if (go->name() == "B") {
+      GameObject::Create("Made" + std::to_string(++made));
+      ForEachObjectInScenes(false, [&](GameObject* o) {
+        inner.push_back(o->name());
+        return true;
+      });
+    }
+    return true;
+  });
+  EXPECT_EQ(outer, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(inner, (std::vector<std::string>{"A", "B", "C", "Made1"}));
+  // A walk that stops early leaves the next one whole.
+  int seen = 0;
+  ForEachObjectInScenes(false, [&](GameObject*) { return ++seen < 2; });
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 3u);
+}
+
 TEST_F(ObjectsTest, SceneDocumentLoadsAsynchronouslyWithFieldsAndReferences) {
   SceneManager::SetBuildList({"TestInstance", "TestObjects"});
   auto op = SceneManager::LoadSceneAsync(1);

@@ -357,47 +357,58 @@ TEST_F(PhysicsTriggersTest, TheLayerMatrixDecidesWhichLayersTouch) {
 // body (a bullet) still meets them, whether the ghost's collider is on its body's object or
 // below it; and a listener added to a touching pair hears it enter at the next step.
 TEST_F(PhysicsTriggersTest, PairsWithAListenerOnEitherSideAreTheOnesHeard) {
-  auto ghost = [&](const char* name, Vector3 at, bool colliderBelow) {
-    GameObject* root = GameObject::Create(name);
-    root->transform()->SetPosition(at);
-    auto* rb = root->AddComponent<Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
-    GameObject* holder = colliderBelow ? GameObject::Create(std::string(name) + "Hit", root->transform()) : root;
-    auto* sphere = holder->AddComponent<SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 2;
-    return root;
-  };
-  GameObject* g1 = ghost("G1", {0, 0, 0}, true);
-  ghost("G2", {1, 0, 0}, false);
-  ghost("G3", {0, 1, 0}, true);
-  GameObject* bullet = GameObject::Create("Bullet");
-  bullet->transform()->SetPosition({0, 0, 30});
-  auto* shot = bullet->AddComponent<SphereCollider>();
-  shot->isTrigger = true;
-  bullet->AddComponent<TriggerProbe>();
-  RunFrames(2);
-  EXPECT_TRUE(Take().empty()) << "the ghosts touch one another, and nobody listens";
+  // With one listener the pairs are met from the listeners' side, with a crowd of far-off
+  // listeners from the bodies' side: both find the same.
+  for (int farListeners : {0, 12}) {
+    SCOPED_TRACE(std::to_string(farListeners) + " far-off listeners");
+    Engine::Reset();
+    g_events.clear();
+    for (int i = 0; i < farListeners; ++i) {
+      GameObject* far = Gate("Far");
+      far->transform()->SetPosition({0, 1000.0f + 10.0f * static_cast<float>(i), 0});
+    }
+    auto ghost = [&](const char* name, Vector3 at, bool colliderBelow) {
+      GameObject* root = GameObject::Create(name);
+      root->transform()->SetPosition(at);
+      auto* rb = root->AddComponent<Rigidbody>();
+      rb->isKinematic = true;
+      rb->useGravity = false;
+      GameObject* holder = colliderBelow ? GameObject::Create(std::string(name) + "Hit", root->transform()) : root;
+      auto* sphere = holder->AddComponent<SphereCollider>();
+      sphere->isTrigger = true;
+      sphere->radius = 2;
+      return root;
+    };
+    GameObject* g1 = ghost("G1", {0, 0, 0}, true);
+    ghost("G2", {1, 0, 0}, false);
+    ghost("G3", {0, 1, 0}, true);
+    GameObject* bullet = GameObject::Create("Bullet");
+    bullet->transform()->SetPosition({0, 0, 30});
+    auto* shot = bullet->AddComponent<SphereCollider>();
+    shot->isTrigger = true;
+    bullet->AddComponent<TriggerProbe>();
+    RunFrames(2);
+    EXPECT_TRUE(Take().empty()) << "the ghosts touch one another, and nobody listens";
 
-  bullet->transform()->SetPosition({0.5f, 0.5f, 0});
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Events{"Bullet.Enter(G1Hit)", "Bullet.Enter(G2)", "Bullet.Enter(G3Hit)"}));
-  bullet->transform()->SetPosition({0, 0, 30});
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Events{"Bullet.Exit(G1Hit)", "Bullet.Exit(G2)", "Bullet.Exit(G3Hit)"}));
+    bullet->transform()->SetPosition({0.5f, 0.5f, 0});
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Events{"Bullet.Enter(G1Hit)", "Bullet.Enter(G2)", "Bullet.Enter(G3Hit)"}));
+    bullet->transform()->SetPosition({0, 0, 30});
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Events{"Bullet.Exit(G1Hit)", "Bullet.Exit(G2)", "Bullet.Exit(G3Hit)"}));
 
-  // A listener on a ghost's body object hears its hit collider's contacts with the others.
-  g1->AddComponent<TriggerProbe>();
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Events{"G1.Enter(G2)", "G1.Enter(G3Hit)"}));
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Events{"G1.Stay(G2)", "G1.Stay(G3Hit)"}));
-  // The bullet, which has no body, keeps meeting the ghost that now listens, once.
-  bullet->transform()->SetPosition({0, 0, 0});
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Events{"G1.Stay(G2)", "G1.Stay(G3Hit)", "G1.Enter(Bullet)", "Bullet.Enter(G1Hit)",
-                            "Bullet.Enter(G2)", "Bullet.Enter(G3Hit)"}));
+    // A listener on a ghost's body object hears its hit collider's contacts with the others.
+    g1->AddComponent<TriggerProbe>();
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Events{"G1.Enter(G2)", "G1.Enter(G3Hit)"}));
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Events{"G1.Stay(G2)", "G1.Stay(G3Hit)"}));
+    // The bullet, which has no body, keeps meeting the ghost that now listens, once.
+    bullet->transform()->SetPosition({0, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Events{"G1.Stay(G2)", "G1.Stay(G3Hit)", "G1.Enter(Bullet)", "Bullet.Enter(G1Hit)",
+                              "Bullet.Enter(G2)", "Bullet.Enter(G3Hit)"}));
+  }
 }
 
 }  // namespace
