@@ -62,11 +62,11 @@ def _look_rotation(src, dst):
 
 def scene_start_calls(num):
     """The map manager's fields that start the map's opening when the race scene starts."""
-    spec = OPENINGS.get(num)
-    if not spec:
+    opening = OPENINGS.get(num)
+    if not opening:
         return {}
     calls, targets = [], []
-    for shot in spec["shots"]:
+    for shot in opening["shots"]:
         if "track" in shot:
             # The dolly's cart waits switched off until the race scene is up.
             calls.append({"component": "GameObject", "operation": "SetActive", "bool": "true"})
@@ -78,11 +78,11 @@ def scene_start_calls(num):
 
 def opening_objects(num, start, fwd):
     """The director object of map `num` (none for a map without an opening of its own)."""
-    spec = OPENINGS.get(num)
-    if not spec:
+    opening = OPENINGS.get(num)
+    if not opening:
         return []
     shots, cameras, instructions = [], [], []
-    for shot in spec["shots"]:
+    for shot in opening["shots"]:
         path = "%s/%s" % (LIST, shot["name"])
         cameras.append(path)
         instructions.append({"hold": shot["hold"], "blend": 0.0})
@@ -103,5 +103,5 @@ def opening_objects(num, start, fwd):
     blend_list = {"name": "BlendList", "components": [
         {"type": "BlendListCamera", "priority": 20, "cameras": cameras, "instructions": instructions}],
         "children": shots}
-    return [{"name": DIRECTOR, "components": [{"type": "FixedPointCamera", "fadeTime": spec["fade"]}],
+    return [{"name": DIRECTOR, "components": [{"type": "FixedPointCamera", "fadeTime": opening["fade"]}],
              "children": [blend_list]}]
