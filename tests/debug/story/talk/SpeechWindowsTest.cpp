@@ -7,29 +7,23 @@
 #include "engine/Find.h"
 #include "story/talk/AdvWindowsManager.h"
 #include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/story/cinematics/StillTalk.h"
 
 namespace {
 
 using Talk::AdvWindowController;
 using Talk::InSightChecker;
 
-class SpeechWindowsTest : public testing_support::GameFixture {
+// The talk is held still: its rows would open windows of their own.
+class SpeechWindowsTest : public story_testing::StillTalk {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
+    StillTalk::SetUp();
+    if (HasFatalFailure()) return;
     windows = engine::FindObjectOfType<Talk::AdvWindowsManager>(true);
-    talk = engine::FindObjectOfType<Talk::TalkManager>(true);
     ASSERT_NE(windows, nullptr);
-    ASSERT_NE(talk, nullptr);
     ASSERT_EQ(windows->controllers.size(), 2u);
-    // The script stays still (its rows would open windows of their own); its row timer has run
-    // out, so a window in view lets the trigger through.
-    talk->isLeaving = true;
+    // The row timer has run out, so a window in view lets the trigger through.
     talk->currentBlockerTimer = 0;
     view = engine::GameObject::Create("TestView");
     for (auto& w : windows->controllers) w->inSighySightChecker->mainCamera = engine::Ref<engine::Transform>(view->transform());
@@ -53,7 +47,6 @@ class SpeechWindowsTest : public testing_support::GameFixture {
     return n;
   }
   Talk::AdvWindowsManager* windows = nullptr;
-  Talk::TalkManager* talk = nullptr;
   engine::GameObject* view = nullptr;
 };
 

@@ -7,28 +7,22 @@
 #include "engine/audio/LipSync.h"
 #include "story/talk/TalkAudioManager.h"
 #include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/story/cinematics/StillTalk.h"
 
 namespace {
 
 constexpr const char* kClip = "VOD_ADV_101004";  // a line of the first stage's going-out talk
 
-class TalkAudioTest : public testing_support::GameFixture {
+// The talk is held still: its first row would start its own music and voices.
+class TalkAudioTest : public story_testing::StillTalk {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
+    StillTalk::SetUp();
+    if (HasFatalFailure()) return;
     engine::GameObject* go = engine::GameObject::Find("TalkAudioManager");
     ASSERT_NE(go, nullptr);
     audio = go->GetComponent<Talk::TalkAudioManager>();
     ASSERT_NE(audio, nullptr);
-    talk = engine::FindObjectOfType<Talk::TalkManager>();
-    ASSERT_NE(talk, nullptr);
-    // The script stays still (its first row would start its own music and voices).
-    talk->isLeaving = true;
   }
   // The lip-sync driver of the voice slot that plays `source`.
   engine::LipSyncMorphTarget* MorphOf(engine::AudioSource* source) const {
@@ -38,7 +32,6 @@ class TalkAudioTest : public testing_support::GameFixture {
     return nullptr;
   }
   Talk::TalkAudioManager* audio = nullptr;
-  Talk::TalkManager* talk = nullptr;
 };
 
 TEST_F(TalkAudioTest, EachSpeakerHasItsVolumeAndOnlyFacedCharactersMoveTheirMouths) {
