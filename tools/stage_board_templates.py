@@ -8,6 +8,8 @@
   PF_SingleRaceTimeDisplaySecondVerAtHunt
   PF_SingleRaceRankDisplaySecondVer      placing sprite and its rank-up particles
   PF_SingleRaceMiniMapCurveLine          progress arc and its icon template
+  PF_SingleRaceStartManager              the countdown board: its clip's signals and end events,
+                                         and the curves that show each picture in its second
   PF_SinglePlayFinishUI                  finish animation
   PF_PlayerStatusUI                      debug speed panel
   PF_SinglePlayPauseUI                   pause board: tasks, three buttons, controls manual
@@ -22,10 +24,12 @@
 Every button's "Collider" child carries a box collider on layer 5, the layer the wand's
 pointer casts on. Sprites are named pictures ("UI_..."); their art is drawn by the renderer.
 Run from anywhere:  python3 tools/stage_board_templates.py
+                    python3 tools/stage_board_templates.py --out DIR  # the same files under DIR (a test compares them)
 """
 import csv
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "templates", "race")
@@ -485,6 +489,51 @@ def progress_arc():
     return b
 
 
+# The countdown's clip: a signal each second from 0.5 s, the last one (and the race's release)
+# at 3.5 s, the board hidden at 4.5 s.
+COUNT_SIGNALS = [0.5, 1.5, 2.5]
+COUNT_GO = 3.5
+COUNT_END = 4.5
+
+
+def shown_between(path, start, end):
+    """The picture at `path` is shown from `start` until `end` and hidden before and after."""
+    return {"path": path, "property": "active", "curve": [[0, 0], [start, 1], [end, 0]]}
+
+
+def countdown_board():
+    root = Node("PF_SingleRaceStartManager")
+    # The controller stands 4.5 m before the player's feet at a scale of 0.4: the board is lifted
+    # to just below the eyes and drawn a metre tall, so the count reads at a glance.
+    board = root.child("CountdownBoard", active=False, position=[0, 3.6, 0], scale=[5, 5, 5])
+    curves = []
+    # Each number pops in with its signal and fades in the last quarter of its second.
+    for n, start in zip((3, 2, 1), COUNT_SIGNALS):
+        part = sprite(board.child("Count_%d" % n, active=False), "UI_Countdown_%d" % n)
+        name = part.name
+        end = start + 1.0
+        curves += [shown_between(name, start, end),
+                   {"path": name, "property": "scale", "curve": [[start, 1.5], [start + 0.2, 1.0]]},
+                   {"path": name, "property": "alpha", "curve": [[end - 0.25, 1.0], [end, 0.0]]}]
+    go = sprite(board.child("Count_Go", active=False), "UI_Countdown_Go")
+    # The start bursts out a little past its size and settles, then fades as the board goes.
+    curves += [shown_between(go.name, COUNT_GO, COUNT_END),
+               {"path": go.name, "property": "scale",
+                "curve": [[COUNT_GO, 0.6], [COUNT_GO + 0.2, 1.2], [COUNT_GO + 0.35, 1.0]]},
+               {"path": go.name, "property": "alpha", "curve": [[COUNT_END - 0.3, 1.0], [COUNT_END, 0.0]]}]
+    events = [{"time": t, "functionName": "PlaySeNormalSignal"} for t in COUNT_SIGNALS]
+    events += [{"time": COUNT_GO, "functionName": "PlaySeLastSignal"},
+               {"time": COUNT_GO, "functionName": "EndCountdown"},
+               {"time": COUNT_END, "functionName": "EndAnimation"}]
+    # The animator comes first: the board's parts are posed before anything hears of it.
+    board.doc["components"].insert(0, {"type": "Animator", "playOnEnable": "Countdown",
+                                       "stateLengths": {"Countdown": COUNT_END},
+                                       "clipEvents": {"Countdown": events}, "clipCurves": {"Countdown": curves}})
+    board.add({"type": "SingleRaceStartManagerAnimation"})
+    root.add({"type": "SingleRaceStartManager", "singleRaceStartManagerAnimation": board.path, "startDashTime": 0.5})
+    return root
+
+
 def finish_board():
     b = Node("PF_SinglePlayFinishUI")
     anim = b.child("FinishAnimation", active=False)
@@ -594,7 +643,12 @@ def write(name, doc):
 
 
 def main():
-    for build in (lap_board, hunt_time_board, rank_display, progress_arc, finish_board, speed_panel,
+    global OUT
+    args = sys.argv[1:]
+    if "--out" in args[:-1]:
+        OUT = os.path.join(args[args.index("--out") + 1], "templates", "race")
+        os.makedirs(OUT, exist_ok=True)
+    for build in (lap_board, hunt_time_board, rank_display, progress_arc, countdown_board, finish_board, speed_panel,
                   pause_board, result_board, cup_result_board, fireworks, flyer):
         node = build()
         write(node.name, node.json())

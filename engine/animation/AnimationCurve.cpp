@@ -42,6 +42,13 @@ float AnimationCurve::Evaluate(float time) const {
   return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
 
+float AnimationCurve::EvaluateHeld(float time) const {
+  if (keys_.empty()) return 0.0f;
+  auto upper = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                [](float t, const Keyframe& k) { return t < k.time; });
+  return upper == keys_.begin() ? keys_.front().value : (upper - 1)->value;
+}
+
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
   if (timeStart == timeEnd) return AnimationCurve{Keyframe(timeStart, valueStart)};
   float slope = (valueEnd - valueStart) / (timeEnd - timeStart);

@@ -24,6 +24,9 @@ class AnimationCurve {
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
   float Evaluate(float time) const;
+  // The value of the last key at or before `time` (the first key's before it): a curve of
+  // something that switches, such as an object being shown.
+  float EvaluateHeld(float time) const;
 
   // Keys are kept sorted by time; AddKey returns the new key's index.
   int AddKey(Keyframe key);

@@ -58,6 +58,9 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
   const float length = it != stateLengths.end() && it->second > 0 ? it->second : 1.0f;
   stateTime_ = static_cast<double>(normalizedTime) * length;
   eventsRaisedTo_ = stateTime_ > 0 ? stateTime_ : -1;
+  BindCurves();
+  // Posed at once, so the frame that shows the object does not show it unposed.
+  ApplyCurves();
   EnterBehaviours();
 }
 
@@ -103,6 +106,7 @@ void Animator::Update(float deltaTime) {
   const double step = static_cast<double>(deltaTime) * speed;
   playbackTime_ += step;
   stateTime_ += step;
+  if (!currentState_.empty()) ApplyCurves();
   if (!currentState_.empty()) RaiseEvents();
   if (!currentState_.empty()) UpdateBehaviours();
   RunIKPass();
@@ -117,6 +121,7 @@ void Animator::Fields(Archive& ar) {
   ar("speed", speed);
   ar("stateLengths", stateLengths);
   ar("clipEvents", clipEvents);
+  ar("clipCurves", clipCurves);
   ar("playOnEnable", playOnEnable);
   LayerFields(ar);
   HumanoidFields(ar);

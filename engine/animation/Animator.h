@@ -9,6 +9,7 @@
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/animation/AnimationClipCurve.h"
 #include "engine/animation/AnimationEvent.h"
 #include "engine/animation/HumanBodyBones.h"
 
@@ -50,6 +51,9 @@ class Animator : public Component {
   // Events of each state's clip (designers' data, "clipEvents"), raised as the state's time
   // passes them; an event at time 0 fires on the first update after Play.
   std::map<std::string, std::vector<AnimationEvent>> clipEvents;
+  // Curves of each state's clip (designers' data, "clipCurves"), applied from the state's time
+  // when it is played and after every update (engine/animation/AnimatorCurves.cpp).
+  std::map<std::string, std::vector<AnimationClipCurve>> clipCurves;
   // State played whenever the animator is enabled (its object shown); none when empty.
   std::string playOnEnable;
   void OnEnable() override;
@@ -119,6 +123,16 @@ class Animator : public Component {
   // Clip time up to which the current state's events have been raised; below 0 right after Play.
   double eventsRaisedTo_ = -1;
   void RaiseEvents();
+
+  // The current state's curves with the objects they drive, found when the state is played.
+  struct BoundCurve {
+    Ref<GameObject> target;
+    bool missing = false;
+  };
+  void BindCurves();
+  void ApplyCurves();
+  std::vector<BoundCurve> boundCurves_;
+  std::string boundState_;
 };
 
 }  // namespace engine

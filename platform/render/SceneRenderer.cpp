@@ -24,6 +24,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MaterialLooks.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/ProceduralSky.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace platform {
@@ -101,8 +102,8 @@ void main() {
 }
 )";
 
-// The sky behind a camera that clears to its skybox.
-constexpr Color kSky{0.55f, 0.74f, 0.93f, 1};
+// The way the light travels when the scenes have no directional light.
+const Vector3 kDefaultLightTravel = Vector3{0.3f, -1.0f, 0.4f}.normalized();
 
 // Column-major 4x4 for GL from the engine's row-major affine matrix.
 void ToGl(const Matrix4x4& m, float out[16]) {
@@ -208,6 +209,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const Settings& settings, s
   if (!r->lit_) return nullptr;
   r->unlit_ = ShaderProgram::Build("unlit", kUnlitVertex, kUnlitFragment, error);
   if (!r->unlit_) return nullptr;
+  r->sky_ = ProceduralSky::Create(error);
+  if (!r->sky_) return nullptr;
   r->looks_ = std::make_unique<MaterialLooks>(MaterialLooks::Load(settings.materialTable));
   r->meshes_ = std::make_unique<MeshLibrary>(settings.meshFolder);
   const auto font = settings.font.empty() ? GlyphAtlas::FindFont() : settings.font;
@@ -318,10 +321,13 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, FrameTarget& target
   glScissor(vx, vy, vw, vh);
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
-    case engine::CameraClearFlags::Skybox:
-      glClearColor(kSky.r, kSky.g, kSky.b, 1);
+    case engine::CameraClearFlags::Skybox: {
+      const SkyColors sky;
+      glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      DrawSky(p, view);
       break;
+    }
     case engine::CameraClearFlags::SolidColor:
       glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -345,6 +351,11 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, FrameTarget& target
   CollectParticles(camera, view);
   FlushBatches(view);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawSky(const float (&projection)[16], const View& view) {
+  const Vector3 travel = g_scene && g_scene->sun ? g_scene->sun->transform()->forward() : kDefaultLightTravel;
+  sky_->Draw(projection, view.right, view.up, view.forward, -travel);
 }
 
 void SceneRenderer::CollectMeshes(const engine::Camera& camera, const View& view) {
@@ -377,7 +388,7 @@ void SceneRenderer::CollectMeshes(const engine::Camera& camera, const View& view
   }
   std::stable_sort(blended.begin(), blended.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
-  Vector3 lightDir = Vector3{0.3f, -1.0f, 0.4f}.normalized();
+  Vector3 lightDir = kDefaultLightTravel;
   Color lightColor{1, 0.97f, 0.9f, 1};
   if (const engine::Light* sun = g_scene->sun) {
     lightDir = sun->transform()->forward();
@@ -559,29 +570,34 @@ void SceneRenderer::CollectSprites(const engine::Camera& camera, const View& vie
 void SceneRenderer::AddLabel(const engine::Transform& t, const std::string& text, float x0, float x1, float y0, float y1,
                              float alpha, const View& view) {
   if (!glyphs_) return;
-  // Laid out as a text mesh would, then fitted into the panel with a margin.
+  // Read as a text mesh reads it (its characters, tags left out), set as the texts are set
+  // (shaped with the face's widths and kerning), then fitted into the panel with a margin.
   engine::TextMesh layout;
   layout.alignment = engine::TextAlignment::Center;
   layout.SetText(text);
   layout.ForceMeshUpdate();
-  const engine::TextInfo& info = layout.textInfo();
-  if (info.characterCount == 0) return;
-  const float lineWidth = 0.6f * static_cast<float>(info.characterCount - 1) + 0.5f;
-  const float size = std::min((x1 - x0) * 0.85f / lineWidth, (y1 - y0) * 0.8f / 0.7f);
-  const float cx = (x0 + x1) / 2, by = (y0 + y1) / 2 - 0.35f * size;
-  for (const engine::TextCharacterInfo& ci : info.characterInfo) {
-    if (!ci.isVisible) continue;
-    const Glyph& g = glyphs_->Get(ci.character);
+  shapeRun_.clear();
+  for (const engine::TextCharacterInfo& ci : layout.textInfo().characterInfo)
+    if (ci.character != U'\n') shapeRun_.push_back(ci.character);
+  if (shapeRun_.empty()) return;
+  glyphs_->Shape(shapeRun_, shaped_);
+  float width = 0;
+  for (const ShapedGlyph& g : shaped_) width += g.advance;
+  if (width <= 0) return;
+  const float size = std::min((x1 - x0) * 0.85f / width, (y1 - y0) * 0.8f / 0.7f);
+  float pen = (x0 + x1) / 2 - width * size / 2;
+  const float baseline = (y0 + y1) / 2 - 0.35f * size;
+  const float board = BoardDistance(&t, view.position);
+  for (const ShapedGlyph& sg : shaped_) {
+    const Glyph& g = *sg.glyph;
+    const float gx = pen + (sg.x + g.left) * size, gy = baseline + (sg.y + g.bottom) * size;
+    pen += sg.advance * size;
     if (!g.drawn) continue;
-    const float k = g.advance > 0.6f ? 0.6f / g.advance : 1.0f;
-    const float gx0 = ci.bottomLeft.x - 0.05f + (0.6f - std::max(g.advance, 0.0f) * k) / 2 + g.left * k;
-    const float gy0 = g.bottom * k;
-    auto at = [&](float x, float y) { return t.TransformPoint({cx + x * size, by + y * size, -0.001f}); };
-    const Vector3 corners[4] = {at(gx0, gy0), at(gx0, gy0 + g.height * k), at(gx0 + g.width * k, gy0 + g.height * k),
-                                at(gx0 + g.width * k, gy0)};
+    auto at = [&](float x, float y) { return t.TransformPoint({x, y, -0.001f}); };
+    const float gw = g.width * size, gh = g.height * size;
+    const Vector3 corners[4] = {at(gx, gy), at(gx, gy + gh), at(gx + gw, gy + gh), at(gx + gw, gy)};
     const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view,
-            BoardDistance(&t, view.position));
+    AddQuad(corners, uv, {1, 1, 1, alpha}, glyphs_->texture(), TextureMode::Alpha, Blend::Alpha, view, board);
     ++stats_.glyphs;
   }
 }

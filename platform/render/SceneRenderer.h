@@ -1,7 +1,7 @@
 #pragma once
 // Draws what the loaded scenes hold, through OpenGL, without changing any of it: every
 // enabled camera (render-texture cameras first, then the screen's by depth) with its clear
-// flags, field of view, clip planes and culling mask; mesh renderers (a mesh without a file
+// flags (a skybox is a procedural sky), field of view, clip planes and culling mask; mesh renderers (a mesh without a file
 // as its bounds box) lit by the first directional light; sprites with their canvas groups'
 // alpha; text meshes glyph by glyph as far as they have typed out; line and trail renderers
 // as ribbons facing the camera; particles as billboards. Needs a current GL context.
@@ -32,6 +32,7 @@ class GlyphAtlas;
 class MaterialLooks;
 struct SpriteLook;
 class MeshLibrary;
+class ProceduralSky;
 class ShaderProgram;
 
 // Where a screen view is seen from: the whole picture, or one eye of a side-by-side pair
@@ -108,6 +109,8 @@ class SceneRenderer {
   };
 
   void DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh, const EyeView& eye);
+  // The sky behind a camera that clears to its skybox, lit toward the scene's sun.
+  void DrawSky(const float (&projection)[16], const View& view);
   void CollectMeshes(const engine::Camera& camera, const View& view);
   void CollectSprites(const engine::Camera& camera, const View& view);
   void CollectText(const engine::Camera& camera, const View& view);
@@ -130,6 +133,7 @@ class SceneRenderer {
   unsigned UploadTexture2D(const engine::Texture2D& texture);
 
   std::unique_ptr<ShaderProgram> lit_, unlit_;
+  std::unique_ptr<ProceduralSky> sky_;
   std::unique_ptr<GlyphAtlas> glyphs_;
   std::unique_ptr<MaterialLooks> looks_;
   std::unique_ptr<MeshLibrary> meshes_;
