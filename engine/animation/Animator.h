@@ -1,7 +1,8 @@
 #pragma once
 // Animators as data: the bool, integer, float and trigger parameters that the game sets,
 // the update mode (scaled or unscaled time) and the playback speed. The animations behind
-// them are the designers'; headless, nothing moves, but tests read what the game asked for.
+// them are the designers'; of a clip only its events and its curves play (what a board needs:
+// parts shown and hidden, faded, scaled), and tests read what the game asked for.
 #include <map>
 #include <string>
 #include <vector>
@@ -126,8 +127,7 @@ class Animator : public Component {
 
   // The current state's curves with the objects they drive, found when the state is played.
   struct BoundCurve {
-    Ref<GameObject> target;
-    bool missing = false;
+    Ref<GameObject> target;  // none when the clip names an object it cannot drive
   };
   void BindCurves();
   void ApplyCurves();

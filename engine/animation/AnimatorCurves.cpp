@@ -23,7 +23,6 @@ void Animator::BindCurves() {
     // parts, never itself.
     const bool self = c.path.empty() && c.property == ClipProperty::Active;
     if (!t || self) {
-      b.missing = true;
       Debug::LogWarning("[Animator] " + gameObject()->name() + ": the clip " + currentState_ + " drives " +
                         ClipPropertyName(c.property) + " of " +
                         (self ? "the animator's own object, which it cannot switch" : "\"" + c.path + "\", which it does not hold"));
