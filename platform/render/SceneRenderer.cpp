@@ -185,6 +185,9 @@ SceneContents ReadScene() {
     }
     return true;
   });
+  // Cameras draw in depth order.
+  std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
   return s;
 }
 
@@ -243,8 +246,6 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
   drawn_.clear();
   SceneContents scene = ReadScene();
   g_scene = &scene;
-  std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
-                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
 
   // Render textures first, so that a screen camera's materials can show this frame's picture.
   DrawRenderTextures(scene.cameras);
@@ -278,8 +279,6 @@ bool SceneRenderer::RenderTexturesOnly() {
   drawn_.clear();
   SceneContents scene = ReadScene();
   g_scene = &scene;
-  std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
-                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
   DrawRenderTextures(scene.cameras);
   g_scene = nullptr;
   return true;
