@@ -306,11 +306,11 @@ def render_texture_scene():
              "fieldOfView": 50, "targetTexture": SNAPSHOT_TEXTURE}]),
         obj("Shapes", children=[
             obj("Cube", position=[-1.2, 1.2, 0], rotation=[15, 30, 0],
-                components=[{"type": "MeshRenderer", "mesh": "SM_Cube", "material": "M_ThornBall"}]),
+                components=[bd.mesh_renderer("SM_Cube", "M_ThornBall")]),
             obj("Sphere", position=[0, 1.5, 0.5],
-                components=[{"type": "MeshRenderer", "mesh": "SM_Sphere", "material": "M_ShineBall"}]),
+                components=[bd.mesh_renderer("SM_Sphere", "M_ShineBall")]),
             obj("Cylinder", position=[1.2, 1.2, 0],
-                components=[{"type": "MeshRenderer", "mesh": "SM_Cylinder", "material": "M_CourseRock"}]),
+                components=[bd.mesh_renderer("SM_Cylinder", "M_CourseRock")]),
         ]),
         obj("RenderTextureSnapshot", components=[{"type": "TestRenderTexture", "renderTexture": SNAPSHOT_TEXTURE}]),
     ]}
@@ -322,7 +322,7 @@ def dialogs_scene():
 
 
 def digit(name, x, sprite):
-    return obj(name, position=[x, 0, 0], components=[{"type": "SpriteRenderer", "sprite": sprite}])
+    return obj(name, position=[x, 0, 0], components=[bd.sprite_renderer(sprite)])
 
 
 def digits_scene():

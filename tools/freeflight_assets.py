@@ -341,7 +341,7 @@ def avatar():
                            {"name": "HeadBone", "position": [0, 1.45, 0]},
                            {"name": "BroomMount", "position": [0, 0.55, 0.1]}]})
     hairs = [{"name": f"Hair_{h}", "children": [
-        {"name": "HeadMesh", "components": [{"type": "SkinnedMeshRenderer", "mesh": f"SK_Avatar_Head_{h}", "material": SKINS[0]}]},
+        {"name": "HeadMesh", "components": [bd.mesh_renderer(f"SK_Avatar_Head_{h}", SKINS[0], "SkinnedMeshRenderer")]},
         {"name": "HairMesh", "components": [{"type": "SkinnedMeshRenderer", "mesh": f"SK_Avatar_Hair_{h}",
                                              "material": "M_Avatar_Hair"}]}]} for h in range(4)]
     pm = f"{root}/PlayerModel"

@@ -34,7 +34,7 @@ def write(path, doc):
 
 def ghost(name, kind_component, material, collider_type, collider_radius, die_effect):
     children = [
-        {"name": "Model", "components": [{"type": "MeshRenderer", "material": material, "mesh": "SM_HuntGhost"}]},
+        {"name": "Model", "components": [bd.mesh_renderer("SM_HuntGhost", material, material_first=True)]},
         {"name": "SinglePlayHuntGhostCollider",
          # Normal and rare ghosts are parked with their collider off until they pop.
          "active": collider_type == 0,
@@ -77,7 +77,7 @@ def main():
             {"name": "PF_SinglePlayBattleGhostCore",
              "components": [{"type": "SinglePlayBattleGhostCore"}],
              "children": [{"name": "LandmarkCube",
-                           "components": [{"type": "MeshRenderer", "material": "M_Landmark", "mesh": "SM_Cube"}]}]},
+                           "components": [bd.mesh_renderer("SM_Cube", "M_Landmark", material_first=True)]}]},
             # The lock-on weapons' markers and bullet pools, chosen by the equipped skills.
             {"name": "PF_SinglePlayBattleLockOnMarkerManager",
              "components": [{"type": "SinglePlayBattleLockOnMarkerManager",

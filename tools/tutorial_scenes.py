@@ -103,7 +103,7 @@ def ghost():
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.7},
         ],
         "children": [
-            {"name": "Model", "components": [{"type": "MeshRenderer", "material": "M_Ghost", "mesh": "SM_Ghost"}]},
+            {"name": "Model", "components": [bd.mesh_renderer("SM_Ghost", "M_Ghost", material_first=True)]},
             {"name": "DefeatEffect", "active": False,
              "components": [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1.0,
                              "startLifetime": 0.6, "rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]}]},
@@ -116,10 +116,10 @@ def step_objects(stage):
     out = []
     if RING in names:
         out.append({"name": RING, "position": [0, 1.3, 6.0],
-                    "components": [{"type": "MeshRenderer", "material": "M_LeyRing", "mesh": "SM_LeyRing"}]})
+                    "components": [bd.mesh_renderer("SM_LeyRing", "M_LeyRing", material_first=True)]})
     if ITEM_BOX in names:
         out.append({"name": ITEM_BOX, "position": [0, 1.2, 4.0],
-                    "components": [{"type": "MeshRenderer", "material": "M_ItemBox", "mesh": "SM_ItemBox"}]})
+                    "components": [bd.mesh_renderer("SM_ItemBox", "M_ItemBox", material_first=True)]})
     if GHOST in names:
         out.append({"name": "PF_TutorialGhostSpawnPoint", "position": GHOST_AT,
                     "components": [{"type": "TutorialGhostSpawnManager"}]})
@@ -158,7 +158,7 @@ def bullet():
             "components": [{"type": "TutorialBulletManager", "bulletSpeedPerSeconds": 30},
                            {"type": "SphereCollider", "isTrigger": True, "radius": 0.15}],
             "children": [{"name": "Model",
-                          "components": [{"type": "MeshRenderer", "material": "M_MagicBullet", "mesh": "SM_Sphere"}]}]}
+                          "components": [bd.mesh_renderer("SM_Sphere", "M_MagicBullet", material_first=True)]}]}
 
 
 def write(path, doc):
