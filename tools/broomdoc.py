@@ -114,6 +114,16 @@ def csv_text(rows):
     return buf.getvalue()
 
 
+def enum_header(comment, enum, macro, members):
+    """A C++ header declaring the game's enum `enum` (through ENGINE_ENUM) of `members`
+    ((name, value) pairs), under `comment` (its "// " lines)."""
+    lines = ["#pragma once"] + comment + ['#include "engine/Enum.h"', "", f"#define {macro}(X) \\"]
+    lines += [f"  X({name}, {value}) \\" for name, value in members]
+    lines[-1] = lines[-1][:-2]
+    lines += ["", f"ENGINE_ENUM({enum}, int, {macro})", ""]
+    return "\n".join(lines)
+
+
 def png_bytes(width, height, pixels, channels):
     """A PNG of 8-bit pixels (`channels` 3: RGB, 4: RGBA), rows from the top."""
     stride = width * channels
