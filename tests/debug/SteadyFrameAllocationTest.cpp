@@ -3,11 +3,12 @@
 // system inline and with workers. The frame loop, the job system, routine waits, the trigger
 // step, the sound step, the scene-type comparisons, the hands' finger bending, the particle and
 // trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
-// the driver allocate nothing once warm. What is left comes with events, not with every frame:
-// in the race, item boxes coming back through Instantiate a while after they are taken (and the
-// boxes taken being destroyed), about two a frame; in the hunt, the wand's fire effect stopped
-// through a delayed call, a ghost's die effect making room the first time it plays, and the log
-// lines of kills. The bounds keep it from growing back; the failure message lists where the
+// the driver allocate nothing once warm, and taken item boxes come back from their ring's pool.
+// What is left comes with events, not with every frame: in the race, the tweens that turn and
+// light the rings a racer flies through and pop the combo count (their callbacks are held in
+// std::function), and a box back from the pool listing its children as it wakes, about 0.6 a
+// frame; in the hunt, the wand's fire effect stopped through a delayed call, a ghost's die
+// effect making room the first time it plays, and the log lines of kills. The bounds keep it from growing back; the failure message lists where the
 // allocations come from.
 #include <gtest/gtest.h>
 
@@ -68,8 +69,8 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 2500},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 2500},
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 600},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 600},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 400},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 400}),
                          [](const ::testing::TestParamInfo<Run>& info) {
