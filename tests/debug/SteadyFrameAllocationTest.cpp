@@ -78,8 +78,8 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 600},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 600},
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 560},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 560},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 160},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 160}),
                          [](const ::testing::TestParamInfo<Run>& info) {
