@@ -108,7 +108,7 @@ PACKAGE_CREDITS = {
 }
 # Packages that build or test the game and are not part of it.
 BUILD_ONLY = {"g++", "cmake", "ninja-build", "git", "pkg-config", "libgtest-dev", "libgmock-dev", "googletest",
-              "libbenchmark-dev", "clang", "libclang-rt-14-dev", "python3"}
+              "libbenchmark-dev", "clang", "libclang-rt-14-dev", "python3", "xvfb", "xauth"}
 # Linked into every build of the game, whatever the package list says.
 ALWAYS = [("GNU C++ 標準ライブラリ (libstdc++)", "GNU C++ standard library (libstdc++)",
            "GPL-3.0 with the GCC Runtime Library Exception")]
