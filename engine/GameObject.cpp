@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/Component.h"
 #include "engine/Find.h"
@@ -97,6 +98,20 @@ static void ApplyActive(Component* c, bool active) {
   }
 }
 
+namespace {
+// The children lists of the RefreshActiveState calls under way, one a nesting level, kept
+// for their capacity (a callback may change the children being walked, so the walk goes
+// over a copy). A deque: a deeper level never moves the lists of those above it.
+struct ChildWalks {
+  std::deque<std::vector<Transform*>> lists;
+  size_t depth = 0;
+};
+ChildWalks& TheChildWalks() {
+  thread_local ChildWalks walks;
+  return walks;
+}
+}  // namespace
+
 void GameObject::RefreshActiveState() {
   if (TheWorld().buildingDocument > 0 || !IsAlive()) return;
   bool active = activeInHierarchy();
@@ -105,8 +120,21 @@ void GameObject::RefreshActiveState() {
     ApplyActive(components_[i].get(), active);
     if (!self) return;
   }
+  if (transform_.children().empty()) return;
+  ChildWalks& walks = TheChildWalks();
+  if (walks.lists.size() <= walks.depth) walks.lists.resize(walks.depth + 1);
+  std::vector<Transform*>& children = walks.lists[walks.depth];
+  children.assign(transform_.children().begin(), transform_.children().end());
+  ++walks.depth;
+  struct Leave {
+    ChildWalks& walks;
+    std::vector<Transform*>& children;
+    ~Leave() {
+      children.clear();
+      --walks.depth;
+    }
+  } leave{walks, children};
   // Children whose own flag is off stay as they are.
-  auto children = transform_.children();
   for (Transform* t : children) {
     GameObject* child = t->gameObject();
     if (child->activeSelf_ && child->IsAlive()) child->RefreshActiveState();
