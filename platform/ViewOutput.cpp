@@ -55,9 +55,13 @@ void ViewOutput::Frame() {
       FeedInputEvent(e);
     }
   }
-  // Without a window only the frames that become screenshots are drawn.
+  // Without a window only the frames that become screenshots are drawn; render textures are
+  // drawn every frame all the same, since the game may read their pixels at any time.
   const bool shotDue = !settings_.captureFolder.empty() && engine::Time::unscaledTimeAsDouble() + 1e-9 >= nextShot_;
-  if (!settings_.window && !shotDue) return;
+  if (!settings_.window && !shotDue) {
+    renderer_->RenderTexturesOnly();
+    return;
+  }
   int w = settings_.width, h = settings_.height;
   if (settings_.window) gl_->DrawableSize(w, h);
   const float scale = std::clamp(settings_.renderScale ? settings_.renderScale() : 1.0f, 0.25f, 2.0f);

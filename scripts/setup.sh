@@ -19,6 +19,7 @@ packages=(
   libpng-dev                             # PNG pictures: render textures saved by the engine, screenshots
   libopenal-dev libsndfile1-dev          # sound output and clip files (platform/)
   libopenxr-dev                          # the headset through the OpenXR loader (platform/)
+  xvfb xauth                             # a virtual X display for the headset's GLX test (xvfb-run)
 )
 missing=()
 for p in "${packages[@]}"; do

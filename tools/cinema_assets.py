@@ -10,7 +10,6 @@ that its first line enters the view from below as its scroll starts and its last
 the view at the top as its scroll ends.
 Run from anywhere:  python3 tools/cinema_assets.py [--out FOLDER]   (FOLDER instead of assets/)
 """
-import json
 import math
 import os
 import sys
@@ -18,10 +17,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 sys.path.insert(0, HERE)
+import broomdoc as bd  # noqa: E402
 from story_script import CAST  # noqa: E402
 
-SCENES = os.path.join(ROOT, "assets", "scenes")
-VIDEO = os.path.join(ROOT, "assets", "video")
+SCENES = os.path.join(bd.ASSETS, "scenes")
+VIDEO = os.path.join(bd.ASSETS, "video")
 LOCALES = ("ja_JP", "en_US")
 
 # ---- the opening ----
@@ -44,9 +44,9 @@ def opening_scene():
         # A wide screen in front of the player, 16:9, invisible until the video is ready.
         {"name": "Screen", "position": [0, 1.5, 6], "scale": [8.0, 4.5, 1], "components": [
             {"type": "VideoPlayer", "clip": OPENING_VIDEO, "prepareSeconds": 0.5},
-            {"type": "MeshRenderer", "mesh": "MD_Quad", "material": "M_OpeningScreen"}]},
+            bd.mesh_renderer("MD_Quad", "M_OpeningScreen")]},
         {"name": "Book", "position": [0, 0.8, 2], "components": [
-            {"type": "MeshRenderer", "mesh": "MD_MagicBook", "material": "M_MagicBook"}]},
+            bd.mesh_renderer("MD_MagicBook", "M_MagicBook")]},
         # Follows the head, just in front of the eyes, so the white fills the view.
         {"name": "FadeOutWhite", "tag": "TrackingObject/Head", "position": [0, 0, 0.3], "scale": [2, 2, 1],
          "components": [{"type": "SpriteRenderer", "sprite": "SP_White", "color": [1, 1, 1, 0]}]},
@@ -108,7 +108,7 @@ PACKAGE_CREDITS = {
 }
 # Packages that build or test the game and are not part of it.
 BUILD_ONLY = {"g++", "cmake", "ninja-build", "git", "pkg-config", "libgtest-dev", "libgmock-dev", "googletest",
-              "libbenchmark-dev", "clang", "libclang-rt-14-dev", "python3"}
+              "libbenchmark-dev", "clang", "libclang-rt-14-dev", "python3", "xvfb", "xauth"}
 # Linked into every build of the game, whatever the package list says.
 ALWAYS = [("GNU C++ 標準ライブラリ (libstdc++)", "GNU C++ standard library (libstdc++)",
            "GPL-3.0 with the GCC Runtime Library Exception")]
@@ -235,22 +235,13 @@ def ending_scene(locale):
 
 
 def write(path, data):
-    text = json.dumps(data, ensure_ascii=False, indent=1) + "\n"
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+    bd.write_json(path, data, indent=1)
 
 
 def main():
     video, scenes = VIDEO, SCENES
     if len(sys.argv) == 3 and sys.argv[1] == "--out":
         video, scenes = os.path.join(sys.argv[2], "video"), os.path.join(sys.argv[2], "scenes")
-    os.makedirs(video, exist_ok=True)
-    os.makedirs(scenes, exist_ok=True)
     write(os.path.join(video, OPENING_VIDEO + ".json"), {"name": OPENING_VIDEO, "length": OPENING_SECONDS})
     for locale in LOCALES:
         write(os.path.join(scenes, "MS_Opning_%s.json" % locale), opening_scene())

@@ -29,37 +29,17 @@ import json
 import math
 import os
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+import broomdoc as bd
+from broomdoc import obj
+
+ASSETS = bd.ASSETS
 ROOT = os.path.join(ASSETS, "scenes")
 # Components a shipped game leaves out of its instance scene.
 DEVELOPER_ONLY = {"InGameDebugManager", "SaveDataDebugManager", "OriginalDebugConsoleOptions"}
 
 
-def obj(name, position=None, components=None, children=None, tag=None, active=None, template=None, rotation=None):
-    o = {}
-    if template is not None:
-        o["template"] = template
-    o["name"] = name
-    if tag is not None:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
 def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    bd.write_json(path, doc, indent=2)
 
 
 def developer_only(o):
@@ -203,13 +183,6 @@ def pose_rows(character_index):
     return rows
 
 
-def write_csv(path, header, rows):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="") as f:
-        for r in [header] + rows:
-            f.write(",".join(r) + "\n")
-
-
 FACES = [
     ("通常", [0] * 29),
     ("笑顔", [80, 60, 0, 0, 40, 0, 0, 20, 0, 0, 0, 0, 30, 0, 0, 0, 0, 10, 0, 0, 0, 70, 70, 0, 0, 0, 0, 0, 0]),
@@ -333,11 +306,11 @@ def render_texture_scene():
              "fieldOfView": 50, "targetTexture": SNAPSHOT_TEXTURE}]),
         obj("Shapes", children=[
             obj("Cube", position=[-1.2, 1.2, 0], rotation=[15, 30, 0],
-                components=[{"type": "MeshRenderer", "mesh": "SM_Cube", "material": "M_ThornBall"}]),
+                components=[bd.mesh_renderer("SM_Cube", "M_ThornBall")]),
             obj("Sphere", position=[0, 1.5, 0.5],
-                components=[{"type": "MeshRenderer", "mesh": "SM_Sphere", "material": "M_ShineBall"}]),
+                components=[bd.mesh_renderer("SM_Sphere", "M_ShineBall")]),
             obj("Cylinder", position=[1.2, 1.2, 0],
-                components=[{"type": "MeshRenderer", "mesh": "SM_Cylinder", "material": "M_CourseRock"}]),
+                components=[bd.mesh_renderer("SM_Cylinder", "M_CourseRock")]),
         ]),
         obj("RenderTextureSnapshot", components=[{"type": "TestRenderTexture", "renderTexture": SNAPSHOT_TEXTURE}]),
     ]}
@@ -349,7 +322,7 @@ def dialogs_scene():
 
 
 def digit(name, x, sprite):
-    return obj(name, position=[x, 0, 0], components=[{"type": "SpriteRenderer", "sprite": sprite}])
+    return obj(name, position=[x, 0, 0], components=[bd.sprite_renderer(sprite)])
 
 
 def digits_scene():
@@ -397,7 +370,7 @@ DEV_SCENES = ["DevShortcuts", "DevPosePreview", "DevFlightViewer", "DevHeadsetEv
 
 def main():
     for scene in DEV_SCENES:
-        write(os.path.join(ASSETS, "audio", scene + "_AC.json"), {"name": scene + "_AC", "audioDataList": []})
+        write(os.path.join(ASSETS, "audio", scene + "_AC.json"), bd.silent_clips(scene))
     write(os.path.join(ROOT, "DevFlightViewer.json"), flight_viewer_scene())
     write(os.path.join(ROOT, "DevHeadsetEvents.json"), headset_scene())
     write(os.path.join(ROOT, "DevRenderTexture.json"), render_texture_scene())
@@ -415,9 +388,9 @@ def main():
     write(os.path.join(ROOT, "DevPosePreview.json"), pose_preview_scene())
     header = ["id", "MotionName"] + [b for b, _ in BONES]
     for i, c in enumerate(CHARACTERS):
-        write_csv(os.path.join(ASSETS, "debug", "poses", c + ".csv"), header, pose_rows(i))
-    write_csv(os.path.join(ASSETS, "debug", "faces", "MirtFaceMorphe.csv"),
-              ["id", "face_name"] + ["bs%d" % i for i in range(29)], face_rows())
+        bd.write_csv(os.path.join(ASSETS, "debug", "poses", c + ".csv"), [header] + pose_rows(i))
+    bd.write_csv(os.path.join(ASSETS, "debug", "faces", "MirtFaceMorphe.csv"),
+                 [["id", "face_name"] + ["bs%d" % i for i in range(29)]] + face_rows())
 
 
 if __name__ == "__main__":

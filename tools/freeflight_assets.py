@@ -6,16 +6,15 @@ with its play-area walls and targets.
     tools/freeflight_assets.py        (rewrites the files under assets/)
 """
 import csv
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import broomdoc as bd  # noqa: E402
 import stage_board_templates as boards  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
+ASSETS = bd.ASSETS
 TEMPLATES = os.path.join(ASSETS, "templates", "online")
 
 FIRST_IDS = ["MULTI_NICKNAME_A_%02d" % i for i in range(1, 7)]
@@ -116,17 +115,13 @@ AREA_CENTRE = (225.0, 70.0, -318.0)
 AREA_SIZE = (900.0, 260.0, 900.0)
 
 
-def yaw_towards(x, z, tx, tz):
-    return math.degrees(math.atan2(tx - x, tz - z))
-
-
 def start_positions():
     slots = []
     for i in range(10):
         a = 2 * math.pi * i / 10
         x, z = SPAWN[0] + 6 * math.cos(a), SPAWN[2] + 6 * math.sin(a)
         slots.append({"name": f"StartPosition_{i}", "position": [round(x, 3), SPAWN[1], round(z, 3)],
-                      "rotation": [0, round(yaw_towards(x, z, *FIXED), 2), 0]})
+                      "rotation": [0, round(bd.yaw_towards(FIXED[0] - x, FIXED[1] - z), 2), 0]})
     return {"name": "StartPositions", "tag": "MultiPlay/StartPositions", "children": slots}
 
 
@@ -256,10 +251,7 @@ def master_scene(locale):
             {"name": "FreeFlightDialogManager",
              "components": [{"type": "MasterSceneDialogManager", "PF_Dialog": "templates/PF_Dialog",
                              "videoClip_ja_JP_List": videos("ja_JP"), "videoClip_en_US_List": videos("en_US")}]},
-            {"template": "templates/PF_DealMagicEffectManager"},
-            {"template": "templates/race/PF_FlightStatusManager"},
-            {"template": "templates/race/PF_RacePlayer"},
-            {"template": "templates/race/PF_RaceWand"},
+            *bd.flying_player(),
             {"name": "MagicItemUI", "position": [0, -0.35, 0.5]},
             battle_manager(),
             menu(locale),
@@ -325,7 +317,7 @@ def target():
                            {"type": "MultiPlayTargetManager", "ghostModel": f"{root}/GhostModel",
                             "diedEffect": f"{root}/DiedEffect", "ghostCollider": root, "repopTime": 5.0}],
             "children": [{"name": "GhostModel", "scale": [300, 300, 300],
-                          "components": [{"type": "MeshRenderer", "mesh": "SM_PracticeGhost", "material": "M_PracticeGhost"}]},
+                          "components": [bd.mesh_renderer("SM_PracticeGhost", "M_PracticeGhost")]},
                          {"name": "DiedEffect", "active": False, "components": [{"type": "ParticleSystem"}]}]}
 
 
@@ -349,7 +341,7 @@ def avatar():
                            {"name": "HeadBone", "position": [0, 1.45, 0]},
                            {"name": "BroomMount", "position": [0, 0.55, 0.1]}]})
     hairs = [{"name": f"Hair_{h}", "children": [
-        {"name": "HeadMesh", "components": [{"type": "SkinnedMeshRenderer", "mesh": f"SK_Avatar_Head_{h}", "material": SKINS[0]}]},
+        {"name": "HeadMesh", "components": [bd.mesh_renderer(f"SK_Avatar_Head_{h}", SKINS[0], "SkinnedMeshRenderer")]},
         {"name": "HairMesh", "components": [{"type": "SkinnedMeshRenderer", "mesh": f"SK_Avatar_Hair_{h}",
                                              "material": "M_Avatar_Hair"}]}]} for h in range(4)]
     pm = f"{root}/PlayerModel"
@@ -389,17 +381,14 @@ def avatar():
                                         {"name": "Trail", "components": [{"type": "TrailRenderer"}]}]}]},
             {"name": "EmoteIcons", "children": [
                 {"name": f"Emote_{i}", "active": False,
-                 "components": [{"type": "SpriteRenderer", "sprite": f"UI_Emote_{i}"}]} for i in range(4)]},
+                 "components": [bd.sprite_renderer(f"UI_Emote_{i}")]} for i in range(4)]},
             {"name": "NamePlatePosition", "position": [0, 2.3, 0], "scale": [0.4, 0.4, 0.4]},
         ],
     }
 
 
 def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    bd.write_json(path, doc, indent=1)
 
 
 def main():

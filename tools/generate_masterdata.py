@@ -8,13 +8,12 @@ uses. Re-run after changing a value here:
 
     python3 tools/generate_masterdata.py
 """
-import csv
-import io
 import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "data")
+import broomdoc as bd
+
+OUT = os.path.join(bd.ASSETS, "data")
 
 STAGES = 20
 HUNT_STAGES = (4, 6, 8)
@@ -26,15 +25,9 @@ CHARACTERS = (1, 2, 3, 4, 5, 6, 7)
 
 
 def write(name, header, rows):
-    buf = io.StringIO()
-    w = csv.writer(buf, lineterminator="\n")
-    w.writerow(header)
     for r in rows:
         assert len(r) == len(header), (name, r)
-        w.writerow([fmt(v) for v in r])
-    path = os.path.join(OUT, name + ".csv")
-    with open(path, "w", encoding="utf-8", newline="") as f:
-        f.write(buf.getvalue())
+    bd.write_csv(os.path.join(OUT, name + ".csv"), [header] + [[fmt(v) for v in r] for r in rows])
 
 
 def fmt(v):
@@ -385,7 +378,6 @@ def shop_rows():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     write("StageSetting", STAGE_SETTING_HEADER, stage_setting_rows())
     write("StageChallenge", CHALLENGE_HEADER, challenge_rows())
     write("StageClearJudge", ["ID", "stage_id", "clear_rank", "clear_time"], clear_judge_rows())

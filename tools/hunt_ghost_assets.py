@@ -7,10 +7,11 @@ some 75-85 s at the player's top speed, and the pools (40 normal, 12 rare, 10 s 
 let about three normal ghosts a second be out.
 Run from the repository root: python3 tools/hunt_ghost_assets.py
 """
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+import broomdoc as bd
+
+ROOT = bd.ASSETS
 
 # map: (pacer top speed, smallest lead, stopping lead,
 #       normal interval min/max, normal count min/max, normal speed,
@@ -28,15 +29,12 @@ FIELDS = ["coreMoveSpeedMax", "distanceToKeepingPlayer", "distanceToPlayerToBeSt
 
 
 def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=2, ensure_ascii=False) + "\n")
+    bd.write_json(os.path.join(ROOT, path), doc, indent=2)
 
 
 def ghost(name, kind_component, material, collider_type, collider_radius, die_effect):
     children = [
-        {"name": "Model", "components": [{"type": "MeshRenderer", "material": material, "mesh": "SM_HuntGhost"}]},
+        {"name": "Model", "components": [bd.mesh_renderer("SM_HuntGhost", material, material_first=True)]},
         {"name": "SinglePlayHuntGhostCollider",
          # Normal and rare ghosts are parked with their collider off until they pop.
          "active": collider_type == 0,
@@ -79,7 +77,7 @@ def main():
             {"name": "PF_SinglePlayBattleGhostCore",
              "components": [{"type": "SinglePlayBattleGhostCore"}],
              "children": [{"name": "LandmarkCube",
-                           "components": [{"type": "MeshRenderer", "material": "M_Landmark", "mesh": "SM_Cube"}]}]},
+                           "components": [bd.mesh_renderer("SM_Cube", "M_Landmark", material_first=True)]}]},
             # The lock-on weapons' markers and bullet pools, chosen by the equipped skills.
             {"name": "PF_SinglePlayBattleLockOnMarkerManager",
              "components": [{"type": "SinglePlayBattleLockOnMarkerManager",
@@ -110,7 +108,7 @@ def digits(board, name, position, sprite_prefix):
                             "allObjectParent": f"{board}/{name}/AllObjectParent"}],
             "children": [{"name": "AllObjectParent", "children": [
                 {"name": f"Num_{u}", "position": [x, 0, 0], "scale": BOARD_PICTURE_SCALE,
-                 "components": [{"type": "SpriteRenderer", "sprite": f"{sprite_prefix}0"}]}
+                 "components": [bd.sprite_renderer(f"{sprite_prefix}0")]}
                 for u, x in ((1, 0.5), (10, 0.0), (100, -0.5))]}]}
 
 
@@ -128,11 +126,11 @@ def kill_board():
                         "moveSpeedDeceleration": 5}],
         "children": [{"name": "Face", "rotation": [0, 180, 0], "children": [
             {"name": "Background", "position": [-0.3, 0, 0.01], "scale": [4.6, 4.4, 1],
-             "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_Background"}]},
+             "components": [bd.sprite_renderer("UI_HuntKillBoard_Background")]},
             {"name": "IconNormalGhost", "position": [-1.2, 0.35, 0], "scale": BOARD_PICTURE_SCALE,
-             "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_IconNormal"}]},
+             "components": [bd.sprite_renderer("UI_HuntKillBoard_IconNormal")]},
             {"name": "IconRareGhost", "position": [-1.2, -0.35, 0], "scale": BOARD_PICTURE_SCALE,
-             "components": [{"type": "SpriteRenderer", "sprite": "UI_HuntKillBoard_IconRare"}]},
+             "components": [bd.sprite_renderer("UI_HuntKillBoard_IconRare")]},
             digits(face, "NormalGhostKills", [0.3, 0.35, 0], "UI_HuntKillBoard_Num_"),
             digits(face, "RareGhostKills", [0.3, -0.35, 0], "UI_HuntKillBoard_Num_"),
         ]}]})

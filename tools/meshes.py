@@ -19,11 +19,11 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import broomdoc as bd  # noqa: E402
 import pictures  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MESH_DIR = os.path.join(ROOT, "assets", "meshes")
-MATERIALS = os.path.join(ROOT, "assets", "render", "materials.json")
+MESH_DIR = os.path.join(bd.ASSETS, "meshes")
+MATERIALS = os.path.join(bd.ASSETS, "render", "materials.json")
 
 
 class Mesh:
@@ -437,33 +437,12 @@ def outputs():
     files = {}
     for name, mesh in sorted(meshes().items()):
         files[os.path.join(MESH_DIR, name + ".gltf")] = json.dumps(gltf(mesh), indent=1) + "\n"
-    files[MATERIALS] = json.dumps(materials(), indent=2, ensure_ascii=False) + "\n"
+    files[MATERIALS] = bd.json_text(materials(), indent=2)
     return files
 
 
 def main():
-    args = sys.argv[1:]
-    check = "--check" in args
-    out = args[args.index("--out") + 1] if "--out" in args[:-1] else None
-    stale = []
-    for path, text in outputs().items():
-        if out:
-            path = os.path.join(out, os.path.relpath(path, os.path.join(ROOT, "assets")))
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-            continue
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            stale.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(text)
-    if check and stale:
-        print("out of date (run tools/meshes.py):", *[os.path.relpath(p, ROOT) for p in stale], sep="\n  ")
-        return 1
-    return 0
+    return bd.sync(outputs(), "meshes.py", sys.argv[1:])
 
 
 if __name__ == "__main__":

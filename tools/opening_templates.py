@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the pre-race templates: the sequence manager with its dialog and the course videos
 (one per race map 01-12, then the cup maps 10-12), and the racers' approach paths."""
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates", "race")
+import broomdoc as bd
+
+ROOT = os.path.join(bd.ASSETS, "templates", "race")
 
 # Course videos: a fly-through of each map, long enough for the racers to fly in at 5 m/s.
 VIDEO_SECONDS = 12.0
@@ -67,6 +68,4 @@ levitate = {
 
 for name, doc in (("PF_PreRaceDirectionManager", manager), ("PF_CPUPreRaceDirection", selector),
                   ("PF_LevitateEffect", levitate)):
-    with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
+    bd.write_json(os.path.join(ROOT, name + ".json"), doc, indent=2)

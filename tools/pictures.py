@@ -12,12 +12,11 @@ Letters are a blocky pixel font of our own, outlined so they read over the sky a
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "render", "pictures")
+import broomdoc as bd
+
+OUT = os.path.join(bd.ASSETS, "render", "pictures")
 
 # 5 x 7 letters; "#" is ink.
 FONT = {
@@ -171,18 +170,7 @@ class Canvas:
         self.shape(inside(0.0), color, box)
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                p = self.px[y * self.w + x]
-                raw += bytes(int(round(min(max(c, 0.0), 1.0) * 255)) for c in p)
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+        return bd.png_bytes(self.w, self.h, bytes(int(round(min(max(c, 0.0), 1.0) * 255)) for p in self.px for c in p), 4)
 
 
 # Colours.
@@ -420,38 +408,8 @@ def outputs():
 
 
 def main():
-    args = sys.argv[1:]
-    check = "--check" in args
-    out = args[args.index("--out") + 1] if "--out" in args[:-1] else None
-    stale = []
-    files = outputs()
-    if out:
-        for path, data in files.items():
-            path = os.path.join(out, os.path.relpath(path, os.path.join(ROOT, "assets")))
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-        return 0
-    for path, data in files.items():
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old != data:
-            stale.append(path)
-            if not check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "wb") as f:
-                    f.write(data)
     # A picture no longer drawn is no longer shipped.
-    if os.path.isdir(OUT):
-        for name in sorted(os.listdir(OUT)):
-            path = os.path.join(OUT, name)
-            if name.endswith(".png") and path not in files:
-                stale.append(path)
-                if not check:
-                    os.remove(path)
-    if check and stale:
-        print("out of date (run tools/pictures.py):", *[os.path.relpath(p, ROOT) for p in stale], sep="\n  ")
-        return 1
-    return 0
+    return bd.sync(outputs(), "pictures.py", sys.argv[1:], prune=(OUT, ".png"))
 
 
 if __name__ == "__main__":

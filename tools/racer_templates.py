@@ -18,11 +18,12 @@ trail colours). Re-run after changing a value:
     python3 tools/racer_templates.py
 """
 import csv
-import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "templates", "race")
+import broomdoc as bd
+
+ROOT = bd.REPO
+OUT = os.path.join(bd.ASSETS, "templates", "race")
 
 # Character keys 1 to 7, in key order.
 CHARACTERS = ["Mirt", "Pelva", "Orvy", "Selka", "Brisca", "Tamarika", "Gretholde"]
@@ -51,17 +52,7 @@ EMOTIONS = {"buff": "REJOICE", "deBuff": "FRASTRATIONG", "rankUp": "REJOICE", "r
 
 
 def write(relpath, doc):
-    path = os.path.join(OUT, relpath + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(doc, indent=2, ensure_ascii=False) + "\n"
-    old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-
-
-def renderer(kind, material, mesh):
-    return {"type": kind, "material": material, "mesh": mesh}
+    bd.write_json(os.path.join(OUT, relpath + ".json"), doc, indent=2)
 
 
 def bone_chain(names):
@@ -92,8 +83,8 @@ def character(key, name):
             {"type": "RaceCharacterLayerChanger", "bodyMeshArray": [root + "/" + m for m in meshes]},
         ],
         "children": [
-            *[{"name": m, "components": [face_blend_shapes(m, renderer("SkinnedMeshRenderer", "M_%s_%s" % (name, m),
-                                                                         "SK_%s_%s" % (name, m)))]}
+            *[{"name": m, "components": [face_blend_shapes(m, bd.mesh_renderer(
+                "SK_%s_%s" % (name, m), "M_%s_%s" % (name, m), "SkinnedMeshRenderer", material_first=True))]}
               for m in meshes],
             bone_chain(HAND_BONE_PATH),
             # The broom hangs under the seat, level with the hips.
@@ -114,10 +105,10 @@ def broom(template_name, mesh_name):
             "gripPositionL": root + "/GripPosition_L",
         }],
         "children": [
-            {"name": "Mesh", "components": [renderer("MeshRenderer", "M_" + mesh_name, "SM_" + mesh_name)]},
+            {"name": "Mesh", "components": [bd.mesh_renderer("SM_" + mesh_name, "M_" + mesh_name, material_first=True)]},
             # The mascot's stand: hidden until the broom is the player's.
             {"name": "QuibPosition", "active": False, "position": [0, 0.12, 0.45],
-             "children": [{"name": "QuibStand", "components": [renderer("MeshRenderer", "M_QuibStand", "SM_QuibStand")]}]},
+             "children": [{"name": "QuibStand", "components": [bd.mesh_renderer("SM_QuibStand", "M_QuibStand", material_first=True)]}]},
             {"name": "GripPosition_R", "position": [0.04, 0.02, 0.3]},
             {"name": "GripPosition_L", "position": [-0.04, 0.02, 0.05]},
             # The end of the partner line: the tail of the broom.
@@ -177,7 +168,7 @@ def partner():
             "moveSpeedAccelerationAtResult": 20,
             "moveSpeedDecelerationAtResult": 5,
         }],
-        "children": [{"name": "PartnerWand", "components": [renderer("MeshRenderer", "M_PartnerWand", "SM_PartnerWand")]}],
+        "children": [{"name": "PartnerWand", "components": [bd.mesh_renderer("SM_PartnerWand", "M_PartnerWand", material_first=True)]}],
     }
 
 
@@ -209,11 +200,11 @@ def npc_lines():
     kids = []
     for i in range(1, 4):
         kids.append({"name": "Leyline_%d" % i, "scale": [0.1, 0.1, 0],
-                     "components": [renderer("MeshRenderer", "M_Leyline", "SM_Leyline")]})
+                     "components": [bd.mesh_renderer("SM_Leyline", "M_Leyline", material_first=True)]})
         kids.append({"name": "LineEdge_Start_%d" % i, "scale": [0.5, 0.5, 0.5],
-                     "components": [renderer("MeshRenderer", "M_LineEdge", "SM_Sphere")]})
+                     "components": [bd.mesh_renderer("SM_Sphere", "M_LineEdge", material_first=True)]})
         kids.append({"name": "LineEdge_Terminal_%d" % i, "scale": [0.5, 0.5, 0.5],
-                     "components": [renderer("MeshRenderer", "M_LineEdge", "SM_Sphere")]})
+                     "components": [bd.mesh_renderer("SM_Sphere", "M_LineEdge", material_first=True)]})
     return {
         "name": root,
         "components": [{
@@ -240,9 +231,9 @@ def player_line():
             "connectTime": 2,
         }],
         "children": [
-            {"name": "Leyline", "components": [renderer("MeshRenderer", "M_Leyline", "SM_Leyline")]},
-            {"name": "LineEdge_Start", "components": [renderer("MeshRenderer", "M_LineEdge", "SM_Sphere")]},
-            {"name": "LineEdge_Terminal", "components": [renderer("MeshRenderer", "M_LineEdge", "SM_Sphere")]},
+            {"name": "Leyline", "components": [bd.mesh_renderer("SM_Leyline", "M_Leyline", material_first=True)]},
+            {"name": "LineEdge_Start", "components": [bd.mesh_renderer("SM_Sphere", "M_LineEdge", material_first=True)]},
+            {"name": "LineEdge_Terminal", "components": [bd.mesh_renderer("SM_Sphere", "M_LineEdge", material_first=True)]},
         ],
     }
 

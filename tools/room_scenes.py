@@ -11,22 +11,21 @@ panel, accessory info panel, item icon).
 Later room features (mascot, stage map, shop, customisation, online menu) extend the room
 through the builders below; run the tool again after changing it and commit its output."""
 import csv
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import broomdoc as bd  # noqa: E402
 import room_scenes_customize  # noqa: E402
 import room_scenes_map  # noqa: E402
 import room_scenes_online  # noqa: E402
 import room_scenes_quib  # noqa: E402
 import room_scenes_shop  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ASSETS = os.path.join(ROOT, "assets")
+ASSETS = bd.ASSETS
 
 LOCALES = ("ja_JP", "en_US")
-UI_LAYER = 5          # the pointers' interface layer: every button's collider
+UI_LAYER = bd.UI_LAYER  # the pointers' interface layer: every button's collider
 QUIB_LAYER = 13       # the mascot's parts (head pointer)
 ROOM_OBJECT_LAYER = 14  # the room's selectable objects (wand pointer)
 
@@ -118,6 +117,13 @@ def button(name, position, with_highlight=True, size=(0.2, 0.08, 0.02)):
     return {"name": name, "position": position, "children": children}
 
 
+def tutorial_focus(name, path, position):
+    """The marker a room tutorial opens over the part it points at."""
+    return {"name": name, "position": position, "active": False, "components": [
+        {"type": "Animator", "stateLengths": {"Open": 0.3, "Loop": 1.0, "Close": 0.3}},
+        {"type": "TutorialFocus", "animator": path}]}
+
+
 def room_object(name, component, title, description, position):
     path = name
     close = button("CloseButton", [0, -0.6, -0.3], with_highlight=False)
@@ -146,7 +152,7 @@ def room_object(name, component, title, description, position):
              for o in text_pair("Overview", [0, -0.15, 0])]},
         {"name": "UX", "active": False},
         {"name": "MenuVFX", "components": [{"type": "ParticleSystem"}]},
-        {"name": "Icon", "components": [{"type": "SpriteRenderer", "sprite": f"SP_MyRoom_{name}_Icon"}]},
+        {"name": "Icon", "components": [bd.sprite_renderer(f"SP_MyRoom_{name}_Icon")]},
         close,
     ]
     return {"name": name, "layer": ROOM_OBJECT_LAYER, "position": position, "components": comps, "children": children}
@@ -269,12 +275,12 @@ def lighting_scene(suffix, type_value, colour, intensity, lamp):
 
 def accessory_template(accessory_id, name):
     return {"name": name, "children": [
-        {"name": "Mesh", "components": [{"type": "MeshRenderer", "material": f"M_{name[3:]}", "mesh": f"SM_{name[3:]}"}]}]}
+        {"name": "Mesh", "components": [bd.mesh_renderer(f"SM_{name[3:]}", f"M_{name[3:]}", material_first=True)]}]}
 
 
 def gauge(name, position):
     segs = [{"name": f"Segment_{i}", "position": [0.03 * i, 0, 0],
-             "components": [{"type": "SpriteRenderer", "sprite": f"SP_Gauge_Segment_{i}"}]} for i in range(GAUGE_SEGMENTS)]
+             "components": [bd.sprite_renderer(f"SP_Gauge_Segment_{i}")]} for i in range(GAUGE_SEGMENTS)]
     return {"name": name, "position": position, "children": text_pair("StatusName") + segs}
 
 
@@ -308,7 +314,7 @@ def broom_info_view():
          "slotIcons": [f"{name_path}/Slots_{n}" for n in range(3, 3 + SLOT_ICONS)]},
         **pair_refs("broomNameText", f"{name_path}/Name"), **pair_refs("pageText", f"{name_path}/Page"))],
         "children": text_pair("Name") + text_pair("Page") + [rank_view(name_path)] +
-        [{"name": f"Slots_{n}", "components": [{"type": "SpriteRenderer", "sprite": f"SP_Slot_{n}"}]}
+        [{"name": f"Slots_{n}", "components": [bd.sprite_renderer(f"SP_Slot_{n}")]}
          for n in range(3, 3 + SLOT_ICONS)]}
     gauges = [gauge("Speed", [0, -0.1, 0]), gauge("Acceleration", [0, -0.15, 0]), gauge("Handling", [0, -0.2, 0])]
     faders = []
@@ -342,7 +348,7 @@ def mod_info_view():
         **pair_refs("modOverview", f"{root}/Overview"))],
         "children": [name_line] + text_pair("Overview", [0, -0.05, 0]) +
         [{"name": "Anchors", "children": [{"name": a, "position": p} for a, p in anchors]},
-         {"name": "LineIcon", "active": False, "components": [{"type": "SpriteRenderer", "sprite": "SP_ModLineIcon"}]},
+         {"name": "LineIcon", "active": False, "components": [bd.sprite_renderer("SP_ModLineIcon")]},
          {"name": "Line", "active": False, "components": [{"type": "LineRenderer"}]}]}
 
 
@@ -359,15 +365,12 @@ def passive_skill_view():
     return {"name": root, "components": [
         {"type": "PassiveSkillView", "bg": f"{root}/BG", "decoRings": [f"{root}/Ring_0", f"{root}/Ring_1"]}],
         "children": [{"name": "BG", "components": [{"type": "SpriteRenderer"}]},
-                     {"name": "Ring_0", "components": [{"type": "SpriteRenderer", "sprite": "SP_PassiveRing_0"}]},
-                     {"name": "Ring_1", "components": [{"type": "SpriteRenderer", "sprite": "SP_PassiveRing_1"}]}]}
+                     {"name": "Ring_0", "components": [bd.sprite_renderer("SP_PassiveRing_0")]},
+                     {"name": "Ring_1", "components": [bd.sprite_renderer("SP_PassiveRing_1")]}]}
 
 
 def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    bd.write_json(path, doc, indent=1)
 
 
 def main():

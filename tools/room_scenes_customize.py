@@ -2,13 +2,14 @@
 room_scenes.py): the board on the room's customisation object with its carousel, category
 wheel, info panels, slot rings, accessory list and reset button."""
 
+import broomdoc as bd
+
 TAG = "MyRoom/BroomCustomization"
 OBJECT = "BroomCustomizationObject"
 BOARD = OBJECT + "/Board"
 STATES = ["BroomScreen", "ModToBroom", "BroomChangeToMod", "BroomChangeToBroom", "BroomToMod", "BroomToBroomChange"]
 SLOT_STATES = ["Empty", "Normal", "ModSet", "Select"]
 CATEGORIES = ["Broom", "Accessory", "Avatar", "Gallery"]
-UI_LAYER = 5
 ACCESSORIES = 15
 
 
@@ -17,7 +18,7 @@ def target(name, object_type, size, position, display=None, active=True):
     marker = {"type": "BroomCustomizationObject", "objectType": object_type}
     if display:
         marker["displayRaycastEnterObject"] = display
-    o = {"name": name, "tag": TAG, "layer": UI_LAYER, "position": position,
+    o = {"name": name, "tag": TAG, "layer": bd.UI_LAYER, "position": position,
          "components": [{"type": "BoxCollider", "size": list(size)}, marker]}
     if not active:
         o["active"] = False
@@ -66,7 +67,7 @@ def list_slots():
                    [0.08 * (i % 5), -0.08 * (i // 5), 0])
         o["components"] += [{"type": "Animator", "stateLengths": {s: 0.2 for s in SLOT_STATES}},
                             {"type": "ModListSlot", "modId": i + 1, "animator": p}]
-        o["children"] = [{"name": "Icon", "components": [{"type": "SpriteRenderer", "sprite": f"SP_Mod_{i + 1:02d}"}]}]
+        o["children"] = [{"name": "Icon", "components": [bd.sprite_renderer(f"SP_Mod_{i + 1:02d}")]}]
         slots.append(o)
     reset = target("ResetButton", "ModListSlotReset", (0.2, 0.07, 0.02), [0.16, -0.26, 0])
     reset["components"] += [{"type": "Animator", "stateLengths": {s: 0.2 for s in SLOT_STATES}},
@@ -76,13 +77,13 @@ def list_slots():
 
 def category_wheel():
     path = f"{BOARD}/CategoryButton"
-    icons = [{"name": f"Icon_{c}", "components": [{"type": "SpriteRenderer", "sprite": f"SP_Category_{c}"}]}
+    icons = [{"name": f"Icon_{c}", "components": [bd.sprite_renderer(f"SP_Category_{c}")]}
              for c in CATEGORIES]
     pages = []
     for c in CATEGORIES:
-        pages.append({"name": f"PageOff_{c}", "components": [{"type": "SpriteRenderer", "sprite": "SP_Page_Off"}]})
+        pages.append({"name": f"PageOff_{c}", "components": [bd.sprite_renderer("SP_Page_Off")]})
         pages.append({"name": f"PageOn_{c}", "active": False,
-                      "components": [{"type": "SpriteRenderer", "sprite": "SP_Page_On"}]})
+                      "components": [bd.sprite_renderer("SP_Page_On")]})
     hit = target("Hit", "ChangeCategory", (0.16, 0.16, 0.04), [0, 0, 0])
     return {"name": "CategoryButton", "position": [0, 0.5, 0], "components": [{
         "type": "CategoryButton", "rotate180Duration": 1.0,
@@ -94,12 +95,6 @@ def category_wheel():
                      hit]}
 
 
-def focus(name, path, position):
-    return {"name": name, "position": position, "active": False, "components": [
-        {"type": "Animator", "stateLengths": {"Open": 0.3, "Loop": 1.0, "Close": 0.3}},
-        {"type": "TutorialFocus", "animator": path}]}
-
-
 def board(rs):
     path = BOARD
     ring = {"name": "ModSlotRoot", "children": [
@@ -109,7 +104,7 @@ def board(rs):
     broom_edit = {"name": "BroomEditRoot", "children": [
         {"name": "Brooms", "position": [0, -0.1, 0.3], "scale": [0.2, 0.2, 0.2]},
         {"name": "BroomListArrow", "active": False, "position": [0, -0.3, 0],
-         "components": [{"type": "SpriteRenderer", "sprite": "SP_Customize_Arrow"}]},
+         "components": [bd.sprite_renderer("SP_Customize_Arrow")]},
         {"name": "BroomCustomizeOnly", "active": False},
         target("SubmitButton", "CustomizeBroomSubmit", (0.25, 0.08, 0.02), [0, -0.42, 0]),
         {"template": "templates/room/PF_BroomInfoView", "name": "BroomInfo", "position": [-0.35, 0.3, 0]}]}
@@ -147,12 +142,12 @@ def board(rs):
                      {"name": "AnimationRest", "position": [0, 0.05, 0]},
                      category_wheel(), equipped, choose,
                      {"name": "SelectBroomHover", "active": False,
-                      "components": [{"type": "SpriteRenderer", "sprite": "SP_Customize_Hover"}]},
+                      "components": [bd.sprite_renderer("SP_Customize_Hover")]},
                      {"name": "ModSlotArrow", "active": False, "position": [0, -0.2, 0],
-                      "components": [{"type": "SpriteRenderer", "sprite": "SP_Customize_Arrow"}]},
+                      "components": [bd.sprite_renderer("SP_Customize_Arrow")]},
                      {"name": "EditedRoot"},
-                     focus("Focus_CategoryButton", f"{path}/Focus_CategoryButton", [0, 0.5, -0.02]),
-                     focus("Focus_ModList", f"{path}/Focus_ModList", [0.25, 0.2, -0.02])]}
+                     rs.tutorial_focus("Focus_CategoryButton", f"{path}/Focus_CategoryButton", [0, 0.5, -0.02]),
+                     rs.tutorial_focus("Focus_ModList", f"{path}/Focus_ModList", [0.25, 0.2, -0.02])]}
 
 
 def extend_room(objects, locale, rs):

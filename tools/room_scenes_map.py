@@ -3,6 +3,7 @@ one), their info anchors, map geometry and course objects, the lightable pieces,
 marker, the info panel, the mascot on the hand and the cup panel with its icon template.
 
 Pins and the cup's colliders wait switched off: the map turns them on as it opens."""
+import broomdoc as bd
 import stage_board_templates as boards
 
 ROOM_OBJECT_LAYER = 14   # the wand pointer's room layer: pins, the cup's objects, the icons
@@ -32,7 +33,7 @@ def pin(parent, i):
              (("NumberUpper", 0.03), ("NumberUpper2", 0.03), ("NumberLower", -0.03))]
     p.add({"type": "StagePin", "animator": p.path, "numberTextUpper": texts[0].path,
            "numberTextUpper2": texts[1].path, "numberTextLower": texts[2].path, "pinCollider": p.path})
-    p.child("Mesh", components=[{"type": "MeshRenderer", "material": "M_StagePin", "mesh": "SM_StagePin"}])
+    p.child("Mesh", components=[bd.mesh_renderer("SM_StagePin", "M_StagePin", material_first=True)])
     return p
 
 
@@ -99,7 +100,7 @@ def cup_panel(parent):
     unlocked, unlocked_main, unlocked_row, unlocked_icons, unlocked_anchors = cup_side(cup, "Unlocked", [0.3, 0, 0],
                                                                                      None)
     spin = unlocked_main.child("ObjUnlockedMainLumethObject",
-                               components=[{"type": "MeshRenderer", "material": "M_LumethCup", "mesh": "SM_LumethCup"}])
+                               components=[bd.mesh_renderer("SM_LumethCup", "M_LumethCup", material_first=True)])
     title = boards.text(unlocked.child("TextUnlockedTitle", position=[0, 0.12, -0.01]), "")
     deco = cup.child("BgDeco", position=[0.3, 0, 0.02], components=[{"type": "Animator"}])
     boards.sprite(deco.child("Ring"), "UI_LumethCup_Deco")

@@ -3,8 +3,9 @@ nickname picker (six first words, six second words and the confirm slot, each th
 the collider the wand's pointer hits), its highlights, word texts and the two previews, the
 texts' filler and the room's network wrapper; the room's online object opens it."""
 
+import broomdoc as bd
+
 ROOT = "MultiPlaySystem"
-UI_LAYER = 5
 SLOT_SIZE = [0.34, 0.12, 0.02]
 
 
@@ -13,14 +14,14 @@ def slot_names():
 
 
 def _slot(name, position, with_text=True, active=True):
-    children = [{"name": "Hit", "layer": UI_LAYER,
+    children = [{"name": "Hit", "layer": bd.UI_LAYER,
                  "components": [{"type": "BoxCollider", "size": SLOT_SIZE, "isTrigger": True}]},
                 {"name": "OnImage", "active": False,
-                 "components": [{"type": "SpriteRenderer", "sprite": "UI_Button_On"}]}]
+                 "components": [bd.sprite_renderer("UI_Button_On")]}]
     if with_text:
         children.append({"name": "Text", "position": [0, 0, -0.01], "components": [{"type": "TextMesh", "fontSize": 0.05}]})
     return {"name": name, "position": position, "active": active,
-            "components": [{"type": "SpriteRenderer", "sprite": "UI_Button_Bg"}], "children": children}
+            "components": [bd.sprite_renderer("UI_Button_Bg")], "children": children}
 
 
 def picker():
@@ -55,7 +56,7 @@ def picker():
         ],
         "children": [
             {"name": "NameSelectUI", "active": False, "children": slots + previews + [explanation]},
-            {"name": "Connecting", "active": False, "components": [{"type": "SpriteRenderer", "sprite": "UI_Connecting"}]},
+            {"name": "Connecting", "active": False, "components": [bd.sprite_renderer("UI_Connecting")]},
         ],
     }
 

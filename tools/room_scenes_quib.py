@@ -2,6 +2,8 @@
 animation players (the big mascot and the one on the bracelet), the rest anchors the parts fan
 out from, the six stars of the star menu, the close hint and the appear effect."""
 
+import broomdoc as bd
+
 QUIB_LAYER = 13
 
 # Seconds of the mascot's animation states (both mascots play the same names).
@@ -60,13 +62,13 @@ def mascot(parts):
 
     parts["children"] += [
         {"name": "QuibBody", "layer": QUIB_LAYER, "components": _animation(f"{root}/QuibBody", QUIB_ANIMATIONS),
-         "children": [{"name": "Mesh", "components": [{"type": "MeshRenderer", "material": "M_Quib", "mesh": "SM_Quib"}]}]},
+         "children": [{"name": "Mesh", "components": [bd.mesh_renderer("SM_Quib", "M_Quib", material_first=True)]}]},
         {"name": "Stars", "position": [0, 0.25, 0], "children": [
             {"name": f"Star_{s}", "position": [0.06 * (i - 2.5), 0.05, 0], "scale": [0.1, 0.1, 0.1],
-             "components": [{"type": "SpriteRenderer", "sprite": f"SP_Quib_Star_{s}"}]} for i, s in enumerate(STARS)]},
+             "components": [bd.sprite_renderer(f"SP_Quib_Star_{s}")]} for i, s in enumerate(STARS)]},
         {"name": "NotFollowObject"},
         {"name": "ReturnIcon", "active": False, "position": [0, 0, -0.05],
-         "components": [{"type": "SpriteRenderer", "sprite": "SP_MyRoom_ReturnIcon"}]},
+         "components": [bd.sprite_renderer("SP_MyRoom_ReturnIcon")]},
         {"name": "AppearVFX", "active": False,
          "components": [{"type": "Animator", "stateLengths": {"Appear": 0.5}},
                         {"type": "AnimationPlayer", "animator": f"{root}/AppearVFX", "playOnEnable": "Appear"},
@@ -96,7 +98,7 @@ def mascot(parts):
     return {"name": "WatchQuib", "scale": [0.3, 0.3, 0.3],
             "components": _animation("WatchQuib", QUIB_ANIMATIONS),
             "children": [
-                {"name": "Mesh", "components": [{"type": "MeshRenderer", "material": "M_Quib", "mesh": "SM_Quib"}]},
+                {"name": "Mesh", "components": [bd.mesh_renderer("SM_Quib", "M_Quib", material_first=True)]},
                 {"name": "WatchQuibDecoLing", "components": [
                     {"type": "Animator", "stateLengths": dict(RING_STATES)},
                     {"type": "QuibDecoLing", "animator": "WatchQuib/WatchQuibDecoLing"}]}]}

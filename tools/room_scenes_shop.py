@@ -2,6 +2,8 @@
 manager, the shopkeeper standing in the room, the shop board on the room's shop object, and
 the list row template PF_ShopList_ListItem."""
 
+import broomdoc as bd
+
 SHOP_TAG = "MyRoom/Shop"
 # ShopRayTargetObject types, by name (types 2 to 8).
 TAB_BROOM, TAB_MOD, TAB_AVATAR, TAB_MAGIC_STONE = "TabBroom", "TabMod", "TabAvatar", "TabMagicStone"
@@ -27,18 +29,12 @@ def hit(size, ray_type, center=(0, 0, 0)):
 
 
 def sprite(name, sprite_name, position=None, active=True):
-    o = {"name": name, "components": [{"type": "SpriteRenderer", "sprite": sprite_name}]}
+    o = {"name": name, "components": [bd.sprite_renderer(sprite_name)]}
     if position:
         o["position"] = position
     if not active:
         o["active"] = False
     return o
-
-
-def focus(name, path, position):
-    return {"name": name, "position": position, "active": False, "components": [
-        {"type": "Animator", "stateLengths": {"Open": 0.3, "Loop": 1.0, "Close": 0.3}},
-        {"type": "TutorialFocus", "animator": path}]}
 
 
 def row_template(rs):
@@ -134,12 +130,12 @@ def board(rs):
         {"type": "AnimationPlayer", "animator": path}, view],
         "children": [{"name": "Tabs", "children": tabs}, go_custom, shop_list, detail_view(rs), buy_button(rs),
                      {"name": "Tradlo", "position": [-0.45, -0.3, 0.1],
-                      "components": [{"type": "MeshRenderer", "material": "M_Tradlo", "mesh": "SM_Tradlo"}]},
+                      "components": [bd.mesh_renderer("SM_Tradlo", "M_Tradlo", material_first=True)]},
                      {"name": "PreviewAnchor", "position": [0.4, 0.25, -0.1]},
                      sprite("ListArrow", "SP_ShopList_Arrow", [-0.2, -0.5, -0.005], active=False),
-                     focus("Focus_TabMod", f"{path}/Focus_TabMod", [-0.32, 0.5, -0.01]),
-                     focus("Focus_BuyButton", f"{path}/Focus_BuyButton", [0.4, -0.35, -0.01]),
-                     focus("Focus_ConfirmButton", f"{path}/Focus_ConfirmButton", [0.4, -0.35, -0.012])]}
+                     rs.tutorial_focus("Focus_TabMod", f"{path}/Focus_TabMod", [-0.32, 0.5, -0.01]),
+                     rs.tutorial_focus("Focus_BuyButton", f"{path}/Focus_BuyButton", [0.4, -0.35, -0.01]),
+                     rs.tutorial_focus("Focus_ConfirmButton", f"{path}/Focus_ConfirmButton", [0.4, -0.35, -0.012])]}
 
 
 def extend_room(objects, locale, rs):
@@ -152,7 +148,7 @@ def extend_room(objects, locale, rs):
     shop["children"].append(board(rs))
     objects.append({"name": "ShopManager", "components": [{"type": "ShopManager"}]})
     objects.append({"name": "Tradlo", "position": [2.9, 0.0, 1.9], "components": [
-        {"type": "MeshRenderer", "material": "M_Tradlo", "mesh": "SM_Tradlo"},
+        bd.mesh_renderer("SM_Tradlo", "M_Tradlo", material_first=True),
         {"type": "AudioSource", "spatialBlend": 1.0, "playOnAwake": False}]})
 
 

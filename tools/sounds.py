@@ -27,8 +27,10 @@ import sys
 import tempfile
 import wave
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "sounds")
+import broomdoc as bd
+
+ROOT = bd.REPO
+OUT = os.path.join(bd.ASSETS, "sounds")
 RATE = 22050
 
 
@@ -566,13 +568,10 @@ def main():
     stale = []
     for name, data in effects.items():
         path = os.path.join(OUT, name + ".wav")
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old != data:
+        if bd.differs(path, data):
             stale.append(name)
             if not check:
-                os.makedirs(OUT, exist_ok=True)
-                with open(path, "wb") as f:
-                    f.write(data)
+                bd.write_file(path, data)
     for name, pcm in beds.items():
         path = os.path.join(OUT, name + ".ogg")
         if check:
@@ -580,13 +579,8 @@ def main():
             if heard is None or likeness_db(pcm, heard) < SAME_BED_DB:
                 stale.append(name)
             continue
-        data = ogg_bytes(pcm)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old != data:
+        if bd.write_file(path, ogg_bytes(pcm)):
             stale.append(name)
-            os.makedirs(OUT, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
         # A bed is an Ogg file; an older WAV of it would be named instead.
         if os.path.exists(os.path.join(OUT, name + ".wav")):
             os.remove(os.path.join(OUT, name + ".wav"))

@@ -11,6 +11,8 @@ A scene's header declares each object on an `object` line:
 and a row `play <object>` starts it with the next row (a line, or a `wait` row that holds
 without a line)."""
 
+import broomdoc as bd
+
 KINDS = ("timeline", "particle", "autonext", "show")
 # Objects that hold their row until they have finished.
 HOLDING = ("timeline", "particle")
@@ -103,7 +105,7 @@ def scene_object(obj):
             children.append({"name": "Broom", "components": [
                 {"type": "ParentConstraint", "weight": 1},
                 {"type": "BroomAttacher", "pConst": broom},
-                {"type": "MeshRenderer", "mesh": "SK_Broom_Talk", "material": "M_Broom_Talk"}]})
+                bd.mesh_renderer("SK_Broom_Talk", "M_Broom_Talk")]})
         if kind == "autonext":
             signals.append((seconds, [(name, "TalkActiveObjectOneshotEvent", "AutoNextEvent", None)]))
         if signals:

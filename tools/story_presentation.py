@@ -2,6 +2,8 @@
 talk audio with each character's face, voice position and blink controller, and what the
 characters carry beside their animator."""
 
+import broomdoc as bd
+
 WINDOWS = "AdvWindowsManager"
 WINDOW_COUNT = 2
 # Anchors of a popped-out window by side of the view: right, up, left, down, none.
@@ -33,7 +35,7 @@ def speech_window(k):
             {"name": "AppearFrom", "position": [0, BODY_HEIGHT, 0]},
             {"name": "DisappearTo", "position": [0, LEAVE_HEIGHT, 0]},
             {"name": "Body", "position": [0, BODY_HEIGHT, 0], "scale": [0, 0, 0], "children": [
-                {"name": "Frame", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvWindow_Frame"}]},
+                {"name": "Frame", "components": [bd.sprite_renderer("SP_AdvWindow_Frame")]},
                 {"name": "Icon", "position": [-0.32, 0.05, 0], "components": [{"type": "SpriteRenderer"}]},
                 {"name": "Name", "position": [-0.2, 0.1, 0], "components": [{"type": "TextMesh", "fontSize": 0.05}]},
                 {"name": "Text", "position": [-0.2, 0.02, 0], "components": [
@@ -42,8 +44,8 @@ def speech_window(k):
                     {"type": "KeyIcon", "keyIconQuest": root + "/Body/KeyIcon/Quest",
                      "keyIconGamePad": root + "/Body/KeyIcon/GamePad"}],
                  "children": [
-                     {"name": "Quest", "components": [{"type": "SpriteRenderer", "sprite": "SP_KeyIcon_Trigger"}]},
-                     {"name": "GamePad", "components": [{"type": "SpriteRenderer", "sprite": "SP_KeyIcon_GamePad"}]}]}]},
+                     {"name": "Quest", "components": [bd.sprite_renderer("SP_KeyIcon_Trigger")]},
+                     {"name": "GamePad", "components": [bd.sprite_renderer("SP_KeyIcon_GamePad")]}]}]},
             {"name": "InSight", "components": [
                 {"type": "Animator", "parameters": [{"name": "isOpen", "type": "Bool"}]},
                 {"type": "InSightChecker", "advUIAnim": insight, "arrowRect": insight + "/PopOut/ToPopOut/Arrow",
@@ -57,8 +59,8 @@ def speech_window(k):
                       {"name": "ToPopOut", "components": [
                           {"type": "SwitchOutSightPositon", "positons": POP_OUT_ANCHORS, "duration": 0.33}],
                        "children": [
-                           {"name": "Bubble", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvWindow_PopOut"}]},
-                           {"name": "Arrow", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvWindow_Arrow"}]}]}]}]}]}
+                           {"name": "Bubble", "components": [bd.sprite_renderer("SP_AdvWindow_PopOut")]},
+                           {"name": "Arrow", "components": [bd.sprite_renderer("SP_AdvWindow_Arrow")]}]}]}]}]}
 
 
 def windows_template(cast):

@@ -28,25 +28,24 @@ with its file and line.
 
     python3 tools/story_script.py [--out DIR] [--script DIR]
 """
-import csv
-import io
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import broomdoc as bd  # noqa: E402
 import story_objects  # noqa: E402
 import story_presentation as presentation  # noqa: E402
 
 # Rows that give the next row something to do rather than being rows themselves.
 PENDING = ("music", "serious", "play")
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DATA = os.path.join(ROOT, "assets", "data", "story")
-SCENES = os.path.join(ROOT, "assets", "scenes")
-TEMPLATES = os.path.join(ROOT, "assets", "templates", "story")
+ROOT = bd.REPO
+DATA = os.path.join(bd.ASSETS, "data", "story")
+SCENES = os.path.join(bd.ASSETS, "scenes")
+TEMPLATES = os.path.join(bd.ASSETS, "templates", "story")
 
-POINTER_LAYER = 5
+POINTER_LAYER = bd.UI_LAYER
 
 # Character ids: the speaker ids of the script and the index of every per-character table.
 CAST = [
@@ -398,13 +397,9 @@ def build_rows(talks):
 
 
 def write_csv(name, header, rows):
-    buf = io.StringIO()
-    w = csv.writer(buf, lineterminator="\n")
-    w.writerow(["ID"] + header)
-    for i, r in enumerate(rows, start=1):
-        w.writerow([i] + [r[h] if isinstance(r, dict) else r[k] for k, h in enumerate(header)])
-    with open(os.path.join(DATA, name + ".csv"), "w", encoding="utf-8", newline="") as f:
-        f.write(buf.getvalue())
+    table = [["ID"] + header]
+    table += [[i] + [r[h] if isinstance(r, dict) else r[k] for k, h in enumerate(header)] for i, r in enumerate(rows, start=1)]
+    bd.write_csv(os.path.join(DATA, name + ".csv"), table)
 
 
 CONTROL_HEADER = ["id", "stage_id", "adv_part", "name_id", "face_id", "motion_id", "position", "look_target",
@@ -414,7 +409,6 @@ CONTROL_HEADER = ["id", "stage_id", "adv_part", "name_id", "face_id", "motion_id
 
 
 def write_data(talks):
-    os.makedirs(DATA, exist_ok=True)
     control, texts, voices = build_rows(talks)
     write_csv("talkDataControlList", CONTROL_HEADER, control)
     write_csv("TalkImportDataText", ["id", "jp_text", "en_text"], texts)
@@ -434,9 +428,7 @@ TALK_ANIMATOR = {"type": "Animator", "speed": 1, "parameters": [
 
 
 def write_json(path, doc):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    bd.write_json(path, doc, indent=2)
 
 
 def mesh_child(name, character):
@@ -448,7 +440,6 @@ def mesh_child(name, character):
 
 
 def write_templates():
-    os.makedirs(TEMPLATES, exist_ok=True)
     for cid, key, tag, ja, en, race in CAST:
         if cid == 0:
             continue
@@ -474,10 +465,10 @@ def menu_button(name, y, label):
         {"type": "MenuButton", "onImageSprite": "{root}/%s/OnImage" % name,
          "buttonCollider": "{root}/%s/Collider" % name, "text": "{root}/%s/Label" % name}],
         "children": [
-            {"name": "OnImage", "active": False, "components": [{"type": "SpriteRenderer", "sprite": "SP_MenuButton_On"}]},
+            {"name": "OnImage", "active": False, "components": [bd.sprite_renderer("SP_MenuButton_On")]},
             {"name": "Label", "components": [{"type": "TextMesh", "text": label}]},
             {"name": "Collider", "layer": POINTER_LAYER,
-             "components": [{"type": "BoxCollider", "size": [0.3, 0.08, 0.02]}]}]}
+             "components": [bd.box_collider([0.3, 0.08, 0.02])]}]}
 
 
 def resolve(doc, root):
@@ -495,16 +486,16 @@ def hand_menu():
          "spriteQuestOrRiftEn": "SP_Manual_Hands_en", "spriteQuestOrRiftJp": "SP_Manual_Hands_ja"}],
         "children": [
             {"name": "Image", "components": [{"type": "SpriteRenderer"}]},
-            {"name": "Frame", "components": [{"type": "SpriteRenderer", "sprite": "SP_Manual_Frame"}]},
-            {"name": "Bg", "components": [{"type": "SpriteRenderer", "sprite": "SP_Manual_Bg"}]},
+            {"name": "Frame", "components": [bd.sprite_renderer("SP_Manual_Frame")]},
+            {"name": "Bg", "components": [bd.sprite_renderer("SP_Manual_Bg")]},
             {"name": "CancelButton", "position": [0, -0.35, 0], "components": [
                 {"type": "MenuButton", "onImageSprite": "%s/Manual/CancelButton/OnImage" % root,
                  "buttonCollider": "%s/Manual/CancelButton/Collider" % root},
                 {"type": "DialogButtonView", "buttonCollider": "%s/Manual/CancelButton/Collider" % root}],
              "children": [
-                 {"name": "OnImage", "active": False, "components": [{"type": "SpriteRenderer", "sprite": "SP_MenuButton_On"}]},
+                 {"name": "OnImage", "active": False, "components": [bd.sprite_renderer("SP_MenuButton_On")]},
                  {"name": "Collider", "layer": POINTER_LAYER,
-                  "components": [{"type": "BoxCollider", "size": [0.2, 0.08, 0.02]}]}]}]}
+                  "components": [bd.box_collider([0.2, 0.08, 0.02])]}]}]}
     buttons = [menu_button("SkipButton", 0.12, "SKIP"), menu_button("GoMyRoomButton", 0.0, "ROOM"),
                menu_button("ToManualButton", -0.12, "MANUAL")]
     buttons[2]["children"] += [{"name": "TextOff", "components": [{"type": "TextMesh", "text": "MANUAL"}]},
@@ -548,11 +539,11 @@ def choice_panel():
             "components": [{"type": "Button", "interactable": False,
                             "onClick": [{"component": "AdvChoicesManager", "operation": "Choose", "int": str(k - 1)}],
                             "onClickTargets": [root]},
-                           {"type": "BoxCollider", "size": [0.45, 0.2, 0.02]},
+                           bd.box_collider([0.45, 0.2, 0.02]),
                            {"type": "AdvChoiceSound", "decos": [path + "/Deco"], "selectedScale": 1.2}],
-            "children": [{"name": "Plate", "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Plate"}]},
+            "children": [{"name": "Plate", "components": [bd.sprite_renderer("SP_AdvChoice_Plate")]},
                          {"name": "Deco", "active": False,
-                          "components": [{"type": "SpriteRenderer", "sprite": "SP_AdvChoice_Deco"}]},
+                          "components": [bd.sprite_renderer("SP_AdvChoice_Deco")]},
                          {"name": "Text", "components": [{"type": "TextMesh"}]}]})
     return {"name": root, "position": [0, 1.15, 1.6], "components": [
         {"type": "AdvChoicePointer"},
@@ -613,8 +604,6 @@ def main():
         DATA = os.path.join(args.out, "data", "story")
         SCENES = os.path.join(args.out, "scenes")
         TEMPLATES = os.path.join(args.out, "templates", "story")
-        for folder in (DATA, SCENES, TEMPLATES):
-            os.makedirs(folder, exist_ok=True)
     try:
         talks = load_talks()
         write_data(talks)

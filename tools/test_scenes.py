@@ -15,44 +15,21 @@ Run from anywhere:
   python3 tools/test_scenes.py          # writes the files
   python3 tools/test_scenes.py --check  # exits 1 when a committed file differs from what it would write
 """
-import json
 import math
 import os
 import sys
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+import broomdoc as bd
+from broomdoc import UI_LAYER, obj
+
+ASSETS = bd.ASSETS
 SCENES = os.path.join(ASSETS, "scenes")
-UI_LAYER = 5
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, template=None, layer=None):
-    o = {}
-    if template is not None:
-        o["template"] = template
-    o["name"] = name
-    if layer is not None:
-        o["layer"] = layer
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
 
 
 def shape(name, kind, position, material, rotation=None, scale=None, components=None, children=None):
     """A prop drawn with one of the shipped primitive meshes."""
     return obj(name, position=position, rotation=rotation, scale=scale,
-               components=[mesh(kind, material)] + (components or []), children=children)
+               components=[bd.mesh_renderer(kind, material)] + (components or []), children=children)
 
 
 def trial(name, component):
@@ -166,13 +143,13 @@ def course_point(i):
 
 def course_scene():
     points = [obj("PassPoint_%02d" % (i + 1), position=course_point(i),
-                  components=[{"type": "PassPoint"}, mesh("SM_Disc", "M_DevTest_Gate")])
+                  components=[{"type": "PassPoint"}, bd.mesh_renderer("SM_Disc", "M_DevTest_Gate")])
               for i in range(COURSE_POINTS)]
     button = obj("CurveButton", position=[0, 1.3, 2], layer=UI_LAYER, components=[
         {"type": "BoxCollider", "size": [0.6, 0.15, 0.02]},
         {"type": "Button", "onClick": [{"component": "TestCurveDebug", "operation": "OnPressTheButton"}],
          "onClickTargets": ["CurveDebug"]},
-    ], children=[obj("Plate", scale=[0.6, 0.15, 0.02], components=[mesh("SM_Cube", "M_DevTest_Button")]),
+    ], children=[obj("Plate", scale=[0.6, 0.15, 0.02], components=[bd.mesh_renderer("SM_Cube", "M_DevTest_Button")]),
                  # Dark letters centred on the light plate, a little in front of it.
                  obj("Label", position=[0, -0.015, -0.02],
                      components=[{"type": "TextMesh", "text": "Draw the course", "fontSize": 0.05, "alignment": 1,
@@ -203,7 +180,7 @@ def path_finding_scene():
     nodes = [obj(name, position=position, components=[
         {"type": "PassPoint", "edgesTo": ["PassPointGroup/" + to for to, _ in links],
          "edgesCost": [cost for _, cost in links]},
-        mesh("SM_Disc", "M_DevTest_Gate")]) for name, position, links in PATH_NODES]
+        bd.mesh_renderer("SM_Disc", "M_DevTest_Gate")]) for name, position, links in PATH_NODES]
     return {"objects": [
         manager(),
         ground(),
@@ -227,42 +204,18 @@ SCENES_BY_NAME = {
 }
 
 
-def text(doc):
-    return json.dumps(doc, ensure_ascii=False, indent=2) + "\n"
-
-
 def outputs():
     files = {}
     for name, make in SCENES_BY_NAME.items():
-        files[os.path.join(SCENES, name + ".json")] = text(make())
-        # The development scenes play no sounds of their own; the scene flow still loads a clip list.
-        files[os.path.join(ASSETS, "audio", name + "_AC.json")] = text({"name": name + "_AC", "audioDataList": []})
+        files[os.path.join(SCENES, name + ".json")] = bd.json_text(make(), indent=2)
+        files[os.path.join(ASSETS, "audio", name + "_AC.json")] = bd.json_text(bd.silent_clips(name), indent=2)
     for path, doc in MATERIALS.items():
-        files[os.path.join(ASSETS, path + ".json")] = text(doc)
+        files[os.path.join(ASSETS, path + ".json")] = bd.json_text(doc, indent=2)
     return files
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for path, content in outputs().items():
-        try:
-            with open(path, encoding="utf-8") as f:
-                current = f.read()
-        except OSError:
-            current = None
-        if current == content:
-            continue
-        if check:
-            stale.append(os.path.relpath(path, os.path.join(ASSETS, "..")))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-    if stale:
-        print("out of date (run python3 tools/test_scenes.py):\n  " + "\n  ".join(stale))
-        return 1
-    return 0
+    return bd.sync(outputs(), "test_scenes.py", sys.argv[1:])
 
 
 if __name__ == "__main__":

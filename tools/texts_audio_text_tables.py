@@ -11,12 +11,13 @@ TextContainer::UpdateStats imports from the same sheet (a test keeps the two in 
 Run from anywhere:  python3 tools/texts_audio_text_tables.py
 """
 import csv
-import json
 import os
 import re
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHEET = os.path.join(ROOT, "assets", "text", "LocalizeText.csv")
+import broomdoc as bd
+
+ROOT = bd.REPO
+SHEET = os.path.join(bd.ASSETS, "text", "LocalizeText.csv")
 LOCALES = ("ja_JP", "en_US")
 LOCALE_IN_NAME = re.compile(r"_.._..")
 FONTS = {"ja_JP": ("RoundGothic_ja_JP_Main", "RoundGothic_ja_JP_System"),
@@ -50,19 +51,12 @@ def main():
                                       "description": r["description"], "text": r[loc]})
     for key, t in tables.items():
         path = os.path.join(ROOT, "assets", "text", f"TextContainer_{key}.json")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(json.dumps(t, ensure_ascii=False, indent=1) + "\n")
+        bd.write_json(path, t, indent=1)
 
-    lines = ["#pragma once",
-             "// Text ids: the member name is the key of a text in the text tables. Generated from",
-             "// assets/text/LocalizeText.csv by tools/texts_audio_text_tables.py.",
-             '#include "engine/Enum.h"', "", "#define STRING_ID_MEMBERS(X) \\"]
-    lines += [f"  X({name}, {value}) \\" for name, value in values]
-    lines[-1] = lines[-1][:-2]
-    lines += ["", "ENGINE_ENUM(StringID, int, STRING_ID_MEMBERS)", ""]
-    os.makedirs(os.path.join(ROOT, "core", "localize"), exist_ok=True)
-    with open(os.path.join(ROOT, "core", "localize", "StringID.h"), "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
+    bd.write_file(os.path.join(ROOT, "core", "localize", "StringID.h"), bd.enum_header(
+        ["// Text ids: the member name is the key of a text in the text tables. Generated from",
+         "// assets/text/LocalizeText.csv by tools/texts_audio_text_tables.py."],
+        "StringID", "STRING_ID_MEMBERS", values))
     print(f"{len(values)} text ids, {len(tables)} tables")
 
 

@@ -6,40 +6,15 @@ Every pickable object stands on the pointer's layer (5) with a thin box collider
 them on planes facing the player so that no collider hides another from the wand.
 Run from anywhere:  python3 tools/title_scenes.py
 """
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
-UI_LAYER = 5
+import broomdoc as bd
+from broomdoc import UI_LAYER, obj
+
+ROOT = os.path.join(bd.ASSETS, "scenes")
 LOCALES = ("ja_JP", "en_US")
 # Decibel values of the eleven volume steps; a new save holds 0 dB (step 10).
 VOLUME_TABLE = [-80, -40, -30, -24, -18, -14, -10, -7, -4, -2, 0]
-
-
-def obj(name, position=None, components=None, children=None, layer=None, active=None, scale=None, tag=None):
-    o = {"name": name}
-    if tag is not None:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = position
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def collider(size, center=None):
-    c = {"type": "BoxCollider", "size": size}
-    if center is not None:
-        c["center"] = center
-    return c
 
 
 def text(name, position, string_id=None, size=0.5, extra=None):
@@ -52,13 +27,13 @@ def text(name, position, string_id=None, size=0.5, extra=None):
 
 
 def sprite(name, position, sprite_name, active=None, scale=None):
-    return obj(name, position, [{"type": "SpriteRenderer", "sprite": sprite_name}], active=active, scale=scale)
+    return obj(name, position, [bd.sprite_renderer(sprite_name)], active=active, scale=scale)
 
 
 def button_view(name, path, position, string_id, size=(0.5, 0.14, 0.02)):
     """A menu button: the collider on the button's own object, a label and a lock sprite."""
     return obj(name, position, [
-        collider(list(size)),
+        bd.box_collider(list(size)),
         {"type": "Animator"},
         {"type": "ButtonView", "animator": path, "labelText": path + "/Label", "lockSprite": path + "/Lock",
          "buttonCollider": path},
@@ -74,7 +49,7 @@ def dialog_button(name, path, position, string_id):
         {"type": "Animator"},
         {"type": "DialogButtonView", "animator": path, "buttonCollider": path + "/" + name + "_Collider"},
     ], [
-        obj(name + "_Collider", [0, 0, 0], [collider([0.36, 0.12, 0.02])], layer=UI_LAYER),
+        obj(name + "_Collider", [0, 0, 0], [bd.box_collider([0.36, 0.12, 0.02])], layer=UI_LAYER),
         text("Label", [0, 0, -0.011], string_id, 0.4),
     ])
 
@@ -87,7 +62,7 @@ PLANE = 2.5  # every title collider stands on z = 2.5
 def title_panel():
     p = "Panel_Title"
     return obj(p, [0, 0, 0], children=[
-        obj("Node_BtnStart", [0, 1.35, PLANE], [collider([0.8, 0.2, 0.02]), {"type": "Animator"}],
+        obj("Node_BtnStart", [0, 1.35, PLANE], [bd.box_collider([0.8, 0.2, 0.02]), {"type": "Animator"}],
             [text("Label", [0, 0, -0.011], "TITLE_MENU_START", 0.7)], layer=UI_LAYER),
         button_view("PF_UI_Button_Avatar", p + "/PF_UI_Button_Avatar", [-0.6, 1.0, PLANE], "TITLE_MENU_AVATAR"),
         button_view("PF_UI_Button_Option", p + "/PF_UI_Button_Option", [0, 1.0, PLANE], "TITLE_MENU_OPTION"),
@@ -101,7 +76,7 @@ def choice_row(row, y, label_id, choices, comment=None):
     children = [text("STM_" + row, [-0.8, y, PLANE], label_id, 0.35)]
     for i, (node, stm, mark, string_id) in enumerate(choices):
         x = 0.0 + 0.6 * i
-        children.append(obj(node, [x, y, PLANE], [collider([0.5, 0.12, 0.02])], layer=UI_LAYER))
+        children.append(obj(node, [x, y, PLANE], [bd.box_collider([0.5, 0.12, 0.02])], layer=UI_LAYER))
         children.append(text(stm, [x + 0.05, y, PLANE - 0.011], string_id, 0.35))
         children.append(sprite(mark, [x - 0.2, y, PLANE - 0.012], "SP_CheckMark"))
     if comment:
@@ -118,9 +93,9 @@ VOLUME_ROWS = [("MasterVol", "TITLE_MENU_OPTION_VOLUME_MASTER", "masterVolumeTex
 def volume_row(key, label_id, y):
     return obj("Row_" + key, [0, 0, 0], children=[
         text("STM_" + key, [-0.8, y, PLANE], label_id, 0.35),
-        obj("Cursor_Down_" + key, [0.0, y, PLANE], [collider([0.14, 0.1, 0.02])], layer=UI_LAYER),
+        obj("Cursor_Down_" + key, [0.0, y, PLANE], [bd.box_collider([0.14, 0.1, 0.02])], layer=UI_LAYER),
         text("STM_Value_" + key, [0.3, y, PLANE - 0.011], None, 0.35),
-        obj("Cursor_Up_" + key, [0.6, y, PLANE], [collider([0.14, 0.1, 0.02])], layer=UI_LAYER),
+        obj("Cursor_Up_" + key, [0.6, y, PLANE], [bd.box_collider([0.14, 0.1, 0.02])], layer=UI_LAYER),
     ])
 
 
@@ -264,7 +239,7 @@ def ui_button(name, position, string_id, with_view):
     if with_view:
         comps.append({"type": "ButtonView", "animator": path, "labelText": path + "/Label",
                       "lockSprite": path + "/Lock", "buttonCollider": path + "/Collider"})
-    children = [obj("Collider", [0, 0, 0], [collider([0.4, 0.14, 0.02])], layer=UI_LAYER),
+    children = [obj("Collider", [0, 0, 0], [bd.box_collider([0.4, 0.14, 0.02])], layer=UI_LAYER),
                 text("Label", [0, 0, -0.011], string_id, 0.4)]
     if with_view:
         children.append(sprite("Lock", [-0.16, 0, -0.012], "SP_Lock", active=False))
@@ -282,7 +257,7 @@ def avatar_ui():
 
 def body_phase():
     figures = [obj(f"AvatarSelectBlackBody_{b}", [-0.8 + 0.8 * i, 0.95, 2.6],
-                   [collider([0.4, 1.1, 0.05]), {"type": "MeshRenderer", "material": "M_BlackBody"}], layer=UI_LAYER)
+                   [bd.box_collider([0.4, 1.1, 0.05]), {"type": "MeshRenderer", "material": "M_BlackBody"}], layer=UI_LAYER)
                for i, b in enumerate(BODIES)]
     return obj("Phase_Body", [0, 0, 0], [{
         "type": "AvatarBodySelectPhase", "avatarSelectPhaseManager": PM,
@@ -297,7 +272,7 @@ def hair_phase():
         copies = [obj(f"BaseBody_{b}_{h}", [-1.5 + 1.5 * h, 0, 0],
                       [{"type": "SkinnedMeshRenderer", "material": f"M_AvatarBody_{b}"}]) for h in range(4)]
         roots.append(obj(f"BaseBodies_{b}", [0, 0, 0], children=copies, active=False))
-    pickables = [obj(f"PF_AvatarSelectHair_{h}", [-1.5 + 1.5 * i, 1.45, -0.3], [collider([0.5, 0.45, 0.05])],
+    pickables = [obj(f"PF_AvatarSelectHair_{h}", [-1.5 + 1.5 * i, 1.45, -0.3], [bd.box_collider([0.5, 0.45, 0.05])],
                      layer=UI_LAYER) for i, h in enumerate(HAIRS)]
     return obj("Phase_Hair", [-0.75, 0, 3], [{
         "type": "AvatarHairSelectPhase", "avatarSelectPhaseManager": PM,
@@ -309,14 +284,14 @@ def hair_phase():
 
 def color_phase():
     skins = [obj(f"Selecter_Color_{s}", [-1.0 + 0.3 * i, 0.65, 2.0],
-                 [collider([0.22, 0.22, 0.02]), {"type": "SpriteRenderer", "sprite": f"SP_Skin_{s}"}], layer=UI_LAYER)
+                 [bd.box_collider([0.22, 0.22, 0.02]), bd.sprite_renderer(f"SP_Skin_{s}")], layer=UI_LAYER)
              for i, s in enumerate(["Light", "Medium", "Dark"])]
     picker = obj("ColorPicker", [0.1, 1.9, 2.4], [{
         "type": "HueColorPickerManager", "colorPickerTr": "Phase_Color/ColorPicker/ColorPickerScreen",
         "selectorTr": "Phase_Color/ColorPicker/ColorPickerScreen/Selector",
         "pickerRenderer": "Phase_Color/ColorPicker/ColorPickerScreen",
         "colorPickerSlider": "Phase_Color/SpectrumBar"}], [
-        obj("ColorPickerScreen", [0, 0, 0], [collider([1, 1, 0.01], [0.5, -0.5, 0]),
+        obj("ColorPickerScreen", [0, 0, 0], [bd.box_collider([1, 1, 0.01], [0.5, -0.5, 0]),
                                              {"type": "MeshRenderer", "material": "M_HueColorPicker"}],
             [sprite("Selector", [0, -1, -0.0001], "SP_ColorSelector")], layer=UI_LAYER),
     ])
@@ -325,7 +300,7 @@ def color_phase():
         "spectramHandlerTr": "Phase_Color/SpectrumBar/SpectrumHandle",
         "hueColorPickerManager": "Phase_Color/ColorPicker"}], [
         # The collider reaches a little past the bar's ends, so the handle can be dragged beyond them.
-        obj("SpectrumColor", [0, 0, 0], [collider([1, 1.1, 0.01]), {"type": "SpriteRenderer", "sprite": "SP_HueBar"}],
+        obj("SpectrumColor", [0, 0, 0], [bd.box_collider([1, 1.1, 0.01]), bd.sprite_renderer("SP_HueBar")],
             layer=UI_LAYER, scale=[0.08, 0.92, 1]),
         sprite("SpectrumHandle", [0, -0.46, -0.001], "SP_HueHandle"),
     ])
@@ -354,8 +329,7 @@ def avatar_scene():
 
 
 def write(name, doc):
-    with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+    bd.write_json(os.path.join(ROOT, name + ".json"), doc, indent=1)
 
 
 def main():

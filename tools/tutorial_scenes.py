@@ -11,13 +11,11 @@ The steps are described once below (STAGES): the text and voice ids follow from 
 step number, the retry columns repeat the main ones. Run from anywhere and commit the output:
     python3 tools/tutorial_scenes.py            (--out DIR writes the same files under DIR)
 """
-import csv
-import io
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ASSETS = os.path.join(ROOT, "assets")
+import broomdoc as bd
+
+ASSETS = bd.ASSETS
 LOCALES = ("ja_JP", "en_US")
 
 # Proceed ids: 0 dominant trigger, 1 hold it (calls the broom), 2 crouch and hold, 3 hold the
@@ -81,11 +79,7 @@ def table_rows():
 
 
 def table_text():
-    out = io.StringIO()
-    w = csv.writer(out, lineterminator="\n")
-    w.writerow(COLUMNS)
-    w.writerows(table_rows())
-    return out.getvalue()
+    return bd.csv_text([COLUMNS] + table_rows())
 
 
 def master_scene(locale):
@@ -95,10 +89,7 @@ def master_scene(locale):
             {"name": "TutorialManager", "components": [{"type": "TutorialManager"}]},
             {"name": "TutorialDialogManager",
              "components": [{"type": "MasterSceneDialogManager", "PF_Dialog": "templates/PF_Dialog"}]},
-            {"template": "templates/PF_DealMagicEffectManager"},
-            {"template": "templates/race/PF_FlightStatusManager"},
-            {"template": "templates/race/PF_RacePlayer"},
-            {"template": "templates/race/PF_RaceWand"},
+            *bd.flying_player(),
         ],
     }
 
@@ -112,7 +103,7 @@ def ghost():
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.7},
         ],
         "children": [
-            {"name": "Model", "components": [{"type": "MeshRenderer", "material": "M_Ghost", "mesh": "SM_Ghost"}]},
+            {"name": "Model", "components": [bd.mesh_renderer("SM_Ghost", "M_Ghost", material_first=True)]},
             {"name": "DefeatEffect", "active": False,
              "components": [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1.0,
                              "startLifetime": 0.6, "rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]}]},
@@ -125,10 +116,10 @@ def step_objects(stage):
     out = []
     if RING in names:
         out.append({"name": RING, "position": [0, 1.3, 6.0],
-                    "components": [{"type": "MeshRenderer", "material": "M_LeyRing", "mesh": "SM_LeyRing"}]})
+                    "components": [bd.mesh_renderer("SM_LeyRing", "M_LeyRing", material_first=True)]})
     if ITEM_BOX in names:
         out.append({"name": ITEM_BOX, "position": [0, 1.2, 4.0],
-                    "components": [{"type": "MeshRenderer", "material": "M_ItemBox", "mesh": "SM_ItemBox"}]})
+                    "components": [bd.mesh_renderer("SM_ItemBox", "M_ItemBox", material_first=True)]})
     if GHOST in names:
         out.append({"name": "PF_TutorialGhostSpawnPoint", "position": GHOST_AT,
                     "components": [{"type": "TutorialGhostSpawnManager"}]})
@@ -167,20 +158,15 @@ def bullet():
             "components": [{"type": "TutorialBulletManager", "bulletSpeedPerSeconds": 30},
                            {"type": "SphereCollider", "isTrigger": True, "radius": 0.15}],
             "children": [{"name": "Model",
-                          "components": [{"type": "MeshRenderer", "material": "M_MagicBullet", "mesh": "SM_Sphere"}]}]}
+                          "components": [bd.mesh_renderer("SM_Sphere", "M_MagicBullet", material_first=True)]}]}
 
 
 def write(path, doc):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    bd.write_json(path, doc, indent=1)
 
 
 def main(out):
-    for folder in (("data", "story"), ("scenes",), ("templates", "story")):
-        os.makedirs(os.path.join(out, *folder), exist_ok=True)
-    with open(os.path.join(out, "data", "story", "tutorialData.csv"), "w", encoding="utf-8", newline="") as f:
-        f.write(table_text())
+    bd.write_file(os.path.join(out, "data", "story", "tutorialData.csv"), table_text())
     for locale in LOCALES:
         write(os.path.join(out, "scenes", f"MS_Tutorial_{locale}.json"), master_scene(locale))
     for stage in STAGES:

@@ -1,5 +1,6 @@
 #include "debug/driver/Pointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/sceneflow/GameInstance.h"
@@ -172,23 +173,40 @@ bool Press::Corrected(Pointer& pointer, UIRaycaster* ray, const engine::Collider
   return true;
 }
 
+bool Press::OnTarget(const engine::GameObject* hovered, const Located& located) const {
+  if (!hovered || !located.collider) return false;
+  // A particular object or a spot of one counts wherever on it the ray rests; a named button
+  // only on its own collider, so a press does not land on a part beside it.
+  if (target_.by == Target::By::Object || atLocal_) return IsWithin(hovered, located.object);
+  return hovered == located.collider->gameObject();
+}
+
 void Press::PullTrigger(Pointer& pointer) {
   before_ = engine::presses::Read();
   pointer.SetTrigger(true);
+  held_ = 0.0f;
   phase_ = Phase::Down;
+}
+
+void Press::HoldAim(Pointer& pointer) {
+  if (target_.by != Target::By::Anywhere) pointer.AimAt(point_ + correction_);
 }
 
 Status Press::Tick(Pointer& pointer) {
   switch (phase_) {
     case Phase::Done: return Status::Done;
     case Phase::Failed: return Status::Failed;
-    case Phase::Down:
-      // The trigger went down at this frame's poll and the pointer has told its handlers.
-      elapsed_ += engine::Time::unscaledDeltaTime();
-      pointer.AimAt(point_ + correction_);
+    case Phase::Down: {
+      // The trigger went down at a frame's poll and the pointer has told its handlers.
+      const float dt = engine::Time::unscaledDeltaTime();
+      elapsed_ += dt;
+      held_ += dt;
+      HoldAim(pointer);
+      if (held_ < holdSeconds_) return Status::Running;
       pointer.SetTrigger(false);
       phase_ = Phase::Up;
       return Status::Running;
+    }
     case Phase::Up: {
       elapsed_ += engine::Time::unscaledDeltaTime();
       const engine::presses::Counts& now = engine::presses::Read();
@@ -199,7 +217,7 @@ Status Press::Tick(Pointer& pointer) {
       // Something was busy and nothing acted: a person sees nothing happen and presses again.
       ++ignoredPresses_;
       ignoredWhy_ = now.why;
-      if (elapsed_ + kRepressPause < reachSeconds_) {
+      if (elapsed_ + kRepressPause < std::max(reachSeconds_, kBusySeconds)) {
         pause_ = 0.0f;
         phase_ = Phase::Pause;
         return Status::Running;
@@ -220,6 +238,10 @@ Status Press::Tick(Pointer& pointer) {
   }
 
   elapsed_ += engine::Time::unscaledDeltaTime();
+  if (target_.by == Target::By::Anywhere) {
+    PullTrigger(pointer);
+    return Status::Running;
+  }
   std::string problem;
   UIRaycaster* ray = pointer.Raycaster();
   Located located = ray ? Locate(target_, ray->LayerMask) : Located{};
@@ -227,23 +249,36 @@ Status Press::Tick(Pointer& pointer) {
     problem = "there is no dominant-hand pointer";
   } else if (!located.problem.empty()) {
     problem = located.problem;
-  } else if (learnAim_ && aimed_ && ray->EnableUpdateRaycasting() && pointer.Hovered() &&
-             pointer.Hovered() == located.collider->gameObject()) {
+  } else if (learnAim_ && aimed_ && ray->EnableUpdateRaycasting() && OnTarget(pointer.Hovered(), located)) {
     // On target: the hand stays as it is, so the trigger goes down where the hover is.
     pressed_ = located.object;
     PullTrigger(pointer);
     return Status::Running;
-  } else if (FindAimPoint(pointer, located, point_, problem) && Corrected(pointer, ray, located.collider) &&
-             pointer.AimAt(point_ + correction_, &problem)) {
-    engine::GameObject* hovered = pointer.Hovered();
-    if (!ray->EnableUpdateRaycasting()) {
-      problem = "the pointer's ray is off";
-    } else if (hovered && hovered == located.collider->gameObject()) {
-      pressed_ = located.object;
-      PullTrigger(pointer);
-      return Status::Running;
-    } else {
-      problem = hovered ? "the ray rests on " + Quoted(PathOf(hovered)) + " instead" : "the ray does not rest on it";
+  } else {
+    std::string blocked;
+    bool aim = true;
+    if (atLocal_) {
+      point_ = located.object->transform()->TransformPoint(local_);
+    } else if (!FindAimPoint(pointer, located, point_, blocked)) {
+      // One particular object is aimed at in its middle even when something seems to cover
+      // it: the ray may still come to rest on it.
+      aim = target_.by == Target::By::Object;
+      if (aim) point_ = located.collider->transform()->TransformPoint(located.collider->center);
+      else problem = blocked;
+    }
+    if (aim && Corrected(pointer, ray, located.collider) && pointer.AimAt(point_ + correction_, &problem)) {
+      engine::GameObject* hovered = pointer.Hovered();
+      if (!ray->EnableUpdateRaycasting()) {
+        problem = "the pointer's ray is off";
+      } else if (OnTarget(hovered, located)) {
+        pressed_ = located.object;
+        PullTrigger(pointer);
+        return Status::Running;
+      } else if (!blocked.empty()) {
+        problem = blocked;
+      } else {
+        problem = hovered ? "the ray rests on " + Quoted(PathOf(hovered)) + " instead" : "the ray does not rest on it";
+      }
     }
   }
   if (elapsed_ < reachSeconds_) return Status::Running;

@@ -55,14 +55,17 @@ class Pointer {
 };
 
 // One press of a target: bring the ray onto its collider, wait for the hover, pull the
-// trigger, release. A press the game dropped because it was busy (a board still opening, a
-// scene still loading) is made again after a short pause, as a person would, until the reach
-// time is over. Tick it once per frame until it is done or has failed; once finished it keeps
-// its result.
+// trigger, release. Every press the driver makes goes through here, so each is made again
+// after a short pause when the game dropped it because it was busy (a board still opening, a
+// scene still loading), as a person would, for up to kBusySeconds. Tick it once per
+// frame until it is done or has failed; once finished it keeps its result.
 class Press {
  public:
   // Seconds between a press the game did not take and the next.
   static constexpr float kRepressPause = 0.25f;
+  // Seconds (unscaled, from the press's start) that presses the game keeps dropping are made
+  // again: longer than a loading screen stays up, its tip's shortest time and the fades.
+  static constexpr float kBusySeconds = 30.0f;
 
   explicit Press(Target target, float reachSeconds = Pointer::kReachSeconds)
       : target_(std::move(target)), reachSeconds_(reachSeconds) {}
@@ -76,20 +79,39 @@ class Press {
     learnAim_ = true;
     return *this;
   }
+  // Aims at this point of the target object (in its own space: a spot of the colour square)
+  // rather than at a part of its collider the ray reaches first.
+  Press& AtLocalPoint(engine::Vector3 local) {
+    atLocal_ = true;
+    local_ = local;
+    return *this;
+  }
+  // Keeps the trigger down this long (unscaled seconds), the ray held on the point, before
+  // letting go.
+  Press& Hold(float seconds) {
+    holdSeconds_ = seconds;
+    return *this;
+  }
 
   const Target& target() const { return target_; }
   // "cannot press "OKButton": it has no collider" once failed, or "... was pressed 3 times and
   // the game did not take it: ..." when every press was dropped.
   const std::string& failure() const { return failure_; }
-  // The object that was pressed, once done.
+  // The object that was pressed, once done (nullptr for a tap anywhere).
   engine::GameObject* pressed() const { return pressed_.get(); }
+  // Presses the game dropped before the one it took (or before the failure).
+  int dropped() const { return ignoredPresses_; }
 
  private:
   enum class Phase { Aim, Down, Up, Pause, Done, Failed };
   void PullTrigger(Pointer& pointer);
+  // Where the ray is to head while the trigger is down: the point aimed at, as corrected.
+  void HoldAim(Pointer& pointer);
   // Looks for a point of the target that the ray reaches first; false with the reason.
   bool FindAimPoint(Pointer& pointer, const Located& located, engine::Vector3& point, std::string& why) const;
   bool Corrected(Pointer& pointer, UIRaycaster* ray, const engine::Collider* target);
+  // Whether the object the ray rests on is what this press is for.
+  bool OnTarget(const engine::GameObject* hovered, const Located& located) const;
 
   Target target_;
   float reachSeconds_;
@@ -100,6 +122,10 @@ class Press {
   bool learnAim_ = false;
   engine::Vector3 correction_{};
   bool aimed_ = false;
+  bool atLocal_ = false;
+  engine::Vector3 local_{};
+  float holdSeconds_ = 0.0f;
+  float held_ = 0.0f;
   engine::Ref<engine::GameObject> pressed_;
   std::string failure_;
   // What the game had made of presses when the trigger went down, and the presses it dropped.

@@ -72,6 +72,8 @@ std::vector<GameObject*> Candidates(const Target& target) {
             break;
           }
         break;
+      case Target::By::Object:
+      case Target::By::Anywhere: break;
     }
     return true;
   });
@@ -141,6 +143,8 @@ std::string Target::Describe() const {
     case By::Name: return Quoted(what);
     case By::Path: return "the path " + Quoted(what);
     case By::Text: return "the text " + Quoted(what);
+    case By::Object:
+    case By::Anywhere: return what;
   }
   return Quoted(what);
 }
@@ -173,6 +177,14 @@ std::string PathOf(const GameObject* object) {
 
 Located Locate(const Target& target, int layerMask) {
   Located out;
+  if (target.by == Target::By::Anywhere) return out;
+  if (target.by == Target::By::Object) {
+    GameObject* go = target.object.get();
+    if (!go) out.problem = "it is gone";
+    else if (!go->activeInHierarchy()) out.problem = InactiveProblem(go);
+    else ChooseCollider(go, layerMask, out);
+    return out;
+  }
   const std::vector<GameObject*> candidates = Candidates(target);
   if (candidates.empty()) {
     out.problem = target.by == Target::By::Text ? "nothing shows it" : "there is no such object";

@@ -5,22 +5,30 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/physics/Collider.h"
 
 namespace driver {
 
 struct Target {
-  enum class By { Name, Path, Text };
+  enum class By { Name, Path, Text, Object, Anywhere };
   By by = By::Name;
   std::string what;
+  engine::Ref<engine::GameObject> object{};  // By::Object
 
   static Target Named(std::string name) { return {By::Name, std::move(name)}; }
   static Target AtPath(std::string path) { return {By::Path, std::move(path)}; }
   // Text as shown (rich-text tags left out); the target is the nearest object at or above
   // the text that holds a collider.
   static Target Showing(std::string text) { return {By::Text, std::move(text)}; }
+  // One particular object, where several share a name (a shop row, a list slot); `what` is how
+  // the log names it ("the row of broom 3").
+  static Target Exactly(engine::GameObject* object, std::string what) { return {By::Object, std::move(what), object}; }
+  // No aim: wherever the ray rests (a tap that moves a conversation on or wakes the mascot).
+  static Target Anywhere(std::string what) { return {By::Anywhere, std::move(what)}; }
 
-  // As the log names it: "OKButton", the path "Board/OK", the text "Next".
+  // As the log names it: "OKButton", the path "Board/OK", the text "Next" (an object or a tap
+  // anywhere as it was named).
   std::string Describe() const;
 };
 

@@ -54,6 +54,13 @@ void Ignored(std::string_view why) {
   s.ignored = true;
 }
 
+void Unseen(std::string_view why) {
+  State& s = TheState();
+  ++s.counts.pressed;
+  ++s.counts.ignored;
+  s.counts.why = std::string(why);
+}
+
 const Counts& Read() { return TheState().counts; }
 
 }  // namespace engine::presses

@@ -28,6 +28,9 @@ class Dispatch {
 
 void Taken();
 void Ignored(std::string_view why);
+// A trigger press the input dropped before any pointer was handed it (nobody sees input while
+// the scenes change): counted as a press, dropped for `why`.
+void Unseen(std::string_view why);
 
 // Totals since the engine's last reset.
 const Counts& Read();

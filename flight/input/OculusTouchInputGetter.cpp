@@ -6,6 +6,7 @@
 #include "core/sceneflow/GameManager.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/ui/PressReport.h"
 
 ENGINE_REGISTER_COMPONENT(OculusTouchInputGetter)
 
@@ -95,6 +96,7 @@ void OculusTouchInputGetter::ReadControllers(InputManager& input) {
 
   if (SceneChangeRunning()) {
     // Nobody sees input while the scenes change; poses keep following the controllers.
+    if (input.dominantTriggerDown || input.nonDominantTriggerDown) engine::presses::Unseen("a scene is still loading");
     ClearButtons(input.dominantGroup());
     ClearButtons(input.nonDominantGroup());
     ClearButtons(input.rightHandGroup());

@@ -77,11 +77,7 @@ Image FrameTarget::Read() const {
   Image image;
   image.width = width_;
   image.height = height_;
-  image.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  ReadBottomUp(image.rgba);
   // GL's rows start at the bottom; an image's at the top.
   const size_t row = static_cast<size_t>(width_) * 4;
   std::vector<std::uint8_t> swap(row);
@@ -95,6 +91,14 @@ Image FrameTarget::Read() const {
   // The picture is opaque whatever alpha the passes left behind.
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return image;
+}
+
+void FrameTarget::ReadBottomUp(std::vector<std::uint8_t>& rgba) const {
+  rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 void FrameTarget::ShowOnScreen(int screenWidth, int screenHeight) const {

@@ -2,6 +2,9 @@
 // A colour and depth framebuffer to draw a view into: multisampled when anti-aliasing asks,
 // resolved into a plain texture that a material can sample, the window can show and a
 // screenshot can read.
+#include <cstdint>
+#include <vector>
+
 #include "platform/image/PngFile.h"
 
 namespace platform {
@@ -22,6 +25,9 @@ class FrameTarget {
   void Resolve() const;
   // The resolved pixels, top row first.
   Image Read() const;
+  // The resolved pixels as GL holds them: RGBA, bottom row first, alpha as drawn (into `rgba`,
+  // resized to width * height * 4).
+  void ReadBottomUp(std::vector<std::uint8_t>& rgba) const;
   // Copies the resolved picture onto the window's framebuffer, scaled to its size.
   void ShowOnScreen(int screenWidth, int screenHeight) const;
 

@@ -185,6 +185,9 @@ SceneContents ReadScene() {
     }
     return true;
   });
+  // Cameras draw in depth order.
+  std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
   return s;
 }
 
@@ -243,18 +246,9 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
   drawn_.clear();
   SceneContents scene = ReadScene();
   g_scene = &scene;
-  std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
-                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
 
   // Render textures first, so that a screen camera's materials can show this frame's picture.
-  for (engine::Camera* cam : scene.cameras) {
-    if (!cam->targetTexture) continue;
-    auto& fbo = renderTextures_[cam->targetTexture.get()];
-    if (!fbo) fbo = std::make_unique<FrameTarget>();
-    fbo->Ensure(cam->targetTexture->width, cam->targetTexture->height, 1);
-    DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), EyeView{});
-    fbo->Resolve();
-  }
+  DrawRenderTextures(scene.cameras);
   // The headset shows the cameras of the head the VR runtime tracks (the eye and what rides
   // on it); other rigs' cameras in the scenes stay dark, as a headset shows one head's view.
   std::vector<engine::Camera*> screen;
@@ -275,6 +269,49 @@ void SceneRenderer::Render(FrameTarget& target, const std::vector<EyeView>& eyes
   }
   target.Resolve();
   g_scene = nullptr;
+}
+
+bool SceneRenderer::RenderTexturesOnly() {
+  const auto& enabled = engine::Camera::Enabled();
+  if (std::none_of(enabled.begin(), enabled.end(), [](const engine::Camera* c) { return c->targetTexture != nullptr; }))
+    return false;
+  stats_ = {};
+  drawn_.clear();
+  SceneContents scene = ReadScene();
+  g_scene = &scene;
+  DrawRenderTextures(scene.cameras);
+  g_scene = nullptr;
+  return true;
+}
+
+void SceneRenderer::DrawRenderTextures(const std::vector<engine::Camera*>& cameras) {
+  // Several cameras may draw into one texture (by depth); its pixels are read once they all have.
+  drawnTextures_.clear();
+  for (engine::Camera* cam : cameras) {
+    if (!cam->targetTexture) continue;
+    auto& fbo = renderTextures_[cam->targetTexture.get()];
+    if (!fbo) fbo = std::make_unique<FrameTarget>();
+    fbo->Ensure(cam->targetTexture->width, cam->targetTexture->height, 1);
+    DrawCamera(*cam, *fbo, 0, 0, fbo->width(), fbo->height(), EyeView{});
+    fbo->Resolve();
+    if (std::find(drawnTextures_.begin(), drawnTextures_.end(), cam->targetTexture.get()) == drawnTextures_.end())
+      drawnTextures_.push_back(cam->targetTexture.get());
+  }
+  for (engine::RenderTexture* texture : drawnTextures_) HandOverPicture(*texture, *renderTextures_[texture]);
+}
+
+void SceneRenderer::HandOverPicture(engine::RenderTexture& texture, const FrameTarget& drawn) {
+  // The engine's pixels start at the bottom row, as GL's do; a texture whose size the target
+  // could not take (none a side) keeps what the engine gave it.
+  if (drawn.width() != texture.width || drawn.height() != texture.height) return;
+  drawn.ReadBottomUp(readBack_);
+  std::vector<engine::Color> pixels(readBack_.size() / 4);
+  constexpr float kByte = 1.0f / 255.0f;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint8_t* p = &readBack_[i * 4];
+    pixels[i] = {p[0] * kByte, p[1] * kByte, p[2] * kByte, p[3] * kByte};
+  }
+  texture.SetPixels(std::move(pixels));
 }
 
 void SceneRenderer::DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh,

@@ -73,8 +73,12 @@ class SceneRenderer {
   ~SceneRenderer();
 
   // Draws every render-texture camera into its texture, then every screen camera into
-  // `target` through each eye.
+  // `target` through each eye. A render texture's picture is read back into it
+  // (RenderTexture::SetPixels), so what reads its pixels sees what was drawn.
   void Render(FrameTarget& target, const std::vector<EyeView>& eyes);
+  // Only the render-texture cameras, for a frame whose screen picture nobody sees; false (and
+  // nothing read) when no enabled camera draws into a texture.
+  bool RenderTexturesOnly();
 
   const RenderStats& stats() const { return stats_; }
   // What the next frames draw, one line per object
@@ -107,6 +111,8 @@ class SceneRenderer {
     float viewProj[16];
   };
 
+  void DrawRenderTextures(const std::vector<engine::Camera*>& cameras);
+  void HandOverPicture(engine::RenderTexture& texture, const FrameTarget& drawn);
   void DrawCamera(const engine::Camera& camera, FrameTarget& target, int vx, int vy, int vw, int vh, const EyeView& eye);
   void CollectMeshes(const engine::Camera& camera, const View& view);
   void CollectSprites(const engine::Camera& camera, const View& view);
@@ -138,6 +144,8 @@ class SceneRenderer {
   std::vector<Batch> batches_;
   // Render textures drawn by cameras, keyed by the texture they stand for.
   std::map<const engine::RenderTexture*, std::unique_ptr<FrameTarget>> renderTextures_;
+  std::vector<engine::RenderTexture*> drawnTextures_;  // this frame's, scratch
+  std::vector<std::uint8_t> readBack_;
   struct Uploaded {
     unsigned id = 0;
     int applyCount = -1;

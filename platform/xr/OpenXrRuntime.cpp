@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/vr/HeadsetEvents.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/xr/XrGlBinding.h"
@@ -266,11 +267,15 @@ bool OpenXrRuntime::OpenSession(std::string& why) {
 void OpenXrRuntime::CloseSession() {
   if (session_ == XR_NULL_HANDLE) return;
   if (running_) {
-    // A session ends on the runtime's word: ask, let it answer, then end it.
+    // A session ends on the runtime's word: ask, let it answer, then end it. Its EXITING on
+    // the way is the answer, not the runtime ending it by itself.
+    closing_ = true;
     xrRequestExitSession(session_);
     for (int i = 0; i < 8 && running_; ++i) HandleEvents();
     if (running_) xrEndSession(session_);
     running_ = false;
+    closing_ = false;
+    if (ended_ != Ended::InstanceLost) ended_ = Ended::No;
   }
   DestroySwapchains();
   for (XrSpace& s : handSpaces_) {
@@ -298,6 +303,7 @@ void OpenXrRuntime::CloseInstance() {
   system_ = XR_NULL_SYSTEM_ID;
   set_ = XR_NULL_HANDLE;
   actions_ = {};
+  ended_ = Ended::No;  // whatever the runtime said went with the instance
 }
 
 bool OpenXrRuntime::Initialize() {
@@ -309,14 +315,26 @@ bool OpenXrRuntime::Initialize() {
 }
 
 void OpenXrRuntime::StartSubsystems() {
-  if (instance_ == XR_NULL_HANDLE || session_ != XR_NULL_HANDLE) return;
+  if (session_ != XR_NULL_HANDLE) return;
   std::string why;
-  if (!OpenSession(why)) engine::Debug::LogWarning("[XR] the headset's session did not start again: " + why);
+  // A runtime that went away took the instance with it; the loader still counts as loaded.
+  if (instance_ == XR_NULL_HANDLE && !OpenInstance(why)) {
+    engine::Debug::LogWarning("[XR] the headset's runtime did not start again: " + why);
+    return;
+  }
+  if (OpenSession(why)) waitingAfter_ = Ended::No;
+  else engine::Debug::LogWarning("[XR] the headset's session did not start again: " + why);
 }
 
-void OpenXrRuntime::StopSubsystems() { CloseSession(); }
+void OpenXrRuntime::StopSubsystems() {
+  CloseSession();
+  waitingAfter_ = Ended::No;  // stopped by the game: nothing comes back by itself
+}
 
-void OpenXrRuntime::Deinitialize() { CloseInstance(); }
+void OpenXrRuntime::Deinitialize() {
+  CloseInstance();
+  waitingAfter_ = Ended::No;
+}
 
 bool OpenXrRuntime::CreateActions(std::string& why) {
   hands_ = {Path(instance_, "/user/hand/right"), Path(instance_, "/user/hand/left")};
@@ -429,9 +447,79 @@ void OpenXrRuntime::Install() {
 }
 
 void OpenXrRuntime::Poll() {
-  if (instance_ == XR_NULL_HANDLE) return;
   HandleEvents();
+  if (ended_ != Ended::No) EndForRuntime();
+  if (session_ == XR_NULL_HANDLE) {
+    TryToComeBack();
+    return;
+  }
   if (running_) BeginFrame();
+  if (ended_ != Ended::No) EndForRuntime();  // the frame's calls found the session lost
+}
+
+void OpenXrRuntime::NoteEnded(Ended how) {
+  if (closing_ && how == Ended::Exiting) return;
+  ended_ = std::max(ended_, how);
+}
+
+void OpenXrRuntime::EndForRuntime() {
+  const Ended how = ended_;
+  ended_ = Ended::No;
+  // A lost session answers nothing more: it is not asked to exit, only destroyed.
+  if (how != Ended::Exiting) running_ = false;
+  if (frameBegun_ && how == Ended::Exiting) EndFrame(false);
+  frameBegun_ = false;
+  if (how == Ended::InstanceLost) CloseInstance();
+  else CloseSession();
+  engine::HeadsetEvents::SetPresent(false);
+  switch (how) {
+    case Ended::Exiting:
+      engine::Debug::LogWarning(
+          "[XR] the headset's runtime ended the session: it is closed, and the game's next start of the headset makes a new one");
+      break;
+    case Ended::SessionLost:
+      engine::Debug::LogWarning("[XR] the headset's session was lost: it is closed, and a new one starts when the headset is back");
+      break;
+    default:
+      engine::Debug::LogWarning(
+          "[XR] the OpenXR runtime went away: the session and the instance are closed, and the runtime is asked again each second");
+      break;
+  }
+  // The game's loader hears that its subsystems stopped, so its next start makes a session.
+  if (engine::XRLoaderManager* loader = engine::XRGeneralSettings::Instance()->Manager();
+      installed_ && loader && loader->backend() == this) {
+    loader->StopSubsystems();
+  }
+  waitingAfter_ = how == Ended::Exiting ? Ended::No : how;
+  lastTry_ = engine::Time::unscaledTimeAsDouble();
+}
+
+void OpenXrRuntime::TryToComeBack() {
+  if (waitingAfter_ == Ended::No) return;
+  constexpr double kRetrySeconds = 1.0;
+  const double now = engine::Time::unscaledTimeAsDouble();
+  // A clock that went back (the engine's reset) counts as time enough.
+  if (now >= lastTry_ && now - lastTry_ < kRetrySeconds) return;
+  lastTry_ = now;
+  std::string why;
+  if (instance_ == XR_NULL_HANDLE) {
+    if (!OpenInstance(why)) return;  // not back yet; said once when it went
+  } else {
+    // The headset is back when the runtime names the system again.
+    auto system = XrStruct<XrSystemGetInfo>(XR_TYPE_SYSTEM_GET_INFO);
+    system.formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY;
+    XrSystemId id = XR_NULL_SYSTEM_ID;
+    if (!Ok(xrGetSystem(instance_, &system, &id))) return;
+    system_ = id;
+  }
+  engine::Debug::Log("[XR] the headset is back: a new session starts");
+  waitingAfter_ = Ended::No;
+  engine::XRLoaderManager* loader = engine::XRGeneralSettings::Instance()->Manager();
+  if (installed_ && loader && loader->backend() == this && loader->isInitializationComplete()) {
+    loader->StartSubsystems();
+  } else if (!OpenSession(why)) {
+    engine::Debug::LogWarning("[XR] the headset's session did not start again: " + why);
+  }
 }
 
 void OpenXrRuntime::ApplyPresence() {
@@ -446,11 +534,14 @@ void OpenXrRuntime::ApplyPresence() {
 void OpenXrRuntime::HandleEvents() {
   if (instance_ == XR_NULL_HANDLE) return;
   auto event = XrStruct<XrEventDataBuffer>(XR_TYPE_EVENT_DATA_BUFFER);
-  while (xrPollEvent(instance_, &event) == XR_SUCCESS) {
+  XrResult polled = XR_SUCCESS;
+  while ((polled = xrPollEvent(instance_, &event)) == XR_SUCCESS) {
     switch (event.type) {
       case XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED: {
         const auto& changed = reinterpret_cast<const XrEventDataSessionStateChanged&>(event);
         state_ = changed.state;
+        if (state_ == XR_SESSION_STATE_EXITING) NoteEnded(Ended::Exiting);
+        if (state_ == XR_SESSION_STATE_LOSS_PENDING) NoteEnded(Ended::SessionLost);
         if (state_ == XR_SESSION_STATE_READY && !running_) {
           auto begin = XrStruct<XrSessionBeginInfo>(XR_TYPE_SESSION_BEGIN_INFO);
           begin.primaryViewConfigurationType = XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO;
@@ -469,24 +560,33 @@ void OpenXrRuntime::HandleEvents() {
         engine::VRRuntime::RaiseRecenteredPose();
         break;
       case XR_TYPE_EVENT_DATA_INSTANCE_LOSS_PENDING:
-        engine::Debug::LogWarning("[XR] the OpenXR runtime is going away");
-        running_ = false;
-        engine::HeadsetEvents::SetPresent(false);
+        NoteEnded(Ended::InstanceLost);
         break;
       default:
         break;
     }
     event = XrStruct<XrEventDataBuffer>(XR_TYPE_EVENT_DATA_BUFFER);
   }
+  if (polled == XR_ERROR_INSTANCE_LOST) NoteEnded(Ended::InstanceLost);
+}
+
+void OpenXrRuntime::NoteResult(XrResult r) {
+  if (r == XR_ERROR_SESSION_LOST) NoteEnded(Ended::SessionLost);
+  else if (r == XR_ERROR_INSTANCE_LOST) NoteEnded(Ended::InstanceLost);
 }
 
 void OpenXrRuntime::BeginFrame() {
   if (frameBegun_) EndFrame(false);  // the render phase did not run (a test's bare poll)
   auto wait = XrStruct<XrFrameWaitInfo>(XR_TYPE_FRAME_WAIT_INFO);
   frame_ = XrStruct<XrFrameState>(XR_TYPE_FRAME_STATE);
-  if (!Ok(xrWaitFrame(session_, &wait, &frame_))) return;
+  const XrResult waited = xrWaitFrame(session_, &wait, &frame_);
+  if (!Ok(waited)) {
+    NoteResult(waited);
+    return;
+  }
   auto begin = XrStruct<XrFrameBeginInfo>(XR_TYPE_FRAME_BEGIN_INFO);
   const XrResult r = xrBeginFrame(session_, &begin);
+  NoteResult(r);
   // Some runtimes start no frame for a session without graphics; the controllers still read.
   frameBegun_ = Ok(r) || graphics_ == Graphics::None;
   if (state_ == XR_SESSION_STATE_FOCUSED) ReadControllers(frame_.predictedDisplayTime);
@@ -620,7 +720,7 @@ void OpenXrRuntime::EndFrame(bool withImages) {
   end.environmentBlendMode = XR_ENVIRONMENT_BLEND_MODE_OPAQUE;
   end.layerCount = drawn ? 1 : 0;
   end.layers = drawn ? layers : nullptr;
-  xrEndFrame(session_, &end);
+  NoteResult(xrEndFrame(session_, &end));
 }
 
 void OpenXrRuntime::ReadControllers(XrTime at) {

@@ -16,6 +16,13 @@
 // only runs sessions without graphics (XR_MND_headless) gets one and no eye images. A runtime
 // that is missing, offers neither, or has no headset is reported by Start and nothing
 // changes: the simulated headset stays.
+//
+// When the runtime itself ends the session (its state goes to EXITING or LOSS_PENDING, or a
+// call answers that the session or the instance is lost), the session and its eye images are
+// destroyed (the instance too when it is lost), the headset counts as lost and taken off, and
+// the XR loader's subsystems as stopped. After an exit only the game's next start of the
+// loader makes a new session; after a loss the runtime is asked once a second whether the
+// headset is back, and a new session starts when it is.
 #include <openxr/openxr.h>
 
 #include <array>
@@ -128,6 +135,13 @@ class OpenXrRuntime : public engine::XRLoaderBackend {
   void EndFrame(bool withImages);
   void ReadControllers(XrTime at);
   void ApplyPresence();
+  // How the runtime ended the session, in the order of what must go with it.
+  enum class Ended { No, Exiting, SessionLost, InstanceLost };
+  void NoteEnded(Ended how);
+  // A call's answer that the session or the instance is lost.
+  void NoteResult(XrResult r);
+  void EndForRuntime();
+  void TryToComeBack();
 
   XrInstance instance_ = XR_NULL_HANDLE;
   XrSystemId system_ = XR_NULL_SYSTEM_ID;
@@ -144,6 +158,10 @@ class OpenXrRuntime : public engine::XRLoaderBackend {
   std::array<XrSpace, 2> handSpaces_{};
   XrSessionState state_ = XR_SESSION_STATE_UNKNOWN;
   bool running_ = false;
+  bool closing_ = false;          // the game's own end of the session is under way
+  Ended ended_ = Ended::No;       // seen while polling, acted on after it
+  Ended waitingAfter_ = Ended::No;  // a loss whose headset may come back
+  double lastTry_ = -1;           // unscaled time of the last ask whether it has
   bool installed_ = false;
   int renderStep_ = -1;
   std::string systemName_;

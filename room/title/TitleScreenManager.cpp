@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/ui/PressReport.h"
 #include "engine/render/Camera.h"
 #include "flight/rig/PlayerHandStateChanger.h"
 
@@ -189,11 +190,14 @@ void TitleScreenManager::ActionTutorialEntry(const TutorialEntry& entry, ButtonV
 
 void TitleScreenManager::OnTriggerDown(engine::GameObject* hit) {
   if (!hit) return;
+  auto it = dicAction.find(hit->name());
   if (isAudioVomuleChange) {
-    if (engine::Time::time() - clickTime <= VolumePressGuardSeconds) return;
+    if (engine::Time::time() - clickTime <= VolumePressGuardSeconds) {
+      if (it != dicAction.end()) engine::presses::Ignored("a volume step was just pressed");
+      return;
+    }
     isAudioVomuleChange = false;
   }
-  auto it = dicAction.find(hit->name());
   if (it == dicAction.end()) return;
   // The action may load a scene; run a copy so that clearing the table cannot end it early.
   auto action = it->second;

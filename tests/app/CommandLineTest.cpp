@@ -11,19 +11,11 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/SceneManager.h"
-#include "support/EngineFixture.h"
+#include "tests/app/CommandLineFixture.h"
 
 namespace {
 
-class CommandLineTest : public testing_support::EngineFixture {
- protected:
-  std::optional<app::Plan> CheckArgs(std::vector<std::string> args, std::string& error) {
-    args.insert(args.begin(), {"--data-dir", dataDir.string()});
-    auto options = app::ParseArguments(args, error);
-    if (!options) return std::nullopt;
-    return app::Check(*options, error);
-  }
-};
+using CommandLineTest = app_test::CommandLineFixture;
 
 TEST_F(CommandLineTest, RefusedCommandLinesSayWhy) {
   ASSERT_TRUE(engine::Files::WriteAll(dataDir / "bad.txt", "0 head 0 1e39 0 0 0 0\n"));

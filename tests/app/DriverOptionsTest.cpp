@@ -7,19 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "engine/Files.h"
-#include "support/EngineFixture.h"
+#include "tests/app/CommandLineFixture.h"
 
 namespace {
 
-class DriverOptionsTest : public testing_support::EngineFixture {
- protected:
-  std::optional<app::Plan> CheckArgs(std::vector<std::string> args, std::string& error) {
-    args.insert(args.begin(), {"--data-dir", dataDir.string()});
-    auto options = app::ParseArguments(args, error);
-    if (!options) return std::nullopt;
-    return app::Check(*options, error);
-  }
-};
+using DriverOptionsTest = app_test::CommandLineFixture;
 
 TEST_F(DriverOptionsTest, RefusedDriverOptionsSayWhy) {
   const std::string hands = (dataDir / "hands.txt").string();

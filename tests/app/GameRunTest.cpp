@@ -458,6 +458,34 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
   EXPECT_TRUE(Has(ReadText(shots / "shot-0001.txt"), " deg off the view\n")) << ReadText(shots / "shot-0001.txt");
 }
 
+TEST_F(GameRunTest, TheRenderTextureScenesSnapshotShowsItsShapesWhenAViewDraws) {
+  RunSetup setup;
+  setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  // No screenshot falls in the run: the snapshot's camera is drawn all the same.
+  GameResult run = Game({"--master-scene", "DevRenderTexture", "--capture", (dataDir / "shots").string(),
+                         "--capture-every", "100", "--seconds", "12"},
+                        setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const fs::path file = data / "KORVEX/RawData/SavedRenderTexture/saved_render_texture_02.png";
+  platform::Image image;
+  std::string error;
+  ASSERT_TRUE(platform::ReadPng(file, image, error)) << error << "\n" << run.out;
+  ASSERT_EQ(image.width, 160);
+  ASSERT_EQ(image.height, 90);
+  // The camera's clear colour (0.32, 0.62, 0.88) round the shapes, the three shapes side by
+  // side in the middle band: the cube on the left, the sphere, the cylinder on the right.
+  auto background = [&](int x, int y) {
+    const std::uint8_t* p = image.At(x, y);
+    return std::abs(p[0] - 82) <= 3 && std::abs(p[1] - 158) <= 3 && std::abs(p[2] - 224) <= 3;
+  };
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 89}, {159, 89}}) EXPECT_TRUE(background(x, y)) << x << "," << y;
+  int shapes[3] = {0, 0, 0};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (!background(x, y)) ++shapes[x * 3 / image.width];
+  for (int third = 0; third < 3; ++third) EXPECT_GT(shapes[third], 60) << "third " << third;
+}
+
 TEST_F(GameRunTest, ScreenshotsOfADrivenRaceChangeOverTimeAndAreNeverOneColour) {
   RunSetup setup;
   setup.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};

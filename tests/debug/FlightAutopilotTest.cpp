@@ -18,16 +18,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vr/VRRuntime.h"
 #include "race/scene/SingleRaceSceneManager.h"
+#include "support/Sanitized.h"
 #include "support/debug/GameFixture.h"
 
 namespace {
 
 // Whole-stage runs take minutes under the sanitizers; there one race and one hunt stand for all.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using testing_support::kSanitized;
 
 class FlightAutopilotTest : public testing_support::GameFixture, public ::testing::WithParamInterface<SC_SceneType> {
  protected:

@@ -19,6 +19,7 @@
 #include "engine/Files.h"
 #include "engine/Find.h"
 #include "race/scene/SingleRaceSceneManager.h"
+#include "support/Sanitized.h"
 #include "support/debug/GameFixture.h"
 
 using T = SaveDataTypes;
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using testing_support::kSanitized;
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

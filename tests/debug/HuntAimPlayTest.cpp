@@ -16,17 +16,14 @@
 #include "engine/Enum.h"
 #include "engine/Find.h"
 #include "race/scene/SingleRaceSceneManager.h"
+#include "support/Sanitized.h"
 #include "support/debug/GameFixture.h"
 
 namespace {
 
 // Two part-lap hunts per case take minutes under the sanitizers; there the plain shots on the
 // first hunt map stand for all.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using testing_support::kSanitized;
 
 struct HuntCase {
   SC_SceneType map;

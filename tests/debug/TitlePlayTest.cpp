@@ -6,6 +6,9 @@
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "debug/harness/PlanHarness.h"
+#include "engine/Find.h"
+#include "engine/ui/PressReport.h"
+#include "room/title/TitleScreenManager.h"
 
 namespace {
 
@@ -72,6 +75,21 @@ TEST_F(TitlePlayTest, AskingForJapaneseReloadsTheTitleInJapanese) {
   EXPECT_TRUE(run.Logged("言語設定を変更したのでタイトルシーンを再読み込み"));
   EXPECT_TRUE(run.Logged("MS_TitleScreen_en_US => MS_TitleScreen_ja_JP"));
   EXPECT_EQ(GameInstance::SaveDataManager()->GetTextLanguage(), LocalizeManager::kJapanese);
+}
+
+// The title drops a press that comes right after a volume step; the driver sees nothing happen
+// and presses again, so steps in a row are each made and the OK after them is taken.
+TEST_F(TitlePlayTest, VolumeStepsInARowAreEachMadeThoughTheTitleDropsAPressRightAfterOne) {
+  const auto run = RunPlan("title options volume master down 3 ok\n", {}, 60);
+  ASSERT_TRUE(run.ok()) << run;
+  auto* title = engine::FindObjectOfType<TitleScreenManager>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->nowMasterVolume, 7) << "a new save holds step 10";
+  EXPECT_NE(title->mState, TitleScreenManager::TitleState::Option) << "the OK was not taken";
+  ASSERT_EQ(title->masterVolumeSetList.size(), 11u);
+  EXPECT_EQ(GameInstance::SaveDataManager()->GetMasterVolume(), title->masterVolumeSetList[7]);
+  EXPECT_GE(engine::presses::Read().ignored, 3);
+  EXPECT_EQ(engine::presses::Read().why, "a volume step was just pressed");
 }
 
 TEST_F(TitlePlayTest, OptionPlansAreReadOrRefusedBeforeTheRun) {

@@ -177,6 +177,10 @@ class OpenXrSessionTest : public testing_support::EngineFixture {
     framesWithImages = reinterpret_cast<int (*)()>(dlsym(lib, "test_xr_frames_with_images"));
     submitted = reinterpret_cast<int (*)(int, float*, float*, int*, int*, unsigned char*, long)>(
         dlsym(lib, "test_xr_submitted"));
+    endSession = reinterpret_cast<void (*)(int)>(dlsym(lib, "test_xr_end_session"));
+    setAvailable = reinterpret_cast<void (*)(int)>(dlsym(lib, "test_xr_set_available"));
+    liveSwapchains = reinterpret_cast<int (*)()>(dlsym(lib, "test_xr_live_swapchains"));
+    leftBehind = reinterpret_cast<int (*)()>(dlsym(lib, "test_xr_left_behind"));
     reinterpret_cast<void (*)()>(dlsym(lib, "test_xr_reset"))();
     const auto manifest = dataDir / "runtime.json";
     std::ofstream(manifest) << R"({"file_format_version": "1.0.0", "runtime": {"name": "test runtime", "library_path": ")"
@@ -233,6 +237,17 @@ class OpenXrSessionTest : public testing_support::EngineFixture {
   void (*status)(int*, int*, int*, char*, int) = nullptr;
   int (*framesWithImages)() = nullptr;
   int (*submitted)(int, float*, float*, int*, int*, unsigned char*, long) = nullptr;
+  // How the runtime ends the session by itself (test_xr_end_session).
+  enum EndedBy { kExit = 1, kLossPending = 2, kLostWithoutAWord = 3, kInstanceLost = 4 };
+  void (*endSession)(int) = nullptr;
+  void (*setAvailable)(int) = nullptr;
+  int (*liveSwapchains)() = nullptr;
+  int (*leftBehind)() = nullptr;
+  int LinesWith(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : log.Lines()) n += l.text.find(text) != std::string::npos;
+    return n;
+  }
   bool startAtSetUp = true;
   std::unique_ptr<platform::OpenXrRuntime> rt;
 };
@@ -382,6 +397,7 @@ TEST_F(OpenXrSessionTest, TheGamesStopOfTheLoaderEndsTheSessionAndTheInstanceAnd
   auto gotSub = engine::HeadsetEvents::On(engine::HeadsetEvent::Acquired, [&] { ++headsetAcquired; });
   loader->DeinitializeLoader();
   EXPECT_EQ(headsetLost, 1);
+  EXPECT_EQ(LinesWith("[XR] the headset's runtime ended"), 0) << "the game ended it; the runtime only answered";
   Status s = RuntimeStatus();
   EXPECT_FALSE(s.session);
   EXPECT_FALSE(s.instance);
@@ -420,6 +436,7 @@ TEST_F(OpenXrSessionTest, TheGamesStopOfTheLoaderEndsTheSessionAndTheInstanceAnd
   loader->StartSubsystems();
   EXPECT_TRUE(Focused());
   EXPECT_EQ(RuntimeStatus().sessionsMade, 3);
+  EXPECT_EQ(LinesWith("[XR] the headset's runtime ended"), 0);
 }
 
 // The headset's session bound to a GL view: the eyes drawn into the runtime's images.
@@ -520,6 +537,8 @@ class OpenXrEyesOnXTest : public OpenXrEyesTest {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
       noDisplay = true;
+      // ctest runs it under xvfb-run, where a display must be there.
+      if (std::getenv("BROOM_NEEDS_X_DISPLAY")) FAIL() << "no X display under xvfb-run";
       GTEST_SKIP() << "no X display (run under xvfb-run for the GLX binding)";
     }
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -612,6 +631,128 @@ TEST_F(OpenXrEyesTest, ARuntimeWithoutGlKeepsTheSessionWithoutGraphicsAndOneWith
     RunFrames(2);
     EXPECT_EQ(framesWithImages(), before) << "a session without graphics submits no images";
   }
+}
+
+// The runtime ends the session by itself: the user quits from its menu, the headset goes
+// away, or the runtime does. The eye images are made and shown before, to be destroyed.
+class OpenXrEndedTest : public OpenXrEyesTest {
+ protected:
+  void StartShowingTheCube() {
+    std::string why;
+    ASSERT_TRUE(StartWithEyes(why)) << why;
+    MakeScene();
+    ASSERT_TRUE(Focused());
+    RunFrames(1);
+    ASSERT_EQ(liveSwapchains(), 2);
+    loader = engine::XRGeneralSettings::Instance()->Manager();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->subsystemsRunning());
+    lostSub = engine::HeadsetEvents::On(engine::HeadsetEvent::Lost, [this] { ++headsetLost; });
+    gotSub = engine::HeadsetEvents::On(engine::HeadsetEvent::Acquired, [this] { ++headsetAcquired; });
+    setControl("/user/hand/right/input/trigger/value", 1);
+    RunFrames(1);
+    ASSERT_TRUE(VRRuntime::Get(VRButton::IndexTrigger, VRHand::Right));
+  }
+  // Closed cleanly, the headset lost and off, the loader's subsystems stopped, no input.
+  void ExpectClosed(bool instanceToo) {
+    const Status s = RuntimeStatus();
+    EXPECT_FALSE(s.session) << "the session is destroyed";
+    EXPECT_FALSE(rt->hasSession());
+    EXPECT_EQ(s.instance, !instanceToo);
+    EXPECT_EQ(rt->hasInstance(), !instanceToo);
+    EXPECT_EQ(liveSwapchains(), 0) << "its eye images are destroyed with it";
+    EXPECT_EQ(leftBehind(), 0) << "nothing was left for the instance's end";
+    EXPECT_EQ(headsetLost, 1);
+    EXPECT_FALSE(VRRuntime::IsHMDMounted());
+    EXPECT_FALSE(VRRuntime::HasInputFocus());
+    EXPECT_FALSE(VRRuntime::Get(VRButton::IndexTrigger, VRHand::Right)) << "a closed session gives no input";
+    EXPECT_FALSE(loader->subsystemsRunning());
+  }
+  // A new session that reaches focus, reads the trigger and shows the cube again.
+  void ExpectANewSession() {
+    // Within the second after which the runtime is asked again, and a few frames to focus.
+    ASSERT_TRUE(RunUntil([&] { return rt->sessionState() == XR_SESSION_STATE_FOCUSED; }, 72 + 20));
+    EXPECT_EQ(RuntimeStatus().sessionsMade, 2);
+    EXPECT_EQ(headsetAcquired, 1);
+    EXPECT_TRUE(loader->subsystemsRunning());
+    RunFrames(1);
+    EXPECT_TRUE(VRRuntime::Get(VRButton::IndexTrigger, VRHand::Right));
+    const int before = framesWithImages();
+    RunFrames(2);
+    EXPECT_EQ(framesWithImages(), before + 2);
+    ExpectTheCubeWhereEachEyeSeesIt();
+  }
+  engine::XRLoaderManager* loader = nullptr;
+  int headsetLost = 0, headsetAcquired = 0;
+  engine::Subscription lostSub, gotSub;
+};
+
+TEST_F(OpenXrEndedTest, AnExitByTheRuntimeClosesTheSessionAndOnlyTheGamesNextStartOfTheHeadsetMakesANewOne) {
+  StartShowingTheCube();
+  endSession(kExit);
+  RunFrames(2);
+  ExpectClosed(false);
+  EXPECT_EQ(LinesWith("[XR] the headset's runtime ended the session"), 1);
+  // An exit is the user's word: nothing comes back by itself.
+  RunSeconds(3);
+  EXPECT_EQ(RuntimeStatus().sessionsMade, 1);
+  EXPECT_FALSE(rt->hasSession());
+
+  // The game starts the headset again as its VR set-up does.
+  {
+    engine::Task<> start = loader->InitializeLoader();
+    RunFrames(loader->initializationFrames + 1);
+  }
+  ASSERT_TRUE(loader->isInitializationComplete());
+  loader->StartSubsystems();
+  ExpectANewSession();
+}
+
+TEST_F(OpenXrEndedTest, ALostSessionOrRuntimeIsClosedAndANewSessionStartsOnceTheHeadsetIsBack) {
+  struct Case {
+    const char* what;
+    EndedBy how;
+    bool instanceToo;
+    const char* line;
+  } cases[] = {
+      {"loss pending", kLossPending, false, "[XR] the headset's session was lost"},
+      {"lost without a word", kLostWithoutAWord, false, "[XR] the headset's session was lost"},
+      {"the runtime gone", kInstanceLost, true, "[XR] the OpenXR runtime went away"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt.reset();
+    engine::Engine::Reset();
+    FlushLoader();
+    headsetLost = headsetAcquired = 0;
+    log.Clear();
+    StartShowingTheCube();
+    if (HasFatalFailure()) return;
+    endSession(c.how);
+    RunFrames(3);
+    ExpectClosed(c.instanceToo);
+    // Asked again each second while it is away, said once.
+    RunSeconds(2.5);
+    EXPECT_EQ(RuntimeStatus().sessionsMade, 1);
+    EXPECT_EQ(LinesWith(c.line), 1);
+    setAvailable(1);
+    ExpectANewSession();
+    EXPECT_EQ(LinesWith("[XR] the headset is back"), 1);
+  }
+}
+
+TEST_F(OpenXrEndedTest, TheGamesStopWhileTheHeadsetIsAwayIsNotUndoneWhenItComesBack) {
+  StartShowingTheCube();
+  endSession(kLossPending);
+  RunFrames(3);
+  ExpectClosed(false);
+  loader->DeinitializeLoader();
+  EXPECT_FALSE(RuntimeStatus().instance);
+  setAvailable(1);
+  RunSeconds(3);
+  EXPECT_FALSE(RuntimeStatus().instance);
+  EXPECT_EQ(RuntimeStatus().sessionsMade, 1);
+  EXPECT_EQ(LinesWith("[XR] the headset is back"), 0);
 }
 
 }  // namespace

@@ -195,6 +195,59 @@ TEST_F(SceneRendererTest, ARenderTextureDrawnByOneCameraShowsOnAQuadSeenByAnothe
   EXPECT_TRUE(centre.r > 120 && centre.b > 120 && centre.g < 30) << Show(centre);
 }
 
+TEST_F(SceneRendererTest, ARenderTextureHoldsThePictureItsCameraDrewWithItsBottomRowFirst) {
+  // 48 x 32, so a mix-up of rows and columns or of the row order shows.
+  auto texture = std::make_shared<engine::RenderTexture>(48, 32);
+  auto* painter = MakeCamera({0, 0, 1, 1});
+  painter->targetTexture = texture;
+  MakeCamera({0, 1, 0, 1})->cullingMask = 0;  // the screen: only its clear colour
+  // A small red cube above the middle of the painter's view, so it lands in the upper rows.
+  MakeCube({0, 0.6f, 3}, {1, 0, 0, 1})->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+  texture->Clear(Color::white());  // what the engine's own clear would leave, replaced below
+  const platform::Image screen = Draw();
+  EXPECT_TRUE(Near(PixelAt(screen, kSize / 2, kSize / 2), {0, 255, 0})) << "the screen camera shows no cube";
+
+  ASSERT_FALSE(texture->IsUniform()) << "the drawn picture was not handed to the texture";
+  auto rgb = [&](int x, int y) {
+    const Color c = texture->GetPixel(x, y);
+    return Rgb{static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+  };
+  // Row 0 is the bottom: the cube is in the upper half, the lower half is the clear colour.
+  int upper = 0, lower = 0;
+  for (int y = 0; y < texture->height; ++y)
+    for (int x = 0; x < texture->width; ++x)
+      if (Reddish(rgb(x, y))) ++(y >= texture->height / 2 ? upper : lower);
+  EXPECT_GT(upper, 10);
+  EXPECT_EQ(lower, 0);
+  const int cubeRow = static_cast<int>(std::lround(texture->height * (0.5 + 0.6 / 3 / std::tan(30.0 * 3.14159265 / 180) / 2)));
+  EXPECT_TRUE(Reddish(rgb(texture->width / 2, cubeRow))) << Show(rgb(texture->width / 2, cubeRow));
+  for (auto [x, y] : {std::pair{0, 0}, {texture->width - 1, 0}, {0, texture->height - 1}, {texture->width / 2, 2}})
+    EXPECT_TRUE(Near(rgb(x, y), {0, 0, 255})) << x << "," << y << " " << Show(rgb(x, y));
+
+  // Drawn again with the cube gone, the texture follows the new picture.
+  engine::Object::Destroy(engine::GameObject::Find("Cube"));
+  engine::Engine::Tick();
+  Draw();
+  EXPECT_TRUE(Near(rgb(texture->width / 2, cubeRow), {0, 0, 255})) << Show(rgb(texture->width / 2, cubeRow));
+}
+
+TEST_F(SceneRendererTest, RenderTexturesAloneAreDrawnWithoutTheScreenAndNotAtAllWithoutSuchACamera) {
+  auto texture = std::make_shared<engine::RenderTexture>(16, 16);
+  auto* painter = MakeCamera({1, 1, 0, 1});
+  EXPECT_FALSE(renderer->RenderTexturesOnly()) << "no camera draws into a texture";
+  painter->targetTexture = texture;
+  painter->SetEnabled(false);
+  EXPECT_FALSE(renderer->RenderTexturesOnly()) << "its only camera is off";
+  EXPECT_TRUE(texture->IsUniform());
+  painter->SetEnabled(true);
+  ASSERT_TRUE(renderer->RenderTexturesOnly());
+  EXPECT_EQ(renderer->stats().cameras, 1);
+  const Color c = texture->GetPixel(5, 9);
+  EXPECT_NEAR(c.r, 1, 0.02);
+  EXPECT_NEAR(c.g, 1, 0.02);
+  EXPECT_NEAR(c.b, 0, 0.02);
+}
+
 TEST_F(SceneRendererTest, ATextMeshPutsGlyphPixelsWhereItsCharactersAreAndNoneElsewhere) {
   ASSERT_TRUE(renderer->hasFont()) << "no packaged Japanese font";
   MakeCamera();

@@ -8,12 +8,14 @@ marks the branch points.
 """
 import argparse
 import csv
-import json
 import math
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
+import broomdoc as bd  # noqa: E402
 import geometry as g  # noqa: E402
 import ground  # noqa: E402
 import maps  # noqa: E402
@@ -39,14 +41,6 @@ DIM_RING_TEMPLATE = "templates/race/PF_InActiveLeyRing"
 UNIT_TEMPLATE = "templates/race/PF_LeyRingUnit"
 ITEM_POINT_TEMPLATE = "templates/race/PF_ItemGeneratePoint"
 OBSTACLE_TEMPLATE = "templates/race/PF_SinglePlayObstacle_%s"
-
-
-def r3(v):
-    return round(v + 0.0, 3) + 0.0
-
-
-def vec(p):
-    return [r3(p[0]), r3(p[1]), r3(p[2])]
 
 
 def route_path(num):
@@ -328,7 +322,7 @@ def pass_point_objects(sections, field_of):
                 "horizontalSpeedAttributes": horizontal,
                 "verticalSpeedAttributes": vertical,
             }
-            objects.append({"name": name, "position": vec(pos), "rotation": vec(g.euler_of(fwd)), "components": [comp]})
+            objects.append({"name": name, "position": bd.vec3(pos), "rotation": bd.vec3(g.euler_of(fwd)), "components": [comp]})
             index += 1
     return objects
 
@@ -358,8 +352,8 @@ def ring_units(sections, desc, gate_paths):
             right = (fwd[2], 0.0, -fwd[0])
             n = math.hypot(right[0], right[2]) or 1.0
             pos = (pos[0] + right[0] / n * side, pos[1] + math.cos(arc / 53.0) * wave * 0.5, pos[2] + right[2] / n * side)
-            rot = vec(g.euler_of((-fwd[0], -fwd[1], -fwd[2])))
-            place = {"position": vec(pos), "rotation": rot, "scale": [scale, scale, scale]}
+            rot = bd.vec3(g.euler_of((-fwd[0], -fwd[1], -fwd[2])))
+            place = {"position": bd.vec3(pos), "rotation": rot, "scale": [scale, scale, scale]}
             rings.append(dict({"template": RING_TEMPLATE, "name": "LeyRing_%s_%02d" % (s.letter, ri)}, **place))
             twins.append(dict({"template": DIM_RING_TEMPLATE, "name": "InActiveLeyRing_%s_%02d" % (s.letter, ri)}, **place))
         status = {
@@ -390,15 +384,15 @@ def offset_pos(pos, fwd, right_m, up_m, fwd_m=0.0):
 
 
 def heading_rot(fwd):
-    return [0.0, r3(math.degrees(math.atan2(fwd[0], fwd[2]))), 0.0]
+    return [0.0, bd.r3(bd.yaw_towards(fwd[0], fwd[2])), 0.0]
 
 
 def item_points(sections, desc):
     out = []
     for i, (letter, fraction) in enumerate(desc.get("items", [])):
         s, arc, pos, fwd = place_on(sections, letter, fraction)
-        out.append({"template": ITEM_POINT_TEMPLATE, "name": "ItemGeneratePoint_%02d" % (i + 1), "position": vec(pos),
-                    "rotation": vec(g.euler_of(fwd))})
+        out.append({"template": ITEM_POINT_TEMPLATE, "name": "ItemGeneratePoint_%02d" % (i + 1), "position": bd.vec3(pos),
+                    "rotation": bd.vec3(g.euler_of(fwd))})
     return out
 
 
@@ -436,14 +430,14 @@ def obstacles(sections, desc):
             raise ValueError("unknown obstacle " + kind)
         out.append({
             "template": OBSTACLE_TEMPLATE % template, "name": "PF_SinglePlayObstacle_%02d" % (i + 1),
-            "position": vec(offset_pos(pos, fwd, lateral, 0.0)), "rotation": heading_rot(fwd), "components": [comp]})
+            "position": bd.vec3(offset_pos(pos, fwd, lateral, 0.0)), "rotation": heading_rot(fwd), "components": [comp]})
     return out
 
 
 def crash_rock(name, pos, radius):
-    return {"name": name, "position": vec(pos), "scale": [radius, radius, radius],
+    return {"name": name, "position": bd.vec3(pos), "scale": [radius, radius, radius],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.0},
-                           {"type": "MeshRenderer", "mesh": "SM_Sphere", "material": "M_CourseRock"},
+                           bd.mesh_renderer("SM_Sphere", "M_CourseRock"),
                            {"type": "SingleRacePlayer2ObjectCollision"}]}
 
 
@@ -485,7 +479,7 @@ def build_document(num, desc, stages, kind):
             pos, fwd, _ = s.points[-1]
             name = "WarpGate_%s" % s.letter
             gate_paths[s.letter] = "WarpGates/%s" % name
-            gates.append({"name": name, "position": vec(pos), "rotation": vec(g.euler_of(fwd)),
+            gates.append({"name": name, "position": bd.vec3(pos), "rotation": bd.vec3(g.euler_of(fwd)),
                           "components": [{"type": "Animator"},
                                          {"type": "WarpEffectController", "warpEffectAnimator": "WarpGates/%s" % name}]})
     lit, dim = ring_units(sections, desc, gate_paths)
@@ -506,7 +500,7 @@ def build_document(num, desc, stages, kind):
     if kind != "tutorial":
         manager["routeSelectionDataArray"] = [route_path(i) for i in range(1, 21)]
     objects.append({"name": "PassPointManager", "components": [manager]})
-    objects.append({"name": "PF_PlayerStartPosition", "position": vec(start_pos), "rotation": heading_rot(first_fwd)})
+    objects.append({"name": "PF_PlayerStartPosition", "position": bd.vec3(start_pos), "rotation": heading_rot(first_fwd)})
     objects.append(course)
     objects += openings.opening_objects(num, start_pos, first_fwd)
     if kind == "race":
@@ -603,9 +597,7 @@ def crossings(info, min_gap=36.0, min_height=30.0):
 
 
 def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(data, indent=2, ensure_ascii=False) + "\n")
+    bd.write_json(path, data, indent=2)
 
 
 def main():

@@ -12,6 +12,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import broomdoc as bd  # noqa: E402
 import meshes  # noqa: E402  (the terrain's heights, to stand landmarks on it)
 
 # Ground lies this far below the lowest point of its field's line; the terrain's hills rise at
@@ -67,10 +68,6 @@ LANDMARKS = {
 }
 
 
-def r3(v):
-    return round(v + 0.0, 3) + 0.0
-
-
 def theme_of(num, field):
     return FIELD_THEMES.get(field) or MAP_THEMES.get(num, "meadow")
 
@@ -101,14 +98,14 @@ def _field_ground(num, field, index, points):
     cx, cz = (lo_x + hi_x) / 2, (lo_z + hi_z) / 2
     name = "Ground" + (field[len("Field"):] if field.startswith("Field_") else "")
     children = [{
-        "name": "Terrain", "position": [r3(cx), r3(base), r3(cz)], "scale": [r3(hi_x - lo_x), r3(hills), r3(hi_z - lo_z)],
-        "components": [{"type": "MeshRenderer", "mesh": mesh, "material": material}],
+        "name": "Terrain", "position": [bd.r3(cx), bd.r3(base), bd.r3(cz)], "scale": [bd.r3(hi_x - lo_x), bd.r3(hills), bd.r3(hi_z - lo_z)],
+        "components": [bd.mesh_renderer(mesh, material)],
     }]
     if water is not None:
         children.append({
-            "name": "Water", "position": [r3(cx), r3(base + hills * water), r3(cz)],
-            "scale": [r3(hi_x - lo_x), 1.0, r3(hi_z - lo_z)],
-            "components": [{"type": "MeshRenderer", "mesh": "SM_Ground_Water", "material": "M_Ground_Water"}],
+            "name": "Water", "position": [bd.r3(cx), bd.r3(base + hills * water), bd.r3(cz)],
+            "scale": [bd.r3(hi_x - lo_x), 1.0, bd.r3(hi_z - lo_z)],
+            "components": [bd.mesh_renderer("SM_Ground_Water", "M_Ground_Water")],
         })
     checked = points[::SAMPLE_EVERY] or points
     rng = random.Random(num * 1009 + index * 101 + 7)
@@ -140,10 +137,10 @@ def _field_ground(num, field, index, points):
             y = py - rng.uniform(20.0, 60.0) if kind == "island" else base + hills * ground_y - 1.5
             children.append({
                 "name": "%s_%02d" % (kind.capitalize(), placed),
-                "position": [r3(x), r3(y), r3(z)],
-                "rotation": [0.0, r3(rng.uniform(0.0, 360.0)), 0.0],
-                "scale": [r3(height * width), r3(height), r3(height * width)],
-                "components": [{"type": "MeshRenderer", "mesh": mark_mesh, "material": mark_material}],
+                "position": [bd.r3(x), bd.r3(y), bd.r3(z)],
+                "rotation": [0.0, bd.r3(rng.uniform(0.0, 360.0)), 0.0],
+                "scale": [bd.r3(height * width), bd.r3(height), bd.r3(height * width)],
+                "components": [bd.mesh_renderer(mark_mesh, mark_material)],
             })
     if not mesh.endswith("Clouds"):
         # Mountains round the edge of the ground, so the horizon has a shape.
@@ -160,10 +157,10 @@ def _field_ground(num, field, index, points):
                 continue
             children.append({
                 "name": "Mountain_%02d" % (k + 1),
-                "position": [r3(x), r3(base - 5.0), r3(z)],
-                "rotation": [0.0, r3(rng.uniform(0.0, 360.0)), 0.0],
-                "scale": [r3(height * 1.8), r3(height), r3(height * 1.8)],
-                "components": [{"type": "MeshRenderer", "mesh": "SM_Landmark_Peak", "material": "M_Landmark_Peak"}],
+                "position": [bd.r3(x), bd.r3(base - 5.0), bd.r3(z)],
+                "rotation": [0.0, bd.r3(rng.uniform(0.0, 360.0)), 0.0],
+                "scale": [bd.r3(height * 1.8), bd.r3(height), bd.r3(height * 1.8)],
+                "components": [bd.mesh_renderer("SM_Landmark_Peak", "M_Landmark_Peak")],
             })
     return {"name": name, "children": children}
 

@@ -6,8 +6,12 @@ that start it. The pre-race sequence waits for the director to hand over before 
 generate.py puts these objects into the map documents; nothing here is edited by hand in them.
 """
 import math
+import os
+import sys
 
-import geometry as g
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import broomdoc as bd  # noqa: E402
+import geometry as g  # noqa: E402
 
 DIRECTOR = "PF_OpeningCameras"
 LIST = DIRECTOR + "/BlendList"
@@ -31,14 +35,6 @@ OPENINGS = {
 }
 
 
-def _r3(v):
-    return round(v + 0.0, 3) + 0.0
-
-
-def _vec(p):
-    return [_r3(p[0]), _r3(p[1]), _r3(p[2])]
-
-
 def _frame(fwd):
     f = (fwd[0], 0.0, fwd[2])
     n = math.hypot(f[0], f[2]) or 1.0
@@ -56,8 +52,7 @@ def _place(start, fwd, offset):
 def _look_rotation(src, dst):
     d = (dst[0] - src[0], dst[1] - src[1], dst[2] - src[2])
     n = math.sqrt(d[0] ** 2 + d[1] ** 2 + d[2] ** 2) or 1.0
-    x, y, z = g.euler_of((d[0] / n, d[1] / n, d[2] / n))
-    return [_r3(x), _r3(y), _r3(z)]
+    return bd.vec3(g.euler_of((d[0] / n, d[1] / n, d[2] / n)))
 
 
 def scene_start_calls(num):
@@ -90,15 +85,15 @@ def opening_objects(num, start, fwd):
             track_name = shot["name"] + "_Track"
             points = [_place(start, fwd, p) for p in shot["track"]]
             shots.append({"name": track_name, "components": [
-                {"type": "SmoothPath", "waypoints": [{"position": _vec(p), "roll": 0.0} for p in points]}]})
-            shots.append({"name": shot["name"], "active": False, "position": _vec(points[0]),
+                {"type": "SmoothPath", "waypoints": [{"position": bd.vec3(p), "roll": 0.0} for p in points]}]})
+            shots.append({"name": shot["name"], "active": False, "position": bd.vec3(points[0]),
                           "rotation": _look_rotation(points[0], points[1]), "components": [
                               {"type": "DollyCart", "path": "%s/%s" % (LIST, track_name), "speed": shot["speed"]},
                               {"type": "VirtualCamera"}]})
         else:
             at = _place(start, fwd, shot["at"])
             look = _place(start, fwd, shot["look"])
-            shots.append({"name": shot["name"], "position": _vec(at), "rotation": _look_rotation(at, look),
+            shots.append({"name": shot["name"], "position": bd.vec3(at), "rotation": _look_rotation(at, look),
                           "components": [{"type": "VirtualCamera"}]})
     blend_list = {"name": "BlendList", "components": [
         {"type": "BlendListCamera", "priority": 20, "cameras": cameras, "instructions": instructions}],

@@ -1,27 +1,17 @@
 """Top views of generated courses as PNG pictures, for looking a course over:
     python3 tools/course/plot.py OUTDIR"""
 import os
-import struct
 import sys
-import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
+import broomdoc as bd  # noqa: E402
 import generate  # noqa: E402
 import maps  # noqa: E402
 
 COLOURS = [(220, 60, 60), (60, 160, 60), (60, 90, 220), (200, 140, 20), (150, 60, 200), (20, 170, 170),
            (120, 120, 120), (230, 100, 180)]
-
-
-def png(path, w, h, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * w * 3:(y + 1) * w * 3]) for y in range(h))
-
-    def chunk(t, data):
-        c = struct.pack(">I", len(data)) + t + data
-        return c + struct.pack(">I", zlib.crc32(t + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():
@@ -74,7 +64,7 @@ def draw(out, name, info, field, tile):
                 dot(px, py, (0, 0, 0), 0)
         p0 = info["sections"][0].points[0][0] if not field or info["sections"][0].field == field else pts[0][0]
         dot(int((p0[0] - cx) / span * W + W / 2), int(H / 2 - (p0[2] - cz) / span * H), (0, 0, 0), 4)
-        png(os.path.join(out, name + ".png"), W, H + SIDE, img)
+        bd.write_file(os.path.join(out, name + ".png"), bd.png_bytes(W, H + SIDE, img, 3))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 // choose the cup race's partner.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,23 +70,22 @@ std::string Why(const QuibController* quib) {
 class WakeStep : public Step {
  public:
   Status Tick(PlanContext& context) override {
-    QuibController* quib = Mascot();
-    if (released_) {
-      released_ = false;
-      context.pointer().SetTrigger(false);
-      return Status::Running;
+    if (press_) {
+      const Status s = context.Run(*press_);
+      if (s != Status::Done) return s;
+      press_.reset();
     }
+    QuibController* quib = Mascot();
     if (!MascotListens(quib)) return context.WaitUntil(false, kRoomSeconds, "the room's mascot to listen");
     if (quib->currentQuibMode() != BaseRoomQuib::QuibMode::Off) return Status::Done;
     if (++presses_ > 3) return context.Fail("the mascot does not wake up");
-    context.pointer().SetTrigger(true);
-    released_ = true;
-    return Status::Running;
+    press_.emplace(Target::Anywhere("the press that wakes the mascot"));
+    return context.Run(*press_);
   }
   std::string Report() const override { return "wake"; }
 
  private:
-  bool released_ = false;
+  std::optional<Press> press_;
   int presses_ = 0;
 };
 

@@ -10,7 +10,6 @@
 #include "debug/driver/Pointer.h"
 #include "debug/driver/Step.h"
 #include "debug/driver/Target.h"
-#include "debug/driver/steps/RoomContentPress.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/vr/VRRuntime.h"
@@ -152,7 +151,7 @@ class BuyStep : public Step {
     // A press under way lets go of the trigger first, though the row is selected at the pull:
     // a trigger still held makes the buy button's press no press at all.
     if (rowPress_) {
-      const Status s = rowPress_->Tick(context);
+      const Status s = context.Run(*rowPress_);
       if (s == Status::Done) rowPress_.reset();
       return s == Status::Failed ? s : Status::Running;
     }
@@ -176,8 +175,8 @@ class BuyStep : public Step {
       flicking_ = true;
       return Status::Running;
     }
-    rowPress_ = std::make_unique<ObjectPress>(row->gameObject(), "the row of " + Item());
-    const Status s = rowPress_->Tick(context);
+    rowPress_ = std::make_unique<Press>(Target::Exactly(row->gameObject(), "the row of " + Item()));
+    const Status s = context.Run(*rowPress_);
     if (s == Status::Done) rowPress_.reset();
     return s == Status::Failed ? s : Status::Running;
   }
@@ -204,7 +203,7 @@ class BuyStep : public Step {
   bool flicking_ = false;
   engine::VRButton flickDirection_ = engine::VRButton::ThumbstickDown;
   int flicks_ = 0;
-  std::unique_ptr<ObjectPress> rowPress_;
+  std::unique_ptr<Press> rowPress_;
   std::unique_ptr<Press> buyPress_;
   int presses_ = 0;
   bool result_ = false;

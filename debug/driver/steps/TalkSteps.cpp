@@ -92,16 +92,18 @@ class TalkStep : public Step {
     return Status::Done;
   }
 
-  // A tap of the trigger: down for one frame, up the next.
-  void Tap(PlanContext& context) {
-    context.pointer().SetTrigger(true);
-    tapDown_ = true;
+  // A tap of the trigger wherever the ray rests, which moves the conversation on: down for
+  // one frame, up the next, and made again if the game dropped it.
+  Status Tap(PlanContext& context) {
+    tap_.emplace(Target::Anywhere("the tap on the conversation"));
+    return TapUnderWay(context);
   }
-  bool ReleaseTap(PlanContext& context) {
-    if (!tapDown_) return false;
-    context.pointer().SetTrigger(false);
-    tapDown_ = false;
-    return true;
+  // Running while a tap is under way, its failure; Done when there is none (any more).
+  Status TapUnderWay(PlanContext& context) {
+    if (!tap_) return Status::Done;
+    const Status s = context.Run(*tap_);
+    if (s != Status::Running) tap_.reset();
+    return s;
   }
 
  private:
@@ -109,7 +111,7 @@ class TalkStep : public Step {
   std::string scene_;
   std::string report_;
   LineCounter counter_;
-  bool tapDown_ = false;
+  std::optional<Press> tap_;
 };
 
 // Points at a choice button and pulls the trigger; the choice is made once the panel has
@@ -180,13 +182,13 @@ bool LineRead() {
 class ReadTalkStep : public TalkStep {
  protected:
   Status Act(PlanContext& context, Talk::TalkManager& talk) override {
-    if (ReleaseTap(context)) return Status::Running;
+    if (const Status s = TapUnderWay(context); s != Status::Done) return s;
     if (choice_.Active() || talk.ChoicesWaiting()) {
       if (!choice_.Active()) choice_.Begin(context.NextChoice());
       const Status s = choice_.Tick(context, talk);
       return s == Status::Failed ? s : Status::Running;
     }
-    if (CanAdvance(talk) && LineRead()) Tap(context);
+    if (CanAdvance(talk) && LineRead()) return Tap(context);
     return Status::Running;
   }
 
@@ -201,14 +203,14 @@ class ChooseTalkStep : public TalkStep {
 
  protected:
   Status Act(PlanContext& context, Talk::TalkManager& talk) override {
-    if (ReleaseTap(context)) return Status::Running;
+    if (const Status s = TapUnderWay(context); s != Status::Done) return s;
     if (choice_.Active() || talk.ChoicesWaiting()) {
       if (!choice_.Active()) choice_.Begin(index_);
       const Status s = choice_.Tick(context, talk);
       if (s == Status::Done) return Finish(talk);
       return s;
     }
-    if (CanAdvance(talk) && LineRead()) Tap(context);
+    if (CanAdvance(talk) && LineRead()) return Tap(context);
     return Status::Running;
   }
 

@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kStart = "Node_BtnStart";
 constexpr float kScreenSeconds = 60.0f;
-// A press right after a volume press is ignored by the title; the next one waits this long.
-constexpr float kAfterVolumeSeconds = 0.3f;
 // How long the trigger is held on the colour square.
 constexpr float kHoldSeconds = 0.2f;
 // A press that changes the scene starts the change within this time.
@@ -34,17 +32,15 @@ constexpr float kTutorialRaceSeconds = 600.0f;
 
 // One thing a person does on these screens.
 struct Action {
-  enum class Kind { WaitShown, Press, Pause, HoldOn, FlyToTitle, SceneChange, MaybeSceneChange };
+  enum class Kind { WaitShown, Press, HoldOn, FlyToTitle, SceneChange, MaybeSceneChange };
   Kind kind;
   std::string name;   // the object to wait for, press or hold on
-  float seconds = 0;  // Pause
   float x = 0, y = 0; // HoldOn: the point in the object's own space
 };
 
 Action Shown(std::string name) { return {Action::Kind::WaitShown, std::move(name)}; }
 Action PressOn(std::string name) { return {Action::Kind::Press, std::move(name)}; }
-Action Pause(float seconds) { return {Action::Kind::Pause, {}, seconds}; }
-Action Hold(std::string name, float x, float y) { return {Action::Kind::HoldOn, std::move(name), 0, x, y}; }
+Action Hold(std::string name, float x, float y) { return {Action::Kind::HoldOn, std::move(name), x, y}; }
 Action FlyToTitle() { return {Action::Kind::FlyToTitle, {}}; }
 // The scene change the last press started, to its end.
 Action SceneChange() { return {Action::Kind::SceneChange, {}}; }
@@ -81,8 +77,6 @@ class ActionsStep : public Step {
       case Action::Kind::Press:
         if (!press_) press_ = std::make_unique<Press>(Target::Named(a.name));
         return context.Run(*press_);
-      case Action::Kind::Pause:
-        return elapsed_ >= a.seconds ? Status::Done : Status::Running;
       case Action::Kind::HoldOn:
         return TickHold(context, a);
       case Action::Kind::FlyToTitle:
@@ -111,26 +105,11 @@ class ActionsStep : public Step {
 
   // Brings the ray onto the point of the object, then holds the trigger there for a moment.
   Status TickHold(PlanContext& context, const Action& a) {
-    engine::GameObject* target = PlanContext::FindActive(a.name);
-    if (!target) return context.Fail("cannot hold on \"" + a.name + "\": it is not shown");
-    Pointer& pointer = context.pointer();
-    const engine::Vector3 point = target->transform()->TransformPoint({a.x, a.y, 0});
-    if (!holding_) {
-      std::string why;
-      if (!pointer.AimAt(point, &why)) return context.Fail("cannot hold on \"" + a.name + "\": " + why);
-      if (pointer.Hovered() == target) {
-        holding_ = true;
-        elapsed_ = 0;
-        pointer.SetTrigger(true);
-      } else if (elapsed_ > Pointer::kReachSeconds) {
-        return context.Fail("cannot hold on \"" + a.name + "\": the ray does not rest on it");
-      }
-      return Status::Running;
+    if (!press_) {
+      press_ = std::make_unique<Press>(Target::Named(a.name));
+      press_->AtLocalPoint({a.x, a.y, 0}).Hold(kHoldSeconds);
     }
-    pointer.AimAt(point);
-    if (elapsed_ < kHoldSeconds) return Status::Running;
-    pointer.SetTrigger(false);
-    return Status::Done;
+    return context.Run(*press_);
   }
 
   // Flies the race that comes up with the race driver until the game is back at the title.
@@ -206,10 +185,8 @@ bool AddOption(StepArgs& args, size_t& i, std::vector<Action>& actions, std::str
       ++i;
     }
     const std::string cursor = std::string(*dir == 0 ? "Cursor_Up_" : "Cursor_Down_") + keys[*c];
-    for (int t = 0; t < times; ++t) {
-      actions.push_back(PressOn(cursor));
-      actions.push_back(Pause(kAfterVolumeSeconds));
-    }
+    // The title drops a press right after a volume step; the press is made again then.
+    for (int t = 0; t < times; ++t) actions.push_back(PressOn(cursor));
     report += " volume " + channels[*c] + (*dir == 0 ? " up " : " down ") + std::to_string(times);
     return true;
   }
@@ -279,7 +256,6 @@ DRIVER_STEP("title options",
                 if (!AddOption(args, i, actions, report)) return nullptr;
               auto end = args.OneOf(args.size() - 1, {"ok", "cancel"});
               if (!end || i != args.size() - 1) return args.Refuse("the options end with ok or cancel");
-              actions.push_back(Pause(kAfterVolumeSeconds));
               actions.push_back(PressOn(*end == 0 ? kOk : kCancel));
               actions.push_back(MaybeSceneChange());
               report += *end == 0 ? " ok" : " cancel";

@@ -18,6 +18,7 @@
 #include "engine/audio/LipSync.h"
 #include "engine/render/Renderer.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 
@@ -32,10 +33,7 @@ class AudioManagerTest : public testing_support::EngineFixture {
     SceneManager::CreateScene("IS_GameInstance", 0);
     lm = GameObject::Create("LocalizeManager")->AddComponent<LocalizeManager>();
     GameInstance::SetForTest(lm);
-    GameObject* holder = GameObject::Create("GameManager");
-    holder->SetActive(false);  // only its scene ids are read
-    gm = holder->AddComponent<GameManager>();
-    GameInstance::SetForTest(gm);
+    gm = testing_support::IdleGameManager();  // only its scene ids are read
     am = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     GameInstance::SetForTest(am);
   }

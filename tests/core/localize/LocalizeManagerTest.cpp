@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/render/TextMesh.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 
@@ -27,11 +28,7 @@ class LocalizeManagerTest : public testing_support::EngineFixture {
     SceneManager::CreateScene("IS_GameInstance", 0);
     lm = GameObject::Create("LocalizeManager")->AddComponent<LocalizeManager>();
     GameInstance::SetForTest(lm);
-    // A scene-change owner that never wakes: only its current scene ids are read.
-    GameObject* holder = GameObject::Create("GameManager");
-    holder->SetActive(false);
-    gm = holder->AddComponent<GameManager>();
-    GameInstance::SetForTest(gm);
+    gm = testing_support::IdleGameManager();  // only its current scene ids are read
     savedLanguage = Application::SystemLanguage();
   }
   void TearDown() override {

@@ -50,6 +50,10 @@ void PlanFixture::StartAt(const PlanStart& start) {
       gm()->startChildScene = *child;
     }
   }
+  if (!start.untilLoaded) {
+    RunFrames(1);  // the change asked for by the start-up has begun
+    return;
+  }
   ASSERT_TRUE(RunUntilLoaded(120));
 }
 

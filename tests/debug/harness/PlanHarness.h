@@ -29,6 +29,9 @@ struct PlanStart {
   // Runs once the instance scene is up, before the first scene change: a test prepares the
   // save here (a made avatar, the dominant hand, a cleared stage).
   std::function<void()> prepare{};
+  // False: StartAt returns as soon as the first scene change has been asked for, so a plan
+  // runs from the first frames as `broom --plan` does, while the loading screen is still up.
+  bool untilLoaded = true;
 };
 
 struct PlanRun {
@@ -50,7 +53,8 @@ std::ostream& operator<<(std::ostream& out, const PlanRun& run);
 
 class PlanFixture : public GameFixture {
  protected:
-  // Starts the game at `start` and runs until the scene change has ended.
+  // Starts the game at `start` and runs until the scene change has ended (unless
+  // `start.untilLoaded` is false).
   void StartAt(const PlanStart& start = {});
   // Reads the plan and plays it from the current frame until it ends or `maxSeconds` of game
   // time pass. `choices` as with --choices.

@@ -52,13 +52,7 @@ class TestSceneRun : public testing_support::DevSceneFixture {
   // Starts the game on the scene and returns as soon as its objects are up (the scene change
   // itself goes on for a few seconds more), so the trials can be watched from their start.
   void Begin(const std::string& name, const char* firstObject) {
-    std::vector<std::string> list = engine::SceneManager::BuildList();
-    list.push_back(name);
-    engine::SceneManager::SetBuildList(list);
-    StartGame();
-    ASSERT_NE(gm(), nullptr);
-    gm()->startMasterScene = static_cast<ISMS_SceneType>(static_cast<int>(list.size()) - 1);
-    gm()->startChildScene = SC_SceneType::None;
+    ASSERT_NO_FATAL_FAILURE(StartGameOn(name));
     ASSERT_TRUE(RunUntil([&] { return GameObject::Find(firstObject) != nullptr; }, 72 * 20)) << Errors();
     // One frame for the scene's components to start.
     RunFrames(1);

@@ -16,17 +16,13 @@
 #include "engine/GameObject.h"
 #include "engine/jobs/TransformAccess.h"
 #include "support/EngineFixture.h"
+#include "support/WorkerCountScope.h"
 
 using namespace engine;
 
 namespace {
 
-// Restores the pool size a test changed.
-struct WorkerCountScope {
-  int saved = JobSystem::WorkerCount();
-  explicit WorkerCountScope(int workers) { JobSystem::SetWorkerCount(workers); }
-  ~WorkerCountScope() { JobSystem::SetWorkerCount(saved); }
-};
+using testing_support::WorkerCountScope;
 
 TEST(JobSystemTest, ParallelForRunsEveryIndexOnceInFixedBatches) {
   struct Case {

@@ -8,6 +8,7 @@
 #include "flight/effects/SpecialDashColliderService.h"
 #include "flight/status/FlightStatusManager.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 
@@ -24,12 +25,9 @@ class BuffEffectsTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    GameObject* gmObject = GameObject::Create("GameManager");
-    gmObject->SetActive(false);
-    gm = gmObject->AddComponent<GameManager>();
+    gm = testing_support::IdleGameManager();
     gm->currentMasterSceneType = ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US;
     gm->currentChildSceneType = SC_SceneType::SC_SinglePlayer_Map_02;
-    GameInstance::SetForTest(gm);
     status = GameObject::Create(FlightStatusManager::kObjectName)->AddComponent<FlightStatusManager>();
     broom = GameObject::Create("BroomModel");
     broom->SetTag("Broom/BroomModelParent");

@@ -26,6 +26,7 @@
 #include "flight/respawn/PlayerStatus.h"
 #include "flight/status/FlightStatusManager.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 
@@ -53,16 +54,10 @@ class FlightEffectsTest : public testing_support::EngineFixture {
     save = core->AddComponent<SaveDataManager>();
     save->Init();
     GameInstance::SetForTest(save);
-    GameObject* gmObject = GameObject::Create("GameManager");
-    gmObject->SetActive(false);
-    gm = gmObject->AddComponent<GameManager>();
+    gm = testing_support::IdleGameManager();
     gm->currentMasterSceneType = ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP;
     gm->currentChildSceneType = SC_SceneType::SC_SinglePlayer_Map_01;
-    GameInstance::SetForTest(gm);
-    GameObject* inputObject = GameObject::Create("InputManager");
-    inputObject->SetActive(false);
-    input = inputObject->AddComponent<InputManager>();
-    GameInstance::SetForTest(input);
+    input = testing_support::IdleInputManager();
   }
   void TearDown() override {
     GameInstance::Clear();

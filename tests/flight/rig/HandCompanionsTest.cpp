@@ -17,6 +17,7 @@
 #include "flight/rig/WandHandSelect.h"
 #include "flight/rig/WarpEffectController.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 
@@ -30,20 +31,11 @@ class HandCompanionsTest : public testing_support::EngineFixture {
     EngineFixture::TearDown();
   }
   GameManager* MakeGameManager(SC_SceneType child) {
-    GameObject* go = GameObject::Create("GameManager");
-    go->SetActive(false);
-    auto* gm = go->AddComponent<GameManager>();
+    GameManager* gm = testing_support::IdleGameManager();
     gm->currentChildSceneType = child;
-    GameInstance::SetForTest(gm);
     return gm;
   }
-  InputManager* MakeInput() {
-    GameObject* go = GameObject::Create("InputManager");
-    go->SetActive(false);
-    auto* input = go->AddComponent<InputManager>();
-    GameInstance::SetForTest(input);
-    return input;
-  }
+  static InputManager* MakeInput() { return testing_support::IdleInputManager(); }
 };
 
 TEST_F(HandCompanionsTest, TheWandFollowsTheDominantHandAndTurnsWithIt) {

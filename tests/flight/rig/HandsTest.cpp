@@ -17,6 +17,7 @@
 #include "engine/vr/VRRuntime.h"
 #include "flight/rig/PlayerHandStateChanger.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 using HandState = PlayerHandStateChanger::PLAYER_HAND_STATE;
@@ -46,16 +47,10 @@ class HandsTest : public testing_support::EngineFixture {
     save->Init();
     GameInstance::SetForTest(save);
 
-    GameObject* gmObject = GameObject::Create("GameManager");
-    gmObject->SetActive(false);  // only its scene ids are read here
-    gm = gmObject->AddComponent<GameManager>();
+    gm = testing_support::IdleGameManager();  // only its scene ids are read here
     gm->currentMasterSceneType = ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP;
-    GameInstance::SetForTest(gm);
 
-    GameObject* inputObject = GameObject::Create("InputManager");
-    inputObject->SetActive(false);
-    input = inputObject->AddComponent<InputManager>();
-    GameInstance::SetForTest(input);
+    input = testing_support::IdleInputManager();
     rightAnchor = GameObject::Create("RightHandAnchor")->transform();
     leftAnchor = GameObject::Create("LeftHandAnchor")->transform();
     rightAnchor->SetPosition({0.2f, 1.1f, 0.3f});

@@ -17,16 +17,13 @@
 #include "flight/scenery/LODManager.h"
 #include "flight/scenery/LODObjectResource.h"
 #include "support/EngineFixture.h"
+#include "support/WorkerCountScope.h"
 
 using namespace engine;
 
 namespace {
 
-struct WorkerCountScope {
-  int saved = JobSystem::WorkerCount();
-  explicit WorkerCountScope(int workers) { JobSystem::SetWorkerCount(workers); }
-  ~WorkerCountScope() { JobSystem::SetWorkerCount(saved); }
-};
+using testing_support::WorkerCountScope;
 
 // Four levels, each with its own mesh, for the tag "LOD/Tree".
 std::shared_ptr<LODObjectResource> TreeResource(int levels = 4) {

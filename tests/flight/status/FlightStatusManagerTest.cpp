@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 namespace {
 
@@ -210,11 +211,8 @@ class FakeRace : public engine::Component, public RaceEndSource {
 }  // namespace
 
 TEST_F(FlightStatusTest, EffectManagersHearTheStateAndTheRaceEnd) {
-  auto* gmGo = engine::GameObject::Create("GameManager");
-  gmGo->SetActive(false);  // only its scene ids are read here
-  auto* gm = gmGo->AddComponent<GameManager>();
+  GameManager* gm = testing_support::IdleGameManager();  // only its scene ids are read here
   gm->currentMasterSceneType = ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US;
-  GameInstance::SetForTest(gm);
   auto* race = engine::GameObject::Create("PF_SingleRaceSceneManager")->AddComponent<FakeRace>();
 
   auto* f = Make(SaveDataManager::Difficulty::Normal);
@@ -244,11 +242,8 @@ TEST_F(FlightStatusTest, EffectManagersHearTheStateAndTheRaceEnd) {
 }
 
 TEST_F(FlightStatusTest, TheTutorialRaceFliesAtThirtyWithTheFirstBroomsHandling) {
-  auto* gmGo = engine::GameObject::Create("GameManager");
-  gmGo->SetActive(false);
-  auto* gm = gmGo->AddComponent<GameManager>();
+  GameManager* gm = testing_support::IdleGameManager();
   gm->currentChildSceneType = SC_SceneType::SC_Tutorial_00_GamePlay;
-  GameInstance::SetForTest(gm);
   auto* f = Make(SaveDataManager::Difficulty::Normal);
   EXPECT_FLOAT_EQ(f->baseMaxSpeed, 30.0f);
   EXPECT_FLOAT_EQ(f->baseAcceleration, broom_.defaultAcceleration);

@@ -25,16 +25,13 @@
 #include "flight/worldfx/TailLine.h"
 #include "flight/worldfx/TemplateSpawner.h"
 #include "support/EngineFixture.h"
+#include "support/WorkerCountScope.h"
 
 using namespace engine;
 
 namespace {
 
-struct WorkerCountScope {
-  int saved = JobSystem::WorkerCount();
-  explicit WorkerCountScope(int workers) { JobSystem::SetWorkerCount(workers); }
-  ~WorkerCountScope() { JobSystem::SetWorkerCount(saved); }
-};
+using testing_support::WorkerCountScope;
 
 class AmbientTest : public testing_support::EngineFixture {
  protected:

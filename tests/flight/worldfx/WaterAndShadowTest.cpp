@@ -20,6 +20,7 @@
 #include "flight/worldfx/PlayerWindEffectBender.h"
 #include "flight/worldfx/WaterController.h"
 #include "support/EngineFixture.h"
+#include "support/core/IdleManagers.h"
 
 using namespace engine;
 
@@ -29,10 +30,7 @@ class WaterTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    auto* holder = GameObject::Create("GameManager");
-    holder->SetActive(false);  // only its player rig is read
-    gm = holder->AddComponent<GameManager>();
-    GameInstance::SetForTest(gm);
+    gm = testing_support::IdleGameManager();  // only its player rig is read
     rig = GameObject::Create("PF_PlayerRig");
     gm->PlayerObject = rig;
 

@@ -17,6 +17,7 @@
 #include "race/course/PassPointManager.h"
 #include "race/courseout/CourseOutManager.h"
 #include "support/EngineFixture.h"
+#include "tests/race/course/ShippedMaps.h"
 
 namespace {
 
@@ -29,12 +30,9 @@ TEST_F(CourseSpacingTest, EveryCourseKeepsItsPassPointsWithinTheCourseOutRadii) 
   ASSERT_NE(judge, nullptr);
   const float alongLimit = std::sqrt(3.0f) * judge->forcedCourseOutRange;
 
-  std::vector<std::string> maps;
-  for (const auto& m : engine::EnumMembers<SC_SceneType>()) {
-    const std::string name(m.name);
-    if (name.rfind("SC_SinglePlayer_Map_", 0) == 0 || name == "SC_Tutorial_00_GamePlay")
-      if (!engine::SceneManager::FindSceneDocument(name).empty()) maps.push_back(name);
-  }
+  const std::vector<std::string> maps = race_test::ShippedMaps([](const std::string& name) {
+    return name.rfind("SC_SinglePlayer_Map_", 0) == 0 || name == "SC_Tutorial_00_GamePlay";
+  });
   if (maps.empty()) GTEST_SKIP() << "no course documents yet";
 
   for (const std::string& map : maps) {

@@ -15,18 +15,17 @@
 #include "race/rings/LeyRingManager.h"
 #include "race/rings/LeyRingUnitStatus.h"
 #include "race/rings/RaceAudioScene.h"
+#include "tests/race/course/ShippedMaps.h"
 
 namespace {
 
 class CourseRingsTest : public race_test::RaceAudioScene {};
 
 TEST_F(CourseRingsTest, EveryCoursesRingsCanBeFlownThrough) {
-  std::vector<std::string> maps;
-  for (const auto& m : engine::EnumMembers<SC_SceneType>()) {
-    const std::string name(m.name);
-    if (name.rfind("SC_SinglePlayer_Map_", 0) == 0 && name.find("_Hunt") == std::string::npos && name != "SC_SinglePlayer_Map_14")
-      if (!engine::SceneManager::FindSceneDocument(name).empty()) maps.push_back(name);
-  }
+  const std::vector<std::string> maps = race_test::ShippedMaps([](const std::string& name) {
+    return name.rfind("SC_SinglePlayer_Map_", 0) == 0 && name.find("_Hunt") == std::string::npos &&
+           name != "SC_SinglePlayer_Map_14";
+  });
   if (maps.empty()) GTEST_SKIP() << "no course documents yet";
 
   for (const std::string& map : maps) {

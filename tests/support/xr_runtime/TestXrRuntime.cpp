@@ -99,6 +99,11 @@ struct Kept {
   std::string binding;  // of the last session: "headless", "xlib" or "egl"
   int framesWithImages = 0;
   std::array<SubmittedView, 2> submitted{};
+  // Taught by test_xr_end_session and test_xr_set_available: whether the headset and the
+  // runtime answer, which a lost session or instance takes away until a test brings them back.
+  bool systemAvailable = true, runtimeAvailable = true;
+  // Sessions and swapchains still up when their instance was destroyed.
+  int leftBehind = 0;
 };
 
 struct Runtime {
@@ -109,6 +114,7 @@ struct Runtime {
   std::deque<XrEventDataBuffer> events;
   bool instance = false, session = false, running = false, focusedAfterFrame = false, exitRequested = false;
   bool gl = false, egl = false, headless = false, requirementsAsked = false;
+  bool sessionLost = false, instanceLost = false;
   std::vector<Swapchain> swapchains{{}};  // XrSwapchain n is swapchains[n]
   XrTime now = 1'000'000;
   int frames = 0;
@@ -194,6 +200,7 @@ ENTRY XrResult EnumerateInstanceExtensionProperties(const char*, uint32_t capaci
 ENTRY XrResult CreateInstance(const XrInstanceCreateInfo* info, XrInstance* instance) {
   std::lock_guard g(Lock());
   if (R().instance) return XR_ERROR_LIMIT_REACHED;
+  if (!K().runtimeAvailable) return XR_ERROR_RUNTIME_UNAVAILABLE;
   const auto offered = Offered();
   for (uint32_t i = 0; i < info->enabledExtensionCount; ++i) {
     const std::string name = info->enabledExtensionNames[i];
@@ -224,8 +231,12 @@ void WriteReport() {
 ENTRY XrResult DestroyInstance(XrInstance) {
   std::lock_guard g(Lock());
   WriteReport();
+  K().leftBehind += R().session ? 1 : 0;
   for (auto& chain : R().swapchains)
-    if (chain.images[0]) glDeleteTextures(3, chain.images.data());
+    if (chain.images[0]) {
+      ++K().leftBehind;
+      glDeleteTextures(3, chain.images.data());
+    }
   R() = Runtime{};
   return XR_SUCCESS;
 }
@@ -242,7 +253,10 @@ ENTRY XrResult StringToPath(XrInstance, const char* text, XrPath* path) {
 }
 
 ENTRY XrResult GetSystem(XrInstance, const XrSystemGetInfo* info, XrSystemId* id) {
+  std::lock_guard g(Lock());
+  if (R().instanceLost) return XR_ERROR_INSTANCE_LOST;
   if (info->formFactor != XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY) return XR_ERROR_FORM_FACTOR_UNSUPPORTED;
+  if (!K().systemAvailable) return XR_ERROR_FORM_FACTOR_UNAVAILABLE;
   *id = 7;
   return XR_SUCCESS;
 }
@@ -288,6 +302,7 @@ ENTRY XrResult GetOpenGLGraphicsRequirements(XrInstance, XrSystemId, XrGraphicsR
 ENTRY XrResult CreateSession(XrInstance, const XrSessionCreateInfo* info, XrSession* session) {
   std::lock_guard g(Lock());
   if (R().session) return XR_ERROR_LIMIT_REACHED;
+  if (R().instanceLost) return XR_ERROR_INSTANCE_LOST;
   std::string binding;
   for (auto* next = static_cast<const XrBaseInStructure*>(info->next); next; next = next->next) {
     if (next->type == XR_TYPE_GRAPHICS_BINDING_EGL_MNDX) {
@@ -324,7 +339,7 @@ ENTRY XrResult CreateSession(XrInstance, const XrSessionCreateInfo* info, XrSess
 
 ENTRY XrResult DestroySession(XrSession) {
   std::lock_guard g(Lock());
-  R().session = R().running = false;
+  R().session = R().running = R().sessionLost = false;
   R().events.clear();
   return XR_SUCCESS;
 }
@@ -510,7 +525,8 @@ ENTRY XrResult AttachSessionActionSets(XrSession, const XrSessionActionSetsAttac
 
 ENTRY XrResult PollEvent(XrInstance, XrEventDataBuffer* out) {
   std::lock_guard g(Lock());
-  if (R().events.empty()) return XR_EVENT_UNAVAILABLE;
+  // A lost instance still hands out the events queued before its loss, then says it is lost.
+  if (R().events.empty()) return R().instanceLost ? XR_ERROR_INSTANCE_LOST : XR_EVENT_UNAVAILABLE;
   *out = R().events.front();
   R().events.pop_front();
   return XR_SUCCESS;
@@ -531,8 +547,16 @@ ENTRY XrResult EndSession(XrSession) {
   return XR_SUCCESS;
 }
 
+// What a frame call answers once the runtime has lost the session or the instance.
+XrResult Lost() {
+  if (R().instanceLost) return XR_ERROR_INSTANCE_LOST;
+  if (R().sessionLost) return XR_ERROR_SESSION_LOST;
+  return XR_SUCCESS;
+}
+
 ENTRY XrResult WaitFrame(XrSession, const XrFrameWaitInfo*, XrFrameState* state) {
   std::lock_guard g(Lock());
+  if (Lost() != XR_SUCCESS) return Lost();
   if (!R().running) return XR_ERROR_SESSION_NOT_RUNNING;
   R().now += 11'111'111;
   state->predictedDisplayTime = R().now;
@@ -541,10 +565,14 @@ ENTRY XrResult WaitFrame(XrSession, const XrFrameWaitInfo*, XrFrameState* state)
   return XR_SUCCESS;
 }
 
-ENTRY XrResult BeginFrame(XrSession, const XrFrameBeginInfo*) { return XR_SUCCESS; }
+ENTRY XrResult BeginFrame(XrSession, const XrFrameBeginInfo*) {
+  std::lock_guard g(Lock());
+  return Lost();
+}
 
 ENTRY XrResult EndFrame(XrSession, const XrFrameEndInfo* info) {
   std::lock_guard g(Lock());
+  if (Lost() != XR_SUCCESS) return Lost();
   ++R().frames;
   for (uint32_t l = 0; l < info->layerCount; ++l) {
     if (info->layers[l]->type != XR_TYPE_COMPOSITION_LAYER_PROJECTION) continue;
@@ -774,6 +802,62 @@ extern "C" __attribute__((visibility("default"))) void test_xr_status(int* insta
   *session = R().session ? 1 : 0;
   *sessionsMade = K().sessionsMade;
   std::snprintf(binding, static_cast<size_t>(bindingSize), "%s", K().binding.c_str());
+}
+
+// The runtime ends the game's session by itself: 1 exits it (the user quit from the runtime's
+// menu: STOPPING, then EXITING once the game has ended it), 2 loses it (LOSS_PENDING, and the
+// headset unavailable), 3 loses it without a word (the frame calls answer that it is lost), 4
+// loses the instance (an instance-loss event, then every call answers that it is lost, and the
+// runtime is unavailable).
+extern "C" __attribute__((visibility("default"))) void test_xr_end_session(int how) {
+  std::lock_guard g(Lock());
+  switch (how) {
+    case 1:
+      R().exitRequested = true;
+      PushState(XR_SESSION_STATE_STOPPING);
+      break;
+    case 2:
+      R().sessionLost = true;
+      K().systemAvailable = false;
+      PushState(XR_SESSION_STATE_LOSS_PENDING);
+      break;
+    case 3:
+      R().sessionLost = true;
+      K().systemAvailable = false;
+      break;
+    case 4: {
+      R().instanceLost = true;
+      K().runtimeAvailable = K().systemAvailable = false;
+      auto b = XrStruct<XrEventDataBuffer>(XR_TYPE_EVENT_DATA_BUFFER);
+      auto& e = reinterpret_cast<XrEventDataInstanceLossPending&>(b);
+      e.type = XR_TYPE_EVENT_DATA_INSTANCE_LOSS_PENDING;
+      e.lossTime = R().now;
+      R().events.push_back(b);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The headset (and the runtime) answer again, or not.
+extern "C" __attribute__((visibility("default"))) void test_xr_set_available(int available) {
+  std::lock_guard g(Lock());
+  K().systemAvailable = K().runtimeAvailable = available != 0;
+}
+
+// The eye images' swapchains the game has made and not destroyed, and the sessions and
+// swapchains an instance's end found still up.
+extern "C" __attribute__((visibility("default"))) int test_xr_live_swapchains() {
+  std::lock_guard g(Lock());
+  int n = 0;
+  for (const Swapchain& chain : R().swapchains) n += chain.images[0] != 0;
+  return n;
+}
+
+extern "C" __attribute__((visibility("default"))) int test_xr_left_behind() {
+  std::lock_guard g(Lock());
+  return K().leftBehind;
 }
 
 // How many frames carried the eye images, and the last one's eye (0 left, 1 right): its pose

@@ -3,31 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "battle/timedhunt/SinglePlayHuntManager.h"
-#include "core/types/SceneTypes.h"
-#include "engine/Application.h"
 #include "engine/Find.h"
-#include "engine/SceneManager.h"
-#include "engine/vr/InputTimeline.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/tools/DevSceneFixture.h"
 
 namespace {
 
-class TimedHuntDemo : public testing_support::GameFixture {};
+class TimedHuntDemo : public testing_support::DevSceneFixture {};
 
 }  // namespace
 
 TEST_F(TimedHuntDemo, TheDemoTimelineHuntsForSixtySecondsAndShowsTheResult) {
-  std::vector<std::string> list = SceneBuildList();
-  list.push_back("MS_TimedHunt");
-  engine::SceneManager::SetBuildList(list);
-  StartGame();
-  ASSERT_NE(gm(), nullptr);
-  gm()->startMasterScene = static_cast<ISMS_SceneType>(static_cast<int>(list.size()) - 1);
-  gm()->startChildScene = SC_SceneType::None;
-  std::string error;
-  ASSERT_TRUE(engine::InputTimeline::PlayFile(
-      engine::Application::AssetsPath() / "input" / "timed_hunt_demo.txt", &error))
-      << error;
+  ASSERT_NO_FATAL_FAILURE(StartGameOn("MS_TimedHunt"));
+  ASSERT_NO_FATAL_FAILURE(PlayInputTimeline("timed_hunt_demo.txt"));
   ASSERT_TRUE(RunUntil([&] { return log.Contains("DebugPanel: START!"); }, 72 * 20));
   const int start = log.IndexOf("DebugPanel: START!");
   RunSeconds(59.9);

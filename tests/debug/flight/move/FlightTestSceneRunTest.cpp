@@ -2,16 +2,12 @@
 // headless run does it.
 #include <gtest/gtest.h>
 
-#include "core/types/SceneTypes.h"
-#include "engine/Application.h"
-#include "engine/SceneManager.h"
-#include "engine/vr/InputTimeline.h"
 #include "flight/move/MagicBroomMove.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/tools/DevSceneFixture.h"
 
 namespace {
 
-class FlightTestSceneRun : public testing_support::GameFixture {};
+class FlightTestSceneRun : public testing_support::DevSceneFixture {};
 
 int FirstIndexWith(const engine::LogCapture& log, const std::string& part, int from = 0) {
   const auto& lines = log.Lines();
@@ -23,16 +19,8 @@ int FirstIndexWith(const engine::LogCapture& log, const std::string& part, int f
 }  // namespace
 
 TEST_F(FlightTestSceneRun, TheDemoTimelineFliesTurnsBrakesAndStops) {
-  std::vector<std::string> list = SceneBuildList();
-  list.push_back("FlightTest");
-  engine::SceneManager::SetBuildList(list);
-  StartGame();
-  ASSERT_NE(gm(), nullptr);
-  gm()->startMasterScene = static_cast<ISMS_SceneType>(static_cast<int>(list.size()) - 1);
-  gm()->startChildScene = SC_SceneType::None;
-  std::string error;
-  ASSERT_TRUE(engine::InputTimeline::PlayFile(engine::Application::AssetsPath() / "input" / "flight_demo.txt", &error))
-      << error;
+  ASSERT_NO_FATAL_FAILURE(StartGameOn("FlightTest"));
+  ASSERT_NO_FATAL_FAILURE(PlayInputTimeline("flight_demo.txt"));
   RunSeconds(26.0);
 
   int ready = FirstIndexWith(log, "FlightTest: ready");

@@ -14,21 +14,17 @@
 #include "race/opening/PreRaceDirectionSelector.h"
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/scene/SingleRaceSceneManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/race/scene/StageLoad.h"
 
 namespace {
 
 using Phase = PreRaceDirectionManager::DIRECTION_PHASE;
 
-class PreRaceSequenceTest : public testing_support::GameFixture {
+class PreRaceSequenceTest : public race_test::StageLoad {
  protected:
+  // The stage, with its pre-race sequence in `pre`.
   SingleRaceSceneManager* LoadStage(SC_SceneType map) {
-    StartGame();
-    EXPECT_TRUE(RunUntilLoaded());
-    log.Clear();
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US, map, true);
-    EXPECT_TRUE(RunUntilLoaded(60));
-    auto* sm = engine::FindObjectOfType<SingleRaceSceneManager>();
+    auto* sm = StageLoad::LoadStage(map);
     if (sm) pre = sm->preRaceDM.get();
     return sm;
   }

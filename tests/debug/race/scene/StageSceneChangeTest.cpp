@@ -9,7 +9,7 @@
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/scene/SingleRaceMapManager.h"
 #include "race/scene/SingleRaceSceneManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/race/scene/StageLoad.h"
 
 namespace {
 
@@ -18,16 +18,8 @@ struct StageCase {
   const char* setUpLine;
 };
 
-class StageSceneChangeTest : public testing_support::GameFixture, public ::testing::WithParamInterface<StageCase> {
+class StageSceneChangeTest : public race_test::StageLoad, public ::testing::WithParamInterface<StageCase> {
  protected:
-  SingleRaceSceneManager* LoadStage(SC_SceneType map) {
-    StartGame();
-    EXPECT_TRUE(RunUntilLoaded());
-    log.Clear();
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_en_US, map, true);
-    EXPECT_TRUE(RunUntilLoaded(60));
-    return engine::FindObjectOfType<SingleRaceSceneManager>();
-  }
   std::vector<std::string> ManagerComplaints() const {
     std::vector<std::string> out;
     for (const auto& line : log.Lines())

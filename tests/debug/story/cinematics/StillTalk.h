@@ -1,24 +1,17 @@
 #pragma once
-// The game started and episode 1's going-out talk loaded, with the talk held still (its script
-// does not move on), so a test can place the talk's characters and call what timelines call.
+// Episode 1's going-out talk loaded with the talk held still (its script does not move on), so
+// a test can place the talk's characters and call what timelines call.
 #include <gtest/gtest.h>
 
-#include "engine/Find.h"
-#include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/story/talk/LoadedTalk.h"
 
 namespace story_testing {
 
-class StillTalk : public testing_support::GameFixture {
+class StillTalk : public LoadedTalk {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
-    talk = engine::FindObjectOfType<Talk::TalkManager>();
-    ASSERT_NE(talk, nullptr);
+    LoadedTalk::SetUp();
+    if (HasFatalFailure()) return;
     talk->isLeaving = true;  // the script stays still
   }
   // A character on stage (the talk hides them until a row places them).
@@ -27,7 +20,6 @@ class StillTalk : public testing_support::GameFixture {
     if (chara) chara->SetActive(true);
     return chara;
   }
-  Talk::TalkManager* talk = nullptr;
 };
 
 }  // namespace story_testing

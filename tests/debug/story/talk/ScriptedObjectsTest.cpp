@@ -10,8 +10,8 @@
 #include "story/talk/TalkActiveObjectOneshotEvent.h"
 #include "story/talk/TalkManager.h"
 #include "story/talk/TalkTimelineCharaBinder.h"
-#include "support/debug/GameFixture.h"
 #include "debug/story/talk/TalkTestRows.h"
+#include "tests/debug/story/talk/LoadedTalk.h"
 
 namespace {
 
@@ -19,25 +19,10 @@ using Talk::TalkActiveObjectOneshotEvent;
 using Talk::TalkManager;
 using Talk::TalkScriptData;
 
-class ScriptedObjectsTest : public testing_support::GameFixture {
+class ScriptedObjectsTest : public story_testing::TalkScene {
  protected:
   // A line of Mirt's at stand point 1; its text is "r" and its id.
   static TalkDataControl Line(int id, std::string object = {}) { return talk_test::MirtLine(id, id, std::move(object)); }
-  void UseScript(std::vector<TalkDataControl> rows) {
-    TalkScriptData& d = TalkScriptData::Instance();
-    d.control.talkDataControlList = std::move(rows);
-    d.text.talkDataTextList.clear();
-    for (const auto& r : d.control.talkDataControlList)
-      d.text.talkDataTextList.push_back({r.id, "r" + std::to_string(r.id), "r" + std::to_string(r.id)});
-  }
-  void OpenTalk() {
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
-    talk = engine::FindObjectOfType<TalkManager>();
-    ASSERT_NE(talk, nullptr);
-  }
   // An object "Show" whose start plays a timeline of `seconds` that holds the row.
   TalkActiveObjectOneshotEvent* TimelineObject(float seconds) {
     auto* go = engine::GameObject::Create("Show");
@@ -51,15 +36,8 @@ class ScriptedObjectsTest : public testing_support::GameFixture {
     event->onDisabledEvents.AddListener([] { engine::Debug::Log("test: the show ends"); });
     return event;
   }
-  void PullTrigger() {
-    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, engine::VRHand::Right, 1.0f);
-    RunFrames(2);
-    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, engine::VRHand::Right, 0.0f);
-    RunFrames(2);
-  }
   bool Shown(const std::string& text) const { return log.Contains("SetNewData Text:" + text); }
   int IndexOf(const std::string& text, int from = 0) const { return log.IndexOf(text, from); }
-  TalkManager* talk = nullptr;
   engine::PlayableDirector* director = nullptr;
 };
 

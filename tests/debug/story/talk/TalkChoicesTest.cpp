@@ -4,19 +4,16 @@
 
 #include "engine/Find.h"
 #include "story/talk/AdvChoicesManager.h"
-#include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "tests/debug/story/talk/LoadedTalk.h"
 
 namespace {
 
-class TalkChoicesTest : public testing_support::GameFixture {
+// The talk runs on: the panel is the one the script drives.
+class TalkChoicesTest : public story_testing::LoadedTalk {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, SC_SceneType::SC_Episode_01_GoScene, true);
-    ASSERT_TRUE(RunUntilLoaded());
+    LoadedTalk::SetUp();
+    if (HasFatalFailure()) return;
     panel = engine::FindObjectOfType<Talk::AdvChoicesManager>(true);
     ASSERT_NE(panel, nullptr);
   }

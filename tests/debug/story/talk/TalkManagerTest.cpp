@@ -9,7 +9,8 @@
 #include "engine/vr/VRRuntime.h"
 #include "story/talk/AdventureGlobalMenuController.h"
 #include "story/talk/TalkManager.h"
-#include "support/debug/GameFixture.h"
+#include "debug/story/talk/TalkTestRows.h"
+#include "tests/debug/story/talk/LoadedTalk.h"
 
 namespace {
 
@@ -30,17 +31,13 @@ class FakeChoices : public engine::Component, public Talk::ChoicePanel {
   bool waiting = false;
 };
 
-class TalkManagerTest : public testing_support::GameFixture {
+class TalkManagerTest : public story_testing::TalkScene {
  protected:
   // Rows of stage 1's going-out talk; a line's text is "r" and its id.
   static TalkDataControl Line(int id, int speaker = 1, int position = 1) {
-    TalkDataControl r;
-    r.id = id;
-    r.stage_id = 1;
-    r.adv_part = 0;
+    TalkDataControl r = talk_test::MirtLine(id, id);
     r.name_id = speaker;
     r.position = position;
-    r.text_id = id;
     return r;
   }
   static TalkDataControl Choice(int id, int c1, int c2, int c3, int unionId) {
@@ -56,34 +53,23 @@ class TalkManagerTest : public testing_support::GameFixture {
     return r;
   }
 
-  void UseScript(std::vector<TalkDataControl> rows) {
+  // The rows' texts, and the three choices' texts "choice 1" to "choice 3".
+  static void UseScript(std::vector<TalkDataControl> rows) {
+    TalkScene::UseScript(std::move(rows));
     TalkScriptData& d = TalkScriptData::Instance();
-    d.control.talkDataControlList = std::move(rows);
-    d.text.talkDataTextList.clear();
-    for (const auto& r : d.control.talkDataControlList)
-      d.text.talkDataTextList.push_back({r.id, "r" + std::to_string(r.id), "r" + std::to_string(r.id)});
     for (int k = 1; k <= 3; ++k) d.text.talkDataTextList.push_back({9000 + k, "c", "choice " + std::to_string(k)});
   }
 
+  // The talk, its choices answered through the fake panel.
   void OpenTalk(SC_SceneType child = SC_SceneType::SC_Episode_01_GoScene) {
-    StartGame();
-    ASSERT_TRUE(RunUntilLoaded());
-    gm()->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, child, true);
-    ASSERT_TRUE(RunUntilLoaded());
-    talk = engine::FindObjectOfType<TalkManager>();
-    ASSERT_NE(talk, nullptr);
+    TalkScene::OpenTalk(child);
+    if (!talk) return;
     if (auto* holder = engine::GameObject::Find("AdvChoicesManager")) {
       choices = holder->AddComponent<FakeChoices>();
       talk->_advChoicesManager = InterfaceOf<Talk::ChoicePanel>(choices);
     }
   }
 
-  void PullTrigger() {
-    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, engine::VRHand::Right, 1.0f);
-    RunFrames(2);
-    engine::VRRuntime::SetAxis1D(engine::VRAxis1D::IndexTrigger, engine::VRHand::Right, 0.0f);
-    RunFrames(2);
-  }
 
   // The rows whose lines have been shown, in order.
   std::vector<std::string> LinesShown() const {
@@ -97,7 +83,6 @@ class TalkManagerTest : public testing_support::GameFixture {
     return static_cast<int>(std::count(lines.begin(), lines.end(), text));
   }
 
-  TalkManager* talk = nullptr;
   FakeChoices* choices = nullptr;
 };
 
