@@ -5,7 +5,8 @@
 # source in every client's data folder) makes a round BATTLE_ROUND_SECONDS long (default 10);
 # each player object reads it as it starts. Once the three are in, the first client (the
 # master) starts the round with its non-dominant button one; every client shoots ghosts with
-# the wand until the round's time is up, and the round ends with the same results everywhere.
+# the wand until the round's time is up, and the round ends with the same results everywhere,
+# a player besides the master among the scorers.
 # Then the master resets and starts again and is ended by its PID during the countdown: the
 # next actor (either of the others, by the order they joined in) takes over ("MC切り替え処理")
 # and both remaining clients reach Play.
@@ -107,6 +108,9 @@ for f in one two three; do wait_for "$work/$f.log" "SyncGameState = End" $((roun
 result=$(grep -F "result = " "$work/one.log" | tail -n 1 | sed 's/.*result = //')
 [ -n "$result" ] || fail "the master shows no result"
 for f in two three; do wait_for "$work/$f.log" "result = $result" 30; done
+# A kill is the shooter's: someone besides the master (Player_1) scored with their own shots.
+others=$(printf '%s' "$result" | awk -F, -v RS=/ '$1 != "Player_1" && NF >= 6 && $5 > 0 { n++ } END { print n + 0 }')
+[ "$others" -ge 1 ] || fail "only the master scored: $result"
 # The second round's countdown: the master is ended by its PID while it runs.
 wait_count "$work/one.log" "SyncGameState = Start" 2 120
 kill "$one"

@@ -82,7 +82,9 @@ class GhostSteering {
     return engine::Quaternion::LookRotation(target - t.position()).eulerAngles();
   }
   static float YawTo(engine::Vector3 look, engine::Vector3 own) {
-    float h = std::fmod(look.y - own.y, 360.0f);
+    float h = look.y - own.y;
+    // Both yaws lie in [0, 360): their difference is below a turn, which fmod returns as it is.
+    if (!(std::fabs(h) < 360.0f)) h = std::fmod(h, 360.0f);
     if (h > 180.0f) h -= 360.0f;
     else if (h < -180.0f) h += 360.0f;
     return h;

@@ -297,7 +297,8 @@ void SinglePlayBattleGhostManager::PopGhostTypeFollow() {
     PopAt(g.id, *t);
     ++taken;
   }
-  if (taken > 0) engine::Debug::Log(engine::Format("SinglePlayBattleGhostManager: {0} normal ghosts popped", taken));
+  if (taken > 0 && engine::Debug::Enabled())
+    engine::Debug::Log(engine::Format("SinglePlayBattleGhostManager: {0} normal ghosts popped", taken));
   if (taken == c && battleManager) battleManager->GhostPop();
 }
 
@@ -316,7 +317,8 @@ void SinglePlayBattleGhostManager::PopGhostTypeEscape() {
     PopAt(g.id, *t);
     ++taken;
   }
-  if (taken > 0) engine::Debug::Log(engine::Format("SinglePlayBattleGhostManager: {0} rare ghosts popped", taken));
+  if (taken > 0 && engine::Debug::Enabled())
+    engine::Debug::Log(engine::Format("SinglePlayBattleGhostManager: {0} rare ghosts popped", taken));
   if (taken == c && battleManager) battleManager->GhostPop();
 }
 
@@ -350,7 +352,8 @@ void SinglePlayBattleGhostManager::KillGhost(GameObject* ghost) {
   if (GameObject* fx = Descendant(ghost, kDieEffectName))
     if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play(true);
   const int id = LockOnSelection::GhostIdOf(ghost->name());
-  engine::Debug::Log("SinglePlayBattleGhostManager: " + ghost->name() + " killed");
+  // The line is built only when the log is on (a release build has it off).
+  if (engine::Debug::Enabled()) engine::Debug::Log("SinglePlayBattleGhostManager: " + ghost->name() + " killed");
   for (GhostTypeFollowStruct& g : ghostTypeFollowStructArray)
     if (g.id == id) {
       g.currentState = SinglePlayBattleGhostTypeFollow::GhostTypeFollowState::DEAD;

@@ -51,12 +51,12 @@ void SinglePlayHuntUI::RaceSceneUpdate() {
 
 void SinglePlayHuntUI::UpdateNormalGhostKills(int kills) {
   if (textNormalGhostKills) textNormalGhostKills->SetNum(kills);
-  engine::Debug::Log(engine::Format("SinglePlayHuntUI: normal ghosts {0}", kills));
+  if (engine::Debug::Enabled()) engine::Debug::Log(engine::Format("SinglePlayHuntUI: normal ghosts {0}", kills));
 }
 
 void SinglePlayHuntUI::UpdateRareGhostKills(int kills) {
   if (textRareGhostKills) textRareGhostKills->SetNum(kills);
-  engine::Debug::Log(engine::Format("SinglePlayHuntUI: rare ghosts {0}", kills));
+  if (engine::Debug::Enabled()) engine::Debug::Log(engine::Format("SinglePlayHuntUI: rare ghosts {0}", kills));
 }
 
 void SinglePlayHuntUI::Fields(engine::Archive& ar) {

@@ -11,7 +11,9 @@ MultiBattleItemStatus::MultiBattleItemStatus(std::string name) : MultiBattleItem
 void MultiBattleItemStatus::Fields(engine::Archive& ar, const std::string& key) {
   std::string name = itemName;
   ar(key.c_str(), name);
-  if (name != itemName) *this = Stored(name);
+  // A row the document names is the shared row's values, also when the component's own default
+  // already bears that name (its defaults are only the fallback).
+  if (ar.reading() && engine::archive::Find(ar.data(), key.c_str())) *this = Stored(name);
 }
 
 std::optional<engine::WorksheetError> MultiBattleItemStatus::Read(const engine::Worksheet& sheet, bool commit) {

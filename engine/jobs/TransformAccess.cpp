@@ -1,11 +1,17 @@
 #include "engine/jobs/TransformAccess.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
 
 namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
   auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
@@ -139,9 +145,13 @@ void TransformJobData::WriteBack() const {
     if (!present[i]) continue;
     Transform* t = targets[i].get();
     if (!t) continue;
-    t->SetLocalPosition(poses[i].localPosition);
-    t->SetLocalRotation(poses[i].localRotation);
-    t->SetLocalScale(poses[i].localScale);
+    // Only what the job changed: a parked or resting object stays clean, and so do its
+    // collider's cached shape and everything below it. Compared bit for bit, so that a
+    // sign of zero the job wrote still lands.
+    const TransformPose& pose = poses[i];
+    if (!SameBits(t->localPosition(), pose.localPosition)) t->SetLocalPosition(pose.localPosition);
+    if (!SameBits(t->localRotation(), pose.localRotation)) t->SetLocalRotation(pose.localRotation);
+    if (!SameBits(t->localScale(), pose.localScale)) t->SetLocalScale(pose.localScale);
   }
 }
 

@@ -26,8 +26,10 @@ namespace {
 constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 // Leaves of the tree are this much larger than their shape's bounds, so a shape that moves
 // a little stays in its leaf and the tree is not rebuilt for it.
-constexpr float kLeafMargin = 0.2f;
-constexpr float kLeafLookAhead = 4.0f;
+constexpr float kLeafMargin = 0.5f;
+constexpr float kLeafLookAhead = 8.0f;
+// Moves longer than this (metres in one refresh) are jumps, not flights.
+constexpr float kLeafLookAheadLongestMove = 5.0f;
 // Node boxes are tested a little larger than they are, so that rounding never loses a
 // shape that the exact test would touch.
 constexpr float kQuerySlack = 1e-3f;
@@ -185,9 +187,14 @@ void RefreshShape(PhysicsScene& s, Collider* c) {
     return;
   }
   // A shape that left its leaf gets a new one stretched along its last move, so that one
-  // that keeps flying the same way stays in it for a few steps.
+  // that keeps flying the same way stays in it for a few steps. A jump (a shot taken from
+  // where it was parked) is no flight: stretched, its leaf would span the world and every
+  // query would look into it for as long as the shot flies.
   btDbvtVolume exact = Volume(p.bounds, 0);
-  const Vector3 ahead = (p.bounds.center - before) * kLeafLookAhead;
+  const Vector3 moved = p.bounds.center - before;
+  const Vector3 ahead = moved.sqrMagnitude() <= kLeafLookAheadLongestMove * kLeafLookAheadLongestMove
+                            ? moved * kLeafLookAhead
+                            : Vector3{};
   tree.dbvt.update(static_cast<btDbvtNode*>(p.leaf), exact, btVector3(ahead.x, ahead.y, ahead.z), kLeafMargin);
 }
 

@@ -13,6 +13,8 @@ ENGINE_REGISTER_COMPONENT(EnemyCollider)
 
 void EnemyCollider::Fields(engine::Archive& ar) { ar("enemySyncController", enemySyncController); }
 
+bool EnemyCollider::StopsShots() const { return !enemySyncController || enemySyncController->StopsShots(); }
+
 void EnemyCollider::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* go = other.gameObject();
   engine::Debug::Log("EnemyCollider Trigger Enter = " + go->name());

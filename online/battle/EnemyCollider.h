@@ -10,4 +10,6 @@ class EnemyCollider : public engine::Component {
   engine::Ref<EnemySyncController> enemySyncController;
   void Fields(engine::Archive& ar) override;
   void OnTriggerEnter(engine::Collider& other) override;
+  // A dead ghost is hidden until it returns: a shot flies on through where it was.
+  bool StopsShots() const;
 };

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/render/ParticleSystem.h"
@@ -73,6 +74,7 @@ void EnemySyncController::Dead(int attackOnwerId) {
       multiBattleSceneManager->ScoreKill(attackOnwerId, static_cast<int>(multiBattleEnemy->EnemyType()));
   }
   if (multiBattleEnemy) multiBattleEnemy->SetDead(true);
+  deadFrame_ = engine::Time::frameCount();
   if (enemyObject) enemyObject->SetActive(false);
   if (attacker) {
     const engine::Color c = attacker->GetColor();
@@ -83,6 +85,10 @@ void EnemySyncController::Dead(int attackOnwerId) {
   engine::Tweens::DelayedCall(kRespawnSeconds, [ref = engine::Ref<EnemySyncController>(this)] {
     if (ref) ref->Respawn();
   }, true)->SetLink(this);
+}
+
+bool EnemySyncController::StopsShots() const {
+  return !multiBattleEnemy || !multiBattleEnemy->isDead() || deadFrame_ == engine::Time::frameCount();
 }
 
 void EnemySyncController::Respawn() {

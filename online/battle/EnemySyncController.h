@@ -41,10 +41,13 @@ class EnemySyncController : public engine::Component, public engine::NetworkCall
   void DamageEffect(int hp, int attackOnwerId);
   void Dead(int attackOnwerId);
   void Respawn();
+  // Alive, or killed during this frame (by the very shot that is asking).
+  bool StopsShots() const;
 
   bool OnNetworkCall(std::string_view method, const std::vector<net::Value>& args, const engine::NetworkCallInfo& info) override;
   void OnNetworkSerialize(engine::NetworkStream& stream) override;
 
  private:
   bool started_ = false;
+  int deadFrame_ = -1;
 };

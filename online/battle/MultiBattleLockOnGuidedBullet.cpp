@@ -51,5 +51,6 @@ void MultiBattleLockOnGuidedBullet::Update() {
 }
 
 void MultiBattleLockOnGuidedBullet::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject()->GetComponent<EnemyCollider>()) gameObject()->SetActive(false);
+  auto* ghost = other.gameObject()->GetComponent<EnemyCollider>();
+  if (ghost && ghost->StopsShots()) gameObject()->SetActive(false);
 }

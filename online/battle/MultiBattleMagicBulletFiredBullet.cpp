@@ -49,7 +49,8 @@ void MultiBattleMagicBulletFiredBullet::Update() {
 }
 
 void MultiBattleMagicBulletFiredBullet::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject()->GetComponent<EnemyCollider>()) gameObject()->SetActive(false);
+  auto* ghost = other.gameObject()->GetComponent<EnemyCollider>();
+  if (ghost && ghost->StopsShots()) gameObject()->SetActive(false);
 }
 
 bool MultiBattleMagicBulletFiredBullet::OnNetworkCall(std::string_view method, const std::vector<net::Value>& args,

@@ -5,10 +5,14 @@
 // trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
 // the driver allocate nothing once warm. What is left comes with events, not with every frame:
 // in the race, item boxes coming back through Instantiate a while after they are taken (and the
-// boxes taken being destroyed), about two a frame; in the hunt, the wand's fire effect stopped
-// through a delayed call, a ghost's die effect making room the first time it plays, and the log
-// lines of kills. The bounds keep it from growing back; the failure message lists where the
-// allocations come from.
+// boxes taken being destroyed), about two a frame; in the hunt (about 140 in the 1,000 frames),
+// the tweens of a shot (the wand's fire effect stopped through a delayed call, two a shot, and the
+// energy ball growing and shrinking, four a change: the engine makes a tween per call), and the
+// room things make the first time they are used: a ghost's collider joining the physics (its
+// transform's watcher list), a ghost's die effect and a bullet's trail playing, the sound queue,
+// the trigger step's contact list. The frames are counted with the log off, as a release build
+// runs them: a line nobody reads is not built. The bounds keep it from growing back; the failure
+// message lists where the allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
+#include "engine/Log.h"
 #include "engine/jobs/JobSystem.h"
 #include "race/scene/SingleRaceSceneManager.h"
 #include "support/debug/GameFixture.h"
@@ -58,11 +63,15 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
   // size (pools, lists) has grown.
   RunSeconds(10);
 
+  // Counted with the log off, as a release build runs: a line nobody reads builds nothing.
+  const bool logWasOn = engine::Debug::Enabled();
+  engine::Debug::SetEnabled(false);
   testing_support::StartRecordingAllocations();
   const auto before = testing_support::AllocationCount();
   RunFrames(1000);
   const auto allocations = testing_support::AllocationCount() - before;
   testing_support::StopRecordingAllocations();
+  engine::Debug::SetEnabled(logWasOn);
   ASSERT_FALSE(race->isRaceEnd) << "the stage ended inside the counted frames";
   EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations();
 }
@@ -70,8 +79,8 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
                          ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 2500},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 2500},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 400},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 400}),
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 160},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 160}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);

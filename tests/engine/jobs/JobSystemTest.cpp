@@ -307,4 +307,31 @@ TEST_F(TransformJobTest, ResultsReachTransformsAtCompleteAndSkipDestroyedOnes) {
   EXPECT_NO_THROW(h2.Complete());
 }
 
+
+TEST_F(TransformJobTest, ATransformTheJobLeavesAsItWasStaysClean) {
+  WorkerCountScope scope(0);
+  GameObject* moved = GameObject::Create("Moved");
+  GameObject* idle = GameObject::Create("Idle");
+  GameObject* child = GameObject::Create("Child", idle->transform());
+  GameObject* zero = GameObject::Create("Zero");
+  // Read once, so that each is clean before the job.
+  for (GameObject* go : {moved, idle, child, zero}) (void)go->transform()->position();
+  struct Park {
+    void Execute(int index, TransformAccess& t) const {
+      if (index == 0) t.SetLocalPosition({0, 1, 0});
+      else if (index == 1) t.SetLocalPosition(t.localPosition());  // a parked object set where it is
+      else t.SetLocalPosition({-0.0f, 0, 0});  // equal to +0, but another value
+    }
+  };
+  const unsigned movedVersion = moved->transform()->version(), idleVersion = idle->transform()->version(),
+                 childVersion = child->transform()->version(), zeroVersion = zero->transform()->version();
+  TransformAccessArray array({moved->transform(), idle->transform(), zero->transform()});
+  ScheduleTransformJob(Park{}, array).Complete();
+  EXPECT_GT(moved->transform()->version(), movedVersion);
+  EXPECT_EQ(idle->transform()->version(), idleVersion) << "nothing changed, so nothing below it is dirtied";
+  EXPECT_EQ(child->transform()->version(), childVersion);
+  EXPECT_GT(zero->transform()->version(), zeroVersion);
+  EXPECT_TRUE(std::signbit(zero->transform()->localPosition().x)) << "the sign of zero the job wrote lands";
+}
+
 }  // namespace

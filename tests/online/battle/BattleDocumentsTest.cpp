@@ -169,6 +169,36 @@ TEST_F(BattleDocumentsTest, TheTemplatesCarryTheirParts) {
   EXPECT_NE(box->GetComponent<NetworkPickupObject>(), nullptr);
 }
 
+// Every part that names a tuning row plays with the shipped row's values, also where the
+// component's own fallback bears the row's name (the wand bullet flew at the fallback's 10
+// units a second instead of the row's 60, slower than a fleeing ghost).
+TEST_F(BattleDocumentsTest, EveryPartThatNamesARowTakesTheShippedRow) {
+  ASSERT_NE(engine::SceneManager::LoadScene("MS_MultiPlayer_Gameplay_ja_JP"), nullptr);
+  auto* holder = engine::Instantiate(*engine::Prefab::Load("templates/online/PF_MultiBattleLockOnGuidedBulletManager"));
+  auto* bullet = engine::Instantiate(*engine::Prefab::Load("templates/online/PF_MultiBattleMagicBulletFiredBullet"));
+  auto* lockOn = engine::FindObjectOfType<MultiBattleLockOnManager>();
+  auto* wand = engine::FindObjectOfType<MultiBattleMagicBulletManager>();
+  ASSERT_TRUE(lockOn && wand);
+  auto* guided = holder->GetComponentInChildren<MultiBattleLockOnGuidedBullet>(true);
+  auto* shot = bullet->GetComponent<MultiBattleMagicBulletFiredBullet>();
+  ASSERT_TRUE(guided && shot);
+  struct Part {
+    const char* what;
+    const MultiBattleItemStatus& row;
+    const char* name;
+  };
+  for (const Part& part : {Part{"the wand bullet", shot->multiBattleItemStatus, "MagicBullet"},
+                           Part{"the wand", wand->multiBattleItemStatus, "MagicBullet"},
+                           Part{"the lock-on", lockOn->multiBattleItemStatus, "LockOn"},
+                           Part{"a guided bullet", guided->multiBattleItemStatus, "LockOn"},
+                           Part{"the wand bullet's attack", bullet->GetComponent<NetworkAttackObject>()->multiBattleItemStatus, "MagicBullet"}}) {
+    const MultiBattleItemStatus shipped = MultiBattleItemStatus::Stored(part.name);
+    EXPECT_TRUE(part.row == shipped) << part.what << ": speed " << part.row.BulletVelocity << " against the row's " << shipped.BulletVelocity
+                                     << ", lock-on limit " << part.row.UpperLimitForLockOn << " against " << shipped.UpperLimitForLockOn;
+  }
+  EXPECT_FLOAT_EQ(shot->speed, MultiBattleItemStatus::Stored("MagicBullet").BulletVelocity) << "the bullet flies at its row's speed";
+}
+
 TEST_F(BattleDocumentsTest, TheToolWritesTheDocumentsAsShipped) {
   if (!testing_support::ToolOutput::PythonAvailable()) GTEST_SKIP() << "python3 is not available";
   testing_support::ToolOutput tool("multi_battle_scenes.py", "--root");
