@@ -24,12 +24,13 @@ pointer casts on. Sprites are named pictures ("UI_..."); their art is drawn by t
 Run from anywhere:  python3 tools/stage_board_templates.py
 """
 import csv
-import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "templates", "race")
-UI_LAYER = 5
+import broomdoc as bd
+
+ROOT = bd.REPO
+OUT = os.path.join(bd.ASSETS, "templates", "race")
+UI_LAYER = bd.UI_LAYER
 BUTTON_SIZE = [0.36, 0.12, 0.02]
 CHARACTERS = ["PLAYER", "MIRT", "PELVA", "ORVY", "SELKA", "BRISCA", "TAMARIKA", "GRETHOLDE"]
 
@@ -77,7 +78,7 @@ class Node:
 
 
 def sprite(node, name):
-    node.add({"type": "SpriteRenderer", "sprite": name})
+    node.add(bd.sprite_renderer(name))
     return node
 
 
@@ -588,9 +589,7 @@ def flyer():
 
 
 def write(name, doc):
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    bd.write_json(os.path.join(OUT, name + ".json"), doc, indent=1)
 
 
 def main():
