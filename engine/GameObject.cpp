@@ -1,9 +1,11 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/Component.h"
 #include "engine/Find.h"
+#include "engine/ObjectPool.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -96,6 +98,20 @@ static void ApplyActive(Component* c, bool active) {
   }
 }
 
+namespace {
+// The children lists of the RefreshActiveState calls under way, one a nesting level, kept
+// for their capacity (a callback may change the children being walked, so the walk goes
+// over a copy). A deque: a deeper level never moves the lists of those above it.
+struct ChildWalks {
+  std::deque<std::vector<Transform*>> lists;
+  size_t depth = 0;
+};
+ChildWalks& TheChildWalks() {
+  thread_local ChildWalks walks;
+  return walks;
+}
+}  // namespace
+
 void GameObject::RefreshActiveState() {
   if (TheWorld().buildingDocument > 0 || !IsAlive()) return;
   bool active = activeInHierarchy();
@@ -104,8 +120,21 @@ void GameObject::RefreshActiveState() {
     ApplyActive(components_[i].get(), active);
     if (!self) return;
   }
+  if (transform_.children().empty()) return;
+  ChildWalks& walks = TheChildWalks();
+  if (walks.lists.size() <= walks.depth) walks.lists.resize(walks.depth + 1);
+  std::vector<Transform*>& children = walks.lists[walks.depth];
+  children.assign(transform_.children().begin(), transform_.children().end());
+  ++walks.depth;
+  struct Leave {
+    ChildWalks& walks;
+    std::vector<Transform*>& children;
+    ~Leave() {
+      children.clear();
+      --walks.depth;
+    }
+  } leave{walks, children};
   // Children whose own flag is off stay as they are.
-  auto children = transform_.children();
   for (Transform* t : children) {
     GameObject* child = t->gameObject();
     if (child->activeSelf_ && child->IsAlive()) child->RefreshActiveState();
@@ -227,14 +256,16 @@ size_t Component::RunningRoutineCount() const {
 
 // ---- Destruction ---------------------------------------------------------------------
 
-void Object::Destroy(Object* object) {
-  if (!object || !object->IsAlive() || object->life_->destroyRequested) return;
-  object->life_->destroyRequested = true;
+void Object::Destroy(Object* object) { detail::RequestEnd(object, false); }
+
+void detail::RequestEnd(Object* object, bool release) {
+  if (!object || !object->IsAlive() || object->IsDestroyRequested()) return;
+  object->life()->destroyRequested = true;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     // Components of a destroyed object no longer answer lookups.
     for (auto& c : go->components()) c->life()->destroyRequested = true;
   }
-  TheWorld().pendingDestroy.emplace_back(object->life_, object);
+  TheWorld().pendingDestroy.push_back({object->life(), object, release});
 }
 
 void Object::DestroyImmediate(Object* object) {
@@ -295,9 +326,11 @@ void DestroyGameObjectNow(GameObject* go) {
   // A callback that destroyed the root at once has finished the job.
   if (!rootLife->alive) return;
   std::vector<GameObject*> dying;
+  auto& pooled = TheWorld().pooled;
   for (auto& d : subtree) {
     if (!d.life->alive) continue;
     d.life->alive = false;
+    if (!pooled.empty()) pooled.erase(d.object);
     for (auto& c : d.object->components()) {
       c->life()->alive = false;
       LeaveDispatch(c.get());
@@ -334,10 +367,14 @@ void ProcessPendingDestroy() {
   auto& pending = TheWorld().pendingDestroy;
   // OnDestroy may destroy more objects: keep going until none are left.
   for (size_t i = 0; i < pending.size(); ++i) {
-    auto [life, object] = pending[i];
+    auto [life, object, release] = pending[i];
     if (!life->alive) continue;
-    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyGameObjectNow(go);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+      if (release) ObjectPool::ReleaseNow(go);
+      else DestroyGameObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+      DestroyComponentNow(c);
+    }
   }
   pending.clear();
 }
@@ -357,6 +394,7 @@ void DestroyAllObjects() {
     objects.erase(go);
   }
   TheWorld().pendingDestroy.clear();
+  TheWorld().pooled.clear();
   for (auto& list : TheWorld().dispatch) list = detail::DispatchList{};
   TheWorld().pendingStart.clear();
   TheWorld().startPending = false;

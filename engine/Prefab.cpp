@@ -340,12 +340,17 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  GameObject* go = detail::BuildPlaced(prefab, position, rotation, parent);
+  if (go && go->activeInHierarchy()) go->RefreshActiveState();
+  return go;
+}
+
+GameObject* detail::BuildPlaced(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
   auto& w = detail::TheWorld();
   // Place before Awake runs, as the engine does.
   ++w.buildingDocument;
   GameObject* go = nullptr;
   try {
-    Json one = Json::array({prefab.document()});
     DocumentContext ctx;
     go = BuildObject(prefab.document(), SceneManager::GetActiveScene(), parent, ctx, prefab.path(), 0);
     if (go) {
@@ -360,7 +365,6 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
     throw;
   }
   --w.buildingDocument;
-  if (go && go->activeInHierarchy()) go->RefreshActiveState();
   return go;
 }
 

@@ -10,11 +10,12 @@ ghost within the partner's 50-unit search range.
 Run from the repository root: python3 tools/multi_battle_scenes.py
 """
 import argparse
-import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+import broomdoc as bd
+
+ROOT = bd.ASSETS
 PLAYER = "PF_MultiBattlePlayer"
 RESOURCES = [
     "templates/online/PF_MultiBattlePlayer",
@@ -33,41 +34,23 @@ GUIDED_BULLETS = 8
 
 
 def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+    bd.write_json(os.path.join(ROOT, path), doc, indent=1)
 
 
 def write_text(path, text):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(text)
+    bd.write_file(os.path.join(ROOT, path), text)
 
 
-UI_LAYER = 5
+UI_LAYER = bd.UI_LAYER
 
 
-def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None, active=None, layer=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = [round(v, 3) for v in position]
-    if rotation is not None:
-        o["rotation"] = [round(v, 3) for v in rotation]
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+def mm(v):
+    return None if v is None else [round(x, 3) for x in v]
+
+
+def obj(name, components=None, children=None, position=None, rotation=None, **kw):
+    """The battle's objects name their components first; places are kept to the millimetre."""
+    return bd.obj(name, position=mm(position), rotation=mm(rotation), components=components, children=children, **kw)
 
 
 def text(name, value="", position=None):
@@ -75,11 +58,7 @@ def text(name, value="", position=None):
 
 
 def renderer(name, mesh="Cube", material="Default", position=None, scale=None, active=None):
-    return obj(name, [{"type": "MeshRenderer", "mesh": mesh, "material": material}], position=position, scale=scale, active=active)
-
-
-def particles(name, active=None):
-    return obj(name, [{"type": "ParticleSystem", "playOnAwake": False}], active=active)
+    return obj(name, [bd.mesh_renderer(mesh, material)], position=position, scale=scale, active=active)
 
 
 # ---- templates ------------------------------------------------------------------------------
@@ -141,7 +120,7 @@ def player_template():
             {"type": "SphereCollider", "isTrigger": True, "radius": 1.0},
             {"type": "PlayerColliderScript", "playerSyncController": root},
         ]),
-        obj("BuffEffect", children=[particles("Buff"), particles("Debuff")]),
+        obj("BuffEffect", children=[bd.particles("Buff"), bd.particles("Debuff")]),
         panel,
     ])
 
@@ -258,9 +237,9 @@ def ghost(name, kind, position):
     ], [
         renderer("Body", "Sphere", "Ghost" + ("Large" if kind.endswith("Large") else "Medium"), scale=[3, 3, 3]),
         obj("Collider", [{"type": "SphereCollider", "isTrigger": True, "radius": 2.5}, {"type": "EnemyCollider", "enemySyncController": root}]),
-        particles("DebuffEffect", active=False),
-        particles("StunEffect", active=False),
-        particles("DeathEffect"),
+        bd.particles("DebuffEffect", active=False),
+        bd.particles("StunEffect", active=False),
+        bd.particles("DeathEffect"),
     ], position=position)
 
 

@@ -27,13 +27,14 @@ Run from anywhere:  python3 tools/stage_board_templates.py
                     python3 tools/stage_board_templates.py --out DIR  # the same files under DIR (a test compares them)
 """
 import csv
-import json
 import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "templates", "race")
-UI_LAYER = 5
+import broomdoc as bd
+
+ROOT = bd.REPO
+OUT = os.path.join(bd.ASSETS, "templates", "race")
+UI_LAYER = bd.UI_LAYER
 BUTTON_SIZE = [0.36, 0.12, 0.02]
 CHARACTERS = ["PLAYER", "MIRT", "PELVA", "ORVY", "SELKA", "BRISCA", "TAMARIKA", "GRETHOLDE"]
 
@@ -81,7 +82,7 @@ class Node:
 
 
 def sprite(node, name):
-    node.add({"type": "SpriteRenderer", "sprite": name})
+    node.add(bd.sprite_renderer(name))
     return node
 
 
@@ -637,9 +638,7 @@ def flyer():
 
 
 def write(name, doc):
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    bd.write_json(os.path.join(OUT, name + ".json"), doc, indent=1)
 
 
 def main():

@@ -29,18 +29,25 @@ using namespace engine;
 
 namespace {
 
-void FromJson(const Json& j, GameManager::QyxRenderSettings& s) {
-  s.InGameRenderScale = j.value("InGameRenderScale", s.InGameRenderScale);
-  s.InGameAA = j.value("InGameAA", s.InGameAA);
-  s.OutGameRenderScale = j.value("OutGameRenderScale", s.OutGameRenderScale);
-  s.OutGameAA = j.value("OutGameAA", s.OutGameAA);
-  s.ADVRenderScale = j.value("ADVRenderScale", s.ADVRenderScale);
-  s.ADVGameAA = j.value("ADVGameAA", s.ADVGameAA);
-}
-Json ToJson(const GameManager::QyxRenderSettings& s) {
-  return Json{{"InGameRenderScale", s.InGameRenderScale}, {"InGameAA", s.InGameAA},
-              {"OutGameRenderScale", s.OutGameRenderScale}, {"OutGameAA", s.OutGameAA},
-              {"ADVRenderScale", s.ADVRenderScale}, {"ADVGameAA", s.ADVGameAA}};
+// A headset's render settings are an object of their own in the instance scene; each field is
+// read as the archive reads any other, so a broken value is one error and keeps the default.
+void RenderSettingsRecord(Archive& ar, const char* key, GameManager::QyxRenderSettings& settings) {
+  const std::string owner = "GameManager." + std::string(key);
+  if (ar.writing()) {
+    Json& out = archive::Member(ar.data(), key);
+    out = Json::object();
+    Archive item(out, Archive::Mode::Write, nullptr, owner);
+    settings.Fields(item);
+    return;
+  }
+  const Json* found = archive::Find(ar.data(), key);
+  if (!found) return;
+  if (!found->is_object()) {
+    Debug::LogError(owner + ": expected an object");
+    return;
+  }
+  Archive item(const_cast<Json&>(*found), Archive::Mode::Read, nullptr, owner);
+  settings.Fields(item);
 }
 
 // The instance scene must hold every core manager; a missing one fails the change cleanly.
@@ -158,18 +165,22 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnApplicationPause(bool paused) { Debug::Log(ToText(paused)); }
 
+void GameManager::QyxRenderSettings::Fields(Archive& ar) {
+  ar("InGameRenderScale", InGameRenderScale);
+  ar("InGameAA", InGameAA);
+  ar("OutGameRenderScale", OutGameRenderScale);
+  ar("OutGameAA", OutGameAA);
+  ar("ADVRenderScale", ADVRenderScale);
+  ar("ADVGameAA", ADVGameAA);
+}
+
 void GameManager::Fields(Archive& ar) {
   ar("playerRigTemplate", playerRigTemplate);
   ar("debugObjects", debugObjects);
   ar("startMasterScene", startMasterScene);
   ar("startChildScene", startChildScene);
-  if (ar.reading()) {
-    if (ar.data().contains("QuestSettings")) FromJson(ar.data()["QuestSettings"], QuestSettings);
-    if (ar.data().contains("Quest2Settings")) FromJson(ar.data()["Quest2Settings"], Quest2Settings);
-  } else {
-    ar.data()["QuestSettings"] = ToJson(QuestSettings);
-    ar.data()["Quest2Settings"] = ToJson(Quest2Settings);
-  }
+  RenderSettingsRecord(ar, "QuestSettings", QuestSettings);
+  RenderSettingsRecord(ar, "Quest2Settings", Quest2Settings);
   ar("qyxMsaaSampleCount", qyxPipeline.msaaSampleCount);
 }
 

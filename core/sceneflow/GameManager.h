@@ -33,6 +33,7 @@ class GameManager : public engine::Component {
     int OutGameAA = 4;
     float ADVRenderScale = 1.0f;
     int ADVGameAA = 4;
+    void Fields(engine::Archive& ar);
   };
 
   static constexpr int beginMorningHour = 4;

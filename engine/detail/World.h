@@ -9,6 +9,11 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
+namespace engine {
+class ObjectPool;
+class Prefab;
+}  // namespace engine
+
 namespace engine::detail {
 
 // The per-frame callbacks the frame loop calls from a list of its own.
@@ -39,7 +44,16 @@ struct WorldObjects {
   std::vector<Ref<Component>> startBatch;  // scratch of the start phase, kept for its capacity
   bool startPending = false;
   long long nextSequence = 1;
-  std::vector<std::pair<std::shared_ptr<ObjectLife>, Object*>> pendingDestroy;
+  // Objects to end at the end of the frame, with their liveness; `release` ones go back to
+  // their pool when they have one (ObjectPool::Release).
+  struct PendingEnd {
+    std::shared_ptr<ObjectLife> life;
+    Object* object = nullptr;
+    bool release = false;
+  };
+  std::vector<PendingEnd> pendingDestroy;
+  // Copies that go back to a pool when released, and their pool (see ObjectPool.h).
+  std::unordered_map<const GameObject*, ObjectPool*> pooled;
   int buildingDocument = 0;  // > 0: lifecycle callbacks wait until the document is built
 };
 
@@ -63,6 +77,12 @@ void UpdateDispatch(Component* c);
 // The component is going: out of every list.
 void LeaveDispatch(Component* c);
 
+// Instantiate(prefab, position, rotation, parent) short of bringing the copy to life (Awake,
+// OnEnable): an object pool reads the copy as built first.
+GameObject* BuildPlaced(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent);
+
+// Asks for `object` to end at the end of the frame (Destroy, ObjectPool::Release).
+void RequestEnd(Object* object, bool release);
 void DestroyGameObjectNow(GameObject* go);
 void DestroyComponentNow(Component* c);
 void ProcessPendingDestroy();

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Find.h"
 #include "engine/Registry.h"
@@ -10,9 +12,28 @@
 namespace engine {
 
 Camera* Camera::main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->enabled() && c->CompareTag("MainCamera")) return c;
-  return nullptr;
+  // The first enabled camera tagged "MainCamera" in the order FindObjectsOfType lists them,
+  // found in one walk without the list. Whether a component is a camera is remembered per
+  // type: asked for every component of the scenes, often each frame, a failing dynamic_cast
+  // walks the type's bases comparing names.
+  thread_local std::unordered_map<const std::type_info*, bool> isCamera;
+  Camera* found = nullptr;
+  ForEachObjectInScenes(false, [&](GameObject* go) {
+    for (const auto& owned : go->components()) {
+      Component* component = owned.get();
+      const std::type_info* type = &typeid(*component);
+      auto known = isCamera.find(type);
+      if (known == isCamera.end()) known = isCamera.emplace(type, dynamic_cast<Camera*>(component) != nullptr).first;
+      if (!known->second || !GameObject::IsLiveComponent(component)) continue;
+      auto* c = dynamic_cast<Camera*>(component);
+      if (c->enabled() && c->CompareTag("MainCamera")) {
+        found = c;
+        return false;
+      }
+    }
+    return true;
+  });
+  return found;
 }
 
 namespace {

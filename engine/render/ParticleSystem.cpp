@@ -180,8 +180,16 @@ void ParticleSystem::Step(float dt) {
   dt *= main.simulationSpeed;
   if (dt <= 0) return;
 
-  for (Particle& p : particles_) p.remainingLifetime -= dt;
-  std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+  // Ageing and removing the spent ones in one pass, in order.
+  size_t kept = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0) continue;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
+  }
+  particles_.resize(kept);
 
   if (emitting_) {
     if (emission.enabled) {

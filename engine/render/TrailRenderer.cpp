@@ -28,7 +28,7 @@ TrailRenderer::~TrailRenderer() { Live().Remove(this); }
 
 Vector3 TrailRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) return {};
-  return points_[static_cast<size_t>(index)].position;
+  return points_[first_ + static_cast<size_t>(index)].position;
 }
 
 void TrailRenderer::SetStartColor(Color c) { SetGradientEnd(colorGradient, true, c); }
@@ -42,7 +42,12 @@ void TrailRenderer::OnDisable() { Live().Remove(this); }
 
 void TrailRenderer::Step() {
   double now = Time::timeAsDouble();
-  std::erase_if(points_, [&](const Point& p) { return now - p.bornAt > static_cast<double>(time); });
+  // Points are added in time order, so those that have fallen away are the oldest ones.
+  while (first_ < points_.size() && now - points_[first_].bornAt > static_cast<double>(time)) ++first_;
+  if (first_ > 0 && first_ * 2 >= points_.size()) {
+    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
   if (!emitting) return;
   Vector3 here = transform()->position();
   if (!sampled_ || Vector3::Distance(lastSample_, here) >= minVertexDistance) {

@@ -24,9 +24,12 @@ class TrailRenderer : public Renderer {
 
   ~TrailRenderer() override;
 
-  int positionCount() const { return static_cast<int>(points_.size()); }
+  int positionCount() const { return static_cast<int>(points_.size() - first_); }
   Vector3 GetPosition(int index) const;
-  void Clear() { points_.clear(); }
+  void Clear() {
+    points_.clear();
+    first_ = 0;
+  }
 
   Color startColor() const { return colorGradient.Evaluate(0); }
   Color endColor() const { return colorGradient.Evaluate(1); }
@@ -46,7 +49,10 @@ class TrailRenderer : public Renderer {
     double bornAt = 0;
   };
   void Step();
+  // Points oldest first; those before first_ have fallen away (they go in one move once
+  // they are half the list, so a long trail costs the same each frame as a short one).
   std::vector<Point> points_;
+  size_t first_ = 0;
   Vector3 lastSample_;
   bool sampled_ = false;
 };

@@ -1,5 +1,6 @@
 #include "race/hud/SingleRaceTimeDisplayInSprite.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,11 @@ void SingleRaceTimeDisplayInSprite::Init(bool isHyphen) {
 
 int SingleRaceTimeDisplayInSprite::Hundredths(float seconds) {
   if (!(seconds > 0.0f)) return 0;
+  // Written as printf's "%.6e" writes it (to_chars promises the same digits, at a fraction of
+  // the cost: this runs every frame).
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(seconds));
+  const auto written = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(seconds), std::chars_format::scientific, 6);
+  *written.ptr = '\0';
   // d.dddddde±XX: a seven-digit mantissa M and the value M x 10^(E - 6).
   long long mantissa = buf[0] - '0';
   for (int i = 2; i < 8; ++i) mantissa = mantissa * 10 + (buf[i] - '0');

@@ -6,6 +6,7 @@
 #include "core/util/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectPool.h"
 #include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
@@ -27,6 +28,7 @@ void ItemGeneratePoint::Init() {
   isInit = true;
   itemTemplate = Prefab::Load(kItemTemplatePath);
   if (!itemTemplate) Debug::LogError(std::string("ItemGeneratePoint: no box template ") + kItemTemplatePath);
+  boxes_.SetPrefab(itemTemplate);
   itemParent = GameObject::Find(kItemParentName);
   if (!itemParent) Debug::LogWarning(std::string("ItemGeneratePoint: no \"") + kItemParentName + "\"; boxes stay under " + name());
   rendererObject = Util::GetObjectInAllChildren(gameObject(), kRendererObjectName);
@@ -37,7 +39,8 @@ void ItemGeneratePoint::Init() {
 ItemLotService* ItemGeneratePoint::MakeBox(Vector3 localPosition) {
   if (!itemTemplate) return nullptr;
   Transform* point = transform();
-  GameObject* box = Instantiate(*itemTemplate, point->position(), point->rotation(), point);
+  GameObject* box = boxes_.Take(point->position(), point->rotation(), point);
+  if (!box) return nullptr;
   box->transform()->SetLocalPosition(localPosition);
   box->transform()->SetRotation(Quaternion::Euler(point->eulerAngles()));
   if (itemParent) box->transform()->SetParent(itemParent->transform(), true);
@@ -73,12 +76,13 @@ void ItemGeneratePoint::CheckRemainingItems() {
 
 void ItemGeneratePoint::RegenerateItem(ItemClass& slot) {
   Transform* point = transform();
-  if (itemTemplate) {
-    GameObject* box = Instantiate(*itemTemplate, point->position(), point->rotation(), point);
+  if (GameObject* box = itemTemplate ? boxes_.Take(point->position(), point->rotation(), point) : nullptr) {
     box->transform()->SetLocalPosition(slot.localPosition);
     if (itemParent) box->transform()->SetParent(itemParent->transform(), true);
     box->transform()->SetRotation(Quaternion::Euler(point->eulerAngles()));
     slot.item = box->GetComponent<ItemLotService>();
+    // A box back from the pool still carries the last racer's claim.
+    if (slot.item) slot.item->isTargetedByCPU = false;
   }
   slot.isTargetedByCPU = false;
   slot.elapsedTimeToItemRegenerate = 0.0f;

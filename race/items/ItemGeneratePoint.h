@@ -1,7 +1,9 @@
 #pragma once
 // One item point: a ring of item boxes around its centre in its own x-y plane. Every item
 // point is a direct child of the stage's object "ItemGeneratePoint"; the boxes live under
-// "**** ITEMS ****". A taken box is made again in its slot after 5 s of game time. Computer
+// "**** ITEMS ****". A taken box is made again in its slot after 5 s of game time, from the
+// point's pool of boxes (a taken box waits there under a new identity, so that whatever held
+// it, a racer's claim or the slot, reads it as gone). Computer
 // racers ask the point for a box to aim for; a box handed to one racer is not handed to
 // another.
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ObjectPool.h"
 
 namespace engine {
 class GameObject;
@@ -62,4 +65,5 @@ class ItemGeneratePoint : public engine::Component {
 
  private:
   ItemLotService* MakeBox(engine::Vector3 localPosition);
+  engine::ObjectPool boxes_;
 };

@@ -12,6 +12,7 @@
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectPool.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
@@ -94,7 +95,8 @@ int ItemLotService::rotItem(const ItemLot& lot, bool isPlayer) const {
   return static_cast<int>(ITEM::MUSHROOM_DASH);
 }
 
-void ItemLotService::DestroyThis() { Object::Destroy(gameObject()); }
+// Back to its ring's pool at the end of the frame (destroyed when it came from none).
+void ItemLotService::DestroyThis() { ObjectPool::Release(gameObject()); }
 
 void ItemLotService::OnTriggerEnter(Collider& other) {
   GameObject* otherObject = other.gameObject();

@@ -88,8 +88,8 @@ class CustomizePlayTest : public testing_support::PlanFixture {
   }
 };
 
-// The board takes presses once its opening animation has played.
-constexpr const char* kOpen = "room open customisation\nwait 1\n";
+// A press while the board still opens is dropped, and the driver presses again.
+constexpr const char* kOpen = "room open customisation\n";
 constexpr const char* kChoose = "press path Board/SelectBroom\n";
 
 TEST_F(CustomizePlayTest, LookingAtTheCarouselKeepsTheEquippedBroomAndOneTurnEquipsTheNext) {

@@ -14,6 +14,7 @@
 #include "core/save/SaveDataManager.h"
 #include "core/types/EnumExtensions.h"
 #include "core/sceneflow/GameInstance.h"
+#include "debug/CampaignRun.h"
 #include "debug/harness/PlanHarness.h"
 #include "engine/Find.h"
 #include "engine/net/NetworkService.h"
@@ -53,14 +54,6 @@ class FreeFlightPlayTest : public testing_support::PlanFixture {
     };
     return start;
   }
-  static void ExpectInOrder(const testing_support::PlanRun& run, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const auto& line : lines) {
-      bool found = false;
-      for (; at < run.log.size() && !found; ++at) found = run.log[at].find(line) != std::string::npos;
-      EXPECT_TRUE(found) << "not logged in order: " << line << "\n" << run;
-    }
-  }
   bool InPrivateRoom() {
     return gm() && !gm()->IsLoading &&
            EnumExtensions::Equals(gm()->currentMasterSceneType, ISMS_SceneType::MS_MyRoom_ja_JP, true);
@@ -74,7 +67,7 @@ TEST_F(FreeFlightPlayTest, ANicknameTakesThePlayerIntoANewRoomAndTheHandMenuBrin
   ASSERT_TRUE(run.ok()) << run;
   // Disconnected at the confirm: connect, lobby, no room (32760), create, in; the comet makes
   // a backer, logged once.
-  ExpectInOrder(run, {"driver: room open online", "zqvニックネーム: -1", "isBacker", "未接続", "ConnectedToMaster",
+  testing_support::ExpectInOrder(run, {"driver: room open online", "zqvニックネーム: -1", "isBacker", "未接続", "ConnectedToMaster",
                       "JoinedLobby", "JoinRandomFailed returncode = 32760", "JoinedRoom",
                       "MapNum: 0 Ombrahaven", "=> MS_NetTestInGame_", "=> SC_FreeFlight_01_Ombrahaven",
                       "driver: freeflight intro closed", "target down: ", "driver: shot Target_", "ReturnMyRoom",
@@ -98,7 +91,7 @@ TEST_F(FreeFlightPlayTest, AConfirmWhileConnectedJoinsTheLobbyFirstOrTheRoomAtOn
   EXPECT_FALSE(NetworkRoomManager::GetInLobby());
   auto run = Play("room open online\nonline name 1 2\nfreeflight ok\n", 120);
   ASSERT_TRUE(run.ok()) << run;
-  ExpectInOrder(run, {"driver: room open online", "接続済み", "JoinedLobby", "JoinedRoom", "=> MS_NetTestInGame_"});
+  testing_support::ExpectInOrder(run, {"driver: room open online", "接続済み", "JoinedLobby", "JoinedRoom", "=> MS_NetTestInGame_"});
   EXPECT_FALSE(run.Logged("未接続"));
 }
 
@@ -114,7 +107,7 @@ TEST_F(FreeFlightPlayTest, AConfirmInTheLobbyJoinsARoomAtOnce) {
   const int lobbies = static_cast<int>(std::count(before.begin(), before.end(), std::string("JoinedLobby")));
   auto run = Play("room open online\nonline name 3 4\nfreeflight ok\n", 120);
   ASSERT_TRUE(run.ok()) << run;
-  ExpectInOrder(run, {"接続済み", "JoinRandomFailed returncode = 32760", "JoinedRoom"});
+  testing_support::ExpectInOrder(run, {"接続済み", "JoinRandomFailed returncode = 32760", "JoinedRoom"});
   EXPECT_EQ(run.CountLogged("JoinedLobby"), lobbies);  // no second lobby join
 }
 

@@ -11,6 +11,7 @@
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/state/BroomSettingStatusManager.h"
+#include "debug/CampaignRun.h"
 #include "debug/harness/PlanHarness.h"
 #include "engine/Engine.h"
 #include "race/scene/SingleRaceSceneManager.h"
@@ -34,15 +35,6 @@ class RoomFirstVisitPlayTest : public testing_support::PlanFixture {
     StartAt(start);
   }
   SaveDataManager* save() const { return GameInstance::SaveDataManager(); }
-  // The lines in this order (others may come between).
-  static void ExpectInOrder(const testing_support::PlanRun& run, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const auto& line : lines) {
-      bool found = false;
-      for (; at < run.log.size() && !found; ++at) found = run.log[at].find(line) != std::string::npos;
-      EXPECT_TRUE(found) << "not logged in order: " << line << "\n" << run;
-    }
-  }
 };
 
 TEST_F(RoomFirstVisitPlayTest, ANewPlayerBuysEquipsAndGoesOutToTheFirstEpisode) {
@@ -61,7 +53,7 @@ TEST_F(RoomFirstVisitPlayTest, ANewPlayerBuysEquipsAndGoesOutToTheFirstEpisode) 
       "dialog ok\nroom open shop\ndialog ok\nshop buy broom 2\nshop buy accessory 1\nshop to customisation\n"
       "dialog ok\nequip broom 2\nequip accessory 1 slot 0\nroom close\nroom open map\ndialog ok\nmap stage 1\n");
   ASSERT_TRUE(room.ok()) << room;
-  ExpectInOrder(room, {"購入完了 shopCategory:Broom, id:2, priceOmbraPo:250, priceMagicStone:0",
+  testing_support::ExpectInOrder(room, {"購入完了 shopCategory:Broom, id:2, priceOmbraPo:250, priceMagicStone:0",
                        "購入完了 shopCategory:Mod, id:1, priceOmbraPo:250, priceMagicStone:0",
                        "driver: shop to customisation", "driver: equip broom 2",
                        "ChangeCategoryToMods from None", "driver: equip accessory 1 slot 0", "driver: map stage 1"});

@@ -8,6 +8,7 @@
 #include "core/localize/CharacterManager.h"
 #include "core/save/SaveDataManager.h"
 #include "core/sceneflow/GameInstance.h"
+#include "debug/CampaignRun.h"
 #include "debug/harness/PlanHarness.h"
 #include "engine/Engine.h"
 #include "engine/Find.h"
@@ -19,23 +20,12 @@ using Tutorial = SaveDataManager::MyRoomTutorial;
 
 const testing_support::PlanStart kRoom{"MS_MyRoom_ja_JP", "SC_MyRoom_LIGHTING_02_Noon"};
 
-class RoomPlayTest : public testing_support::PlanFixture {
- protected:
-  // The lines in this order (others may come between).
-  static void ExpectInOrder(const testing_support::PlanRun& run, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const auto& line : lines) {
-      bool found = false;
-      for (; at < run.log.size() && !found; ++at) found = run.log[at].find(line) != std::string::npos;
-      EXPECT_TRUE(found) << "not logged in order: " << line << "\n" << run;
-    }
-  }
-};
+using RoomPlayTest = testing_support::PlanFixture;
 
 TEST_F(RoomPlayTest, TheFirstVisitDialogIsAnsweredAndTheHandMenuLeadsToTheTitle) {
   const auto run = RunPlan("dialog ok\nroom menu title\n", kRoom);
   ASSERT_TRUE(run.ok()) << run;
-  ExpectInOrder(run, {"GameInstance => MS_MyRoom_en_US", "loadedScene(2) : SC_MyRoom_LIGHTING_02_Noon",
+  testing_support::ExpectInOrder(run, {"GameInstance => MS_MyRoom_en_US", "loadedScene(2) : SC_MyRoom_LIGHTING_02_Noon",
                       "MyRoomSceneManager.SceneInit()", "MyRoomChildSceneManager.SceneInit()",
                       "MyRoomSceneManager.SceneStart()", "MasterSceneLoad 終了", "driver: dialog ok"});
   EXPECT_TRUE(GameInstance::SaveDataManager()->IsMyRoomTutorialClear(Tutorial::MyRoom));
@@ -74,7 +64,7 @@ TEST_F(RoomPlayTest, TheGiftDialogFollowsTheFirstVisitDialogAndClearsTheNotice) 
   const auto run = RunPlan("dialog ok\ndialog ok\nroom menu title\n", start);
   ASSERT_TRUE(run.ok()) << run;
   const std::string partner = CharacterManager::GetCharacterName(7);
-  ExpectInOrder(run, {"MyRoomSceneManager.SceneStart()", "driver: dialog ok", "driver: dialog ok",
+  testing_support::ExpectInOrder(run, {"MyRoomSceneManager.SceneStart()", "driver: dialog ok", "driver: dialog ok",
                       "driver: room menu title"});
   EXPECT_FALSE(run.Logged("MasterSceneLoad failed")) << run;
   std::vector<std::string> dialogs;

@@ -3,16 +3,17 @@
 // system inline and with workers. The frame loop, the job system, routine waits, the trigger
 // step, the sound step, the scene-type comparisons, the hands' finger bending, the particle and
 // trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
-// the driver allocate nothing once warm. What is left comes with events, not with every frame:
-// in the race, item boxes coming back through Instantiate a while after they are taken (and the
-// boxes taken being destroyed), about two a frame; in the hunt (about 140 in the 1,000 frames),
-// the tweens of a shot (the wand's fire effect stopped through a delayed call, two a shot, and the
-// energy ball growing and shrinking, four a change: the engine makes a tween per call), and the
-// room things make the first time they are used: a ghost's collider joining the physics (its
-// transform's watcher list), a ghost's die effect and a bullet's trail playing, the sound queue,
-// the trigger step's contact list. The frames are counted with the log off, as a release build
-// runs them: a line nobody reads is not built. The bounds keep it from growing back; the failure
-// message lists where the allocations come from.
+// the driver allocate nothing once warm, and taken item boxes come back from their ring's pool.
+// What is left comes with events, not with every frame: in the race, the tweens that turn and
+// light the rings a racer flies through and pop the combo count (their callbacks are held in
+// std::function), about 0.5 a frame; in the hunt (about 140 in the 1,000 frames), the tweens of
+// a shot (the wand's fire effect stopped through a delayed call, two a shot, and the energy ball
+// growing and shrinking, four a change: the engine makes a tween per call), and the room things
+// make the first time they are used: a ghost's collider joining the physics (its transform's
+// watcher list), a ghost's die effect and a bullet's trail playing, the sound queue, the trigger
+// step's contact list. The frames are counted with the log off, as a release build runs them: a
+// line nobody reads is not built. The bounds keep it from growing back; the failure message
+// lists where the allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,8 +78,8 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 2500},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 2500},
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 550},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 550},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 160},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 160}),
                          [](const ::testing::TestParamInfo<Run>& info) {

@@ -18,7 +18,21 @@ using SeekerState = SinglePlayHuntGhostSeeker::GhostSeekerState;
 
 namespace {
 
-class TimedHuntTest : public battle_test::TimedHuntFixture {};
+class TimedHuntTest : public battle_test::TimedHuntFixture {
+ protected:
+  // The hunt under way with its ghosts held, the player looking straight at the seekers' line
+  // ahead and the wand's grip just pressed there: the homing weapon locks on.
+  void GripAtTheSeekers() {
+    Load();
+    StartAndCountDown();
+    ghosts->isGameStart = false;
+    head->transform()->SetPositionAndRotation({0, -3.5f, 0}, engine::Quaternion::identity());
+    SetHand({0.2f, 1.0f, 0.3f});
+    RunFrames(2);
+    input->dominantGripPress = true;
+    RunFrames(1);
+  }
+};
 
 float Yaw(Vector3 v) { return std::atan2(v.x, v.z) * engine::Mathf::Rad2Deg; }
 
@@ -215,15 +229,7 @@ TEST_F(TimedHuntTest, TheTriggerFiresOncePerIntervalAndABulletKillsAGhost) {
 }
 
 TEST_F(TimedHuntTest, GripThenSwingFiresAndTheIntervalRuns) {
-  Load();
-  StartAndCountDown();
-  ghosts->isGameStart = false;
-  // Look straight at the seekers' line ahead.
-  head->transform()->SetPositionAndRotation({0, -3.5f, 0}, engine::Quaternion::identity());
-  SetHand({0.2f, 1.0f, 0.3f});
-  RunFrames(2);
-  input->dominantGripPress = true;
-  RunFrames(1);
+  GripAtTheSeekers();
   EXPECT_TRUE(homing->isLockOn);
   EXPECT_EQ(homing->enemyInLockOnAreaList.size(), 5u);
   EXPECT_EQ(markers->ShownMarkerCount(), 5);
@@ -246,14 +252,7 @@ TEST_F(TimedHuntTest, GripThenSwingFiresAndTheIntervalRuns) {
 }
 
 TEST_F(TimedHuntTest, ReleasingTheGripCancelsAndTheLockOnCanStartAgainAtOnce) {
-  Load();
-  StartAndCountDown();
-  ghosts->isGameStart = false;
-  head->transform()->SetPositionAndRotation({0, -3.5f, 0}, engine::Quaternion::identity());
-  SetHand({0.2f, 1.0f, 0.3f});
-  RunFrames(2);
-  input->dominantGripPress = true;
-  RunFrames(1);
+  GripAtTheSeekers();
   ASSERT_GT(markers->ShownMarkerCount(), 0);
   input->dominantGripPress = false;
   RunFrames(1);
@@ -299,14 +298,7 @@ TEST_F(TimedHuntTest, AZeroStoredHandPositionNeverCountsAsASwing) {
 }
 
 TEST_F(TimedHuntTest, AHomingBulletWhoseGhostDiesFliesOnStraight) {
-  Load();
-  StartAndCountDown();
-  ghosts->isGameStart = false;
-  head->transform()->SetPositionAndRotation({0, -3.5f, 0}, engine::Quaternion::identity());
-  SetHand({0.2f, 1.0f, 0.3f});
-  RunFrames(2);
-  input->dominantGripPress = true;
-  RunFrames(1);
+  GripAtTheSeekers();
   SetHand({0.2f, 1.0f, 0.6f});
   RunFrames(1);
   ASSERT_GT(homing->FlyingBulletCount(), 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/Cloth.h"
@@ -59,6 +61,28 @@ TEST_F(LineAndTrailTest, TrailRecordsMovementAndForgetsOldPoints) {
   RunFrames(1);
   trail->Clear();
   EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(LineAndTrailTest, ALongFlightKeepsExactlyTheLastPointsInOrder) {
+  GameObject* go = GameObject::Create("Broom");
+  auto* trail = go->AddComponent<TrailRenderer>();
+  trail->time = 0.5f;
+  trail->minVertexDistance = 0.1f;
+  // A point a frame for long enough that old ones fall away many times over; the trail
+  // holds those born within the last half second, oldest first.
+  std::vector<double> born;
+  for (int i = 0; i < 400; ++i) {
+    go->transform()->SetPosition({0, 0, static_cast<float>(i)});
+    RunFrames(1);
+    born.push_back(Time::timeAsDouble());
+    const double now = Time::timeAsDouble();
+    int first = 0;
+    while (now - born[static_cast<size_t>(first)] > 0.5) ++first;
+    ASSERT_EQ(trail->positionCount(), i + 1 - first) << "frame " << i;
+    EXPECT_EQ(trail->GetPosition(0), (Vector3{0, 0, static_cast<float>(first)})) << "frame " << i;
+    EXPECT_EQ(trail->GetPosition(trail->positionCount() - 1), (Vector3{0, 0, static_cast<float>(i)}));
+    EXPECT_EQ(trail->GetPosition(trail->positionCount()), Vector3{}) << "past the end";
+  }
 }
 
 TEST_F(LineAndTrailTest, ATrailThatDoesNotEmitAddsNothing) {

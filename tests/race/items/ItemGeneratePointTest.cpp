@@ -146,6 +146,31 @@ TEST_F(ItemGeneratePointTest, RacersGetDifferentBoxesUntilAllAreClaimedAndTakenB
     if (slot.id == takenId) { EXPECT_EQ(slot.item.get(), fresh); }
 }
 
+TEST_F(ItemGeneratePointTest, ATakenBoxComesBackFromTheRingsPoolAsANewBox) {
+  engine::Random::InitState(5);
+  ItemGeneratePoint* point = AddPoint("Point", {0, 0, 100});
+  SetUpItems();
+  for (int i = 0; i < 5; ++i) ASSERT_NE(point->GetItem(), nullptr);
+  ItemGeneratePoint::ItemClass& slot = point->itemList[3];
+  ItemLotService* box = slot.item.get();
+  ASSERT_TRUE(box->isTargetedByCPU);
+  const Ref<ItemLotService> claim(box);
+  const Ref<GameObject> boxObject(box->gameObject());
+  box->DestroyThis();
+  RunFrames(1);
+  EXPECT_FALSE(claim) << "a racer's claim on a taken box reads as empty";
+  EXPECT_FALSE(boxObject);
+  EXPECT_FALSE(slot.item);
+  RunSeconds(5.1);
+  ASSERT_TRUE(slot.item);
+  EXPECT_EQ(slot.item.get(), box) << "the taken box is used again";
+  EXPECT_FALSE(claim) << "and stays gone to what held it before";
+  EXPECT_FALSE(slot.item->isTargetedByCPU) << "the box back from the pool carries no claim";
+  EXPECT_EQ(slot.item->transform()->parent(), items->transform());
+  EXPECT_LT(Vector3::Distance(slot.item->transform()->position(), point->transform()->TransformPoint(slot.localPosition)),
+            1e-3f);
+}
+
 TEST_F(ItemGeneratePointTest, AnUnclaimedTakenBoxIsClaimedAsGone) {
   engine::Random::InitState(2);
   ItemGeneratePoint* point = AddPoint("Point", {0, 0, 100});

@@ -51,6 +51,15 @@ class ProgressTest : public RaceSceneFixture {
     };
   }
 
+  // Flies on to section b's end, the warp's entrance, past it, and out of the warp.
+  void WarpPastSectionB() {
+    PassPoint* gate = course.Point("SectionBEnd");
+    while (manager->playerTargetPassPoint.get() != gate) Advance();
+    FlyPast(gate);
+    manager->UpdatePlayerMonitorPassPoint();
+    manager->EndWarp();
+  }
+
   void SetUpCourse(SC_SceneType child, const std::vector<SectionSpec>& sections) {
     LoadStage(child);
     if (HasFatalFailure()) return;
@@ -183,11 +192,7 @@ TEST_F(ProgressTest, TheWarpEndShowsTheFieldOfTheExitAndAllowsPausingAgain) {
   (void)manager->SceneInit();
   EXPECT_TRUE(home->activeSelf());
   EXPECT_FALSE(far->activeSelf()) << "only the first target's field shows";
-  PassPoint* gate = course.Point("SectionBEnd");
-  while (manager->playerTargetPassPoint.get() != gate) Advance();
-  FlyPast(gate);
-  manager->UpdatePlayerMonitorPassPoint();
-  manager->EndWarp();
+  WarpPastSectionB();
   EXPECT_FALSE(home->activeSelf());
   EXPECT_TRUE(far->activeSelf());
   EXPECT_TRUE(manager->isPausePossible);
@@ -351,11 +356,7 @@ TEST_F(ProgressTest, TheDebugRaceEndOpensTheResultAfterTwoAndAHalfSeconds) {
 TEST_F(ProgressTest, TheTutorialWarpIntoTheLastSectionStartsTheFreeFlight) {
   SetUpCourse(SC_SceneType::SC_Tutorial_00_GamePlay, Warp());
   ASSERT_FALSE(HasFatalFailure());
-  PassPoint* gate = course.Point("SectionBEnd");
-  while (manager->playerTargetPassPoint.get() != gate) Advance();
-  FlyPast(gate);
-  manager->UpdatePlayerMonitorPassPoint();
-  manager->EndWarp();
+  WarpPastSectionB();
   EXPECT_TRUE(manager->isFreeMode);
   EXPECT_FLOAT_EQ(manager->flightStatusManager->baseMaxSpeed, 8.0f);
   engine::SpriteRenderer* logo = manager->tittleLogo.get();
@@ -376,11 +377,7 @@ TEST_F(ProgressTest, ATutorialWarpBeforeTheLastSectionSetsTheTutorialSpeed) {
   sections[2].next = {"d"};
   SetUpCourse(SC_SceneType::SC_Tutorial_00_GamePlay, sections);
   ASSERT_FALSE(HasFatalFailure());
-  PassPoint* gate = course.Point("SectionBEnd");
-  while (manager->playerTargetPassPoint.get() != gate) Advance();
-  FlyPast(gate);
-  manager->UpdatePlayerMonitorPassPoint();
-  manager->EndWarp();
+  WarpPastSectionB();
   EXPECT_FALSE(manager->isFreeMode);
   EXPECT_FLOAT_EQ(manager->flightStatusManager->baseMaxSpeed, 40.0f);
 }

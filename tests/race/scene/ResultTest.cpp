@@ -21,9 +21,7 @@ class ResultTest : public RaceSceneFixture {
   void SetUp() override {
     RaceSceneFixture::SetUp();
     MasterData& md = MasterData::Instance();
-    savedReward_ = md.rewardData;
-    savedJudge_ = md.stageClearJudge;
-    savedChallenge_ = md.stageChallenge;
+    KeepTables();
     // Stage 3's rows, set here so that each case reads plainly.
     const int i = kStage - 1;
     auto& r = md.rewardData;
@@ -39,13 +37,7 @@ class ResultTest : public RaceSceneFixture {
     r.rank4_Array[i] = 1.1f;
     md.stageClearJudge.clear_rankArray[i] = 1;
     md.stageClearJudge.clear_timeArray[i] = 80.0f;
-    auto& c = md.stageChallenge;
-    challengeBase_ = -1;
-    for (size_t k = 0; k < c.stageIDArray.size(); ++k)
-      if (c.stageIDArray[k] == kStage) {
-        challengeBase_ = static_cast<int>(k);
-        break;
-      }
+    challengeBase_ = FirstChallengeRow(kStage);
     ASSERT_GE(challengeBase_, 0);
     for (int n = 0; n < 3; ++n) SetChallenge(n, -1, -1, -1, -1, 0, 0);
     // Nothing met unless a test says so: challenge 0 wants rank 1, 1 wants 60 s, 2 wants 30 kills.
@@ -56,6 +48,20 @@ class ResultTest : public RaceSceneFixture {
     SetUpStage(SC_SceneType::SC_SinglePlayer_Map_03);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(manager->stageIDNum, kStage);
+  }
+  // The tables a test changes, put back by TearDown.
+  void KeepTables() {
+    const MasterData& md = MasterData::Instance();
+    savedReward_ = md.rewardData;
+    savedJudge_ = md.stageClearJudge;
+    savedChallenge_ = md.stageChallenge;
+  }
+  // The first of the stage's challenge rows; -1 when it has none.
+  static int FirstChallengeRow(int stage) {
+    const auto& ids = MasterData::Instance().stageChallenge.stageIDArray;
+    for (size_t k = 0; k < ids.size(); ++k)
+      if (ids[k] == stage) return static_cast<int>(k);
+    return -1;
   }
   void TearDown() override {
     MasterData& md = MasterData::Instance();
@@ -196,9 +202,7 @@ class HuntResultTest : public ResultTest {
     RaceSceneFixture::SetUp();
     // The hunt of stage 4 with the same rows as stage 3.
     MasterData& md = MasterData::Instance();
-    savedReward_ = md.rewardData;
-    savedJudge_ = md.stageClearJudge;
-    savedChallenge_ = md.stageChallenge;
+    KeepTables();
     const int i = 3;
     md.rewardData.basicOmbrahavenPoint_Array[i] = 100;
     md.rewardData.firstTimeMagicStone_Array[i] = 5;
@@ -206,12 +210,8 @@ class HuntResultTest : public ResultTest {
     md.rewardData.rareGhostBonus_Array[i] = 50;
     md.stageClearJudge.clear_rankArray[i] = 0;
     md.stageClearJudge.clear_timeArray[i] = 10.0f;
-    auto& c = md.stageChallenge;
-    for (size_t k = 0; k < c.stageIDArray.size(); ++k)
-      if (c.stageIDArray[k] == 4) {
-        challengeBase_ = static_cast<int>(k);
-        break;
-      }
+    challengeBase_ = FirstChallengeRow(4);
+    ASSERT_GE(challengeBase_, 0);
     for (int n = 0; n < 3; ++n) SetChallenge(n, -1, -1, -1, 99, 0, 0);
     SetChallenge(0, -1, -1, -1, 14, 30, 1);  // 14 kills: normal and rare together
     SetUpStage(SC_SceneType::SC_SinglePlayer_Map_04_Hunt);
