@@ -35,12 +35,6 @@ Scratch& SharedScratch() {
   return scratch;
 }
 
-// An object keeps its life to itself; a pool, the one place that gives a live object a new
-// one, reaches it here.
-struct LifeOf : Object {
-  static std::shared_ptr<ObjectLife>& Of(Object& o) { return o.*(&LifeOf::life_); }
-};
-
 ObjectPool* PoolOf(const GameObject* go) {
   const auto& pooled = detail::TheWorld().pooled;
   if (pooled.empty()) return nullptr;
@@ -76,7 +70,7 @@ void ObjectPool::Renew(Object& object) {
       break;
     }
   if (!fresh) fresh = std::make_shared<ObjectLife>();
-  std::shared_ptr<ObjectLife>& life = LifeOf::Of(object);
+  std::shared_ptr<ObjectLife>& life = object.life_;
   life->alive = false;
   if (ended_.size() < kMostEndedLives) ended_.push_back(std::move(life));
   life = std::move(fresh);

@@ -17,8 +17,7 @@ class LiveList {
     if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
   }
   void Remove(T* item) {
-    std::erase(items_, item);
-    ++removals_;
+    if (std::erase(items_, item) > 0) ++removals_;
   }
 
   template <class Step>

@@ -23,6 +23,19 @@ struct Particles {
 LiveList<ParticleSystem>& Live() { return detail::Local<Particles>().live; }
 uint32_t& SeedCounter() { return detail::Local<Particles>().seedCounter; }
 
+// The frame's step walks only the systems that are playing on an enabled component: a stage
+// holds hundreds that wait for their moment (a kill, a hit, a pickup), and a walk over those
+// touched each of them every frame for nothing.
+void Track(ParticleSystem* ps) {
+  if (ps->lifeState().onEnableCalled && !ps->lifeState().destroyed && ps->isPlaying()) Live().Add(ps);
+  else Live().Remove(ps);
+}
+// Tracks a system again as the scope ends, whichever way a state change left it.
+struct Retrack {
+  ParticleSystem* ps;
+  ~Retrack() { Track(ps); }
+};
+
 // Particles age on the frame clock after every LateUpdate, before the frame is drawn.
 [[maybe_unused]] const int kParticleStep = Engine::AddEngineSystem(EngineSystem::Particles, Phase::Render, "particles",
                                                                    [] { ParticleSystem::StepAll(); });
@@ -57,10 +70,12 @@ ParticleSystem::~ParticleSystem() { Live().Remove(this); }
 void ParticleSystem::Awake() {
   uint32_t seed = randomSeed != 0 ? randomSeed : ++SeedCounter();
   rng_.seed(seed);
+  // Room for a full cycle when the stage loads, not in the frame of the first play.
+  ReserveRoom();
 }
 
 void ParticleSystem::OnEnable() {
-  Live().Add(this);
+  Retrack retrack{this};
   if (main.playOnAwake) Play(false);
 }
 
@@ -82,6 +97,7 @@ void ParticleSystem::ForFamily(bool withChildren, F&& f) {
 
 void ParticleSystem::Play(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
+    Retrack retrack{ps};
     if (ps->state_ == State::Paused) {
       ps->state_ = State::Playing;
       return;
@@ -99,6 +115,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
   ForFamily(withChildren, [behavior](ParticleSystem* ps) {
+    Retrack retrack{ps};
     ps->emitting_ = false;
     ps->time_ = 0;
     ps->emitAccumulator_ = 0;
@@ -110,12 +127,14 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Pause(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
+    Retrack retrack{ps};
     if (ps->state_ == State::Playing) ps->state_ = State::Paused;
   });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
+    Retrack retrack{ps};
     ps->particles_.clear();
     if (ps->state_ == State::Playing && !ps->emitting_) ps->state_ = State::Stopped;
   });
@@ -139,6 +158,7 @@ void ParticleSystem::Emit(int count) {
   if (state_ == State::Stopped && !particles_.empty()) {
     state_ = State::Playing;
     emitting_ = false;
+    Track(this);
   }
 }
 
@@ -224,7 +244,10 @@ void ParticleSystem::Step(float dt) {
     }
   }
 
-  if (!emitting_ && particles_.empty()) state_ = State::Stopped;
+  if (!emitting_ && particles_.empty()) {
+    state_ = State::Stopped;
+    Track(this);
+  }
 }
 
 void ParticleSystem::StepAll() {
