@@ -45,6 +45,8 @@ ObjectPool* PoolOf(const GameObject* go) {
 // The most ended lives a pool keeps (more are only ever held when many handles outlive
 // their copies' last lives).
 constexpr size_t kMostEndedLives = 1024;
+// Copies a pool makes room for when it builds its first one.
+constexpr size_t kStockedCopies = 16;
 
 }  // namespace
 
@@ -99,6 +101,15 @@ void ObjectPool::Record(GameObject* root) {
     for (const auto& c : go->components()) enabled_.push_back(c->enabled());
   };
   EachObject(root, record);
+  // Room for the copies and a stock of lives made with the first copy (a stage's load), so
+  // that a steady stream of copies going and coming back allocates nothing; lives still held
+  // by old handles are only taken again once those let go.
+  const size_t perCopy = nodes_.size() + enabled_.size();
+  kept_.reserve(kStockedCopies);
+  out_.reserve(kStockedCopies);
+  ended_.reserve(std::min(kMostEndedLives, perCopy * kStockedCopies));
+  for (size_t i = ended_.size(); i < perCopy * kStockedCopies && i < kMostEndedLives; ++i)
+    ended_.push_back(std::make_shared<ObjectLife>());
 }
 
 bool ObjectPool::Fits(GameObject* go) const {

@@ -13,6 +13,11 @@ template <class T>
 class LiveList {
  public:
   const std::vector<T*>& items() const { return items_; }
+  // Room for n members (and the walk's copy of them), made once rather than as they come.
+  void Reserve(size_t n) {
+    items_.reserve(n);
+    walk_.reserve(n);
+  }
   void Add(T* item) {
     if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
   }

@@ -14,10 +14,14 @@
 namespace engine {
 namespace {
 
+// Systems playing at once that a world makes room for when it starts.
+constexpr size_t kStockedPlaying = 256;
+
 // The playing systems of a world and the seeds handed out to them.
 struct Particles {
   LiveList<ParticleSystem> live;
   uint32_t seedCounter = 0;
+  Particles() { live.Reserve(kStockedPlaying); }
 };
 
 LiveList<ParticleSystem>& Live() { return detail::Local<Particles>().live; }
@@ -151,6 +155,7 @@ void ParticleSystem::ReserveRoom() {
   if (emission.enabled) room += std::ceil(std::max(0.0f, most(emission.rateOverTime)) * std::max(0.0f, most(main.startLifetime))) + 1;
   room = std::min(room + static_cast<double>(particles_.size()), static_cast<double>(std::max(main.maxParticles, 0)));
   if (static_cast<double>(particles_.capacity()) < room) particles_.reserve(static_cast<size_t>(room));
+  burstsFired_.reserve(emission.bursts.size());
 }
 
 void ParticleSystem::Emit(int count) {
