@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ghosts/SinglePlayBattleGhostManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/save/SaveDataManager.h"
@@ -273,14 +274,23 @@ void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotati
     if (shotCooldown_ <= 0.0f || !ghost_) {
       shotCooldown_ = 0.2f;
       engine::GameObject* nearest = nullptr;
-      engine::ForEachObjectInScenes(false, [&](engine::GameObject* go) {
-        if (go->name().rfind("Ghost_", 0) == 0) {
-          const float before = bestDistance;
-          consider(go->transform()->position());
-          if (bestDistance < before) nearest = go;
-        }
-        return true;
-      });
+      auto look = [&](engine::GameObject* go) {
+        const float before = bestDistance;
+        consider(go->transform()->position());
+        if (bestDistance < before) nearest = go;
+      };
+      // The hunt's ghost manager keeps every ghost object, in the order they were made (the
+      // order a walk over the scene meets them); without one, the scene is searched by name.
+      if (!ghostField_) ghostField_ = engine::FindObjectOfType<SinglePlayBattleGhostManager>();
+      if (const SinglePlayBattleGhostManager* field = ghostField_.get()) {
+        for (const auto& ref : field->allGhostList)
+          if (engine::GameObject* go = ref.get(); go && go->activeInHierarchy()) look(go);
+      } else {
+        engine::ForEachObjectInScenes(false, [&](engine::GameObject* go) {
+          if (go->name().rfind("Ghost_", 0) == 0) look(go);
+          return true;
+        });
+      }
       ghost_ = nearest;
       found = false;
       bestDistance = shootRange;

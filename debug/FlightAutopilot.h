@@ -23,6 +23,7 @@
 class PassPoint;
 class PlayerMagicManager;
 class SingleRaceSceneManager;
+class SinglePlayBattleGhostManager;
 
 class FlightAutopilot : public engine::Component {
  public:
@@ -67,6 +68,8 @@ class FlightAutopilot : public engine::Component {
   std::mt19937 rng_{1};
   engine::Ref<SingleRaceSceneManager> race_;
   engine::Ref<engine::GameObject> ghost_;
+  // The hunt's ghosts, kept by its ghost manager (looked up once a stage).
+  engine::Ref<SinglePlayBattleGhostManager> ghostField_;
   engine::Ref<PassPoint> forkChoice_;
   // Looked up once: the magic manager need not sit on the player object, and a walk over the
   // scenes each frame costs more than the rest of the driver.
