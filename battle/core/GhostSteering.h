@@ -6,8 +6,20 @@
 // the rotation speeds, their limits, accelerations and dead zones).
 #include <cmath>
 
+#include "battle/core/SameBits.h"
 #include "engine/Math.h"
 #include "engine/jobs/TransformAccess.h"
+
+// The last angles a ghost's steering worked out, each with what it was worked out from. A ghost
+// that holds its rotation (inside both dead zones) meets the same inputs step after step, and
+// these give it the same results without the trigonometry.
+struct GhostTurnMemo {
+  engine::Quaternion own{};       // the rotation read ...
+  engine::Vector3 ownAngles{};    // ... and its Euler angles
+  engine::Vector3 turn{};         // the Euler angles turned to ...
+  engine::Quaternion turned{};    // ... and the level rotation made of them
+  bool valid{};
+};
 
 class GhostSteering {
  public:
@@ -36,8 +48,14 @@ class GhostSteering {
 
   template <class R>
   static void FaceTheDirectionOfTheTargetPosition(R& r, engine::TransformAccess& t, engine::Vector3 target, float dt) {
+    GhostTurnMemo& memo = r.turnMemo;
     // Each angle set is worked out once a step: the ghost's own and the one towards T.
-    const engine::Vector3 e = AnglesOf(t.rotation(), true);
+    const engine::Quaternion own = t.rotation();
+    if (!memo.valid || !SameBits(own, memo.own)) {
+      memo.own = own;
+      memo.ownAngles = AnglesOf(own, true);
+    }
+    const engine::Vector3 e = memo.ownAngles;
     const engine::Vector3 look = LookAngles(target, t);
     const float h = YawTo(look, e);
     const float v = PitchTo(look, e);
@@ -45,11 +63,15 @@ class GhostSteering {
                                  r.rotationYSpeedMin, r.rotationYSpeedAceleration, dt);
     r.rotationXSpeed = TurnSpeed(v, r.rotationXSpeed, r.towardTargetXAngleRange, r.rotationXSpeedMax,
                                  r.rotationXSpeedMin, r.rotationXSpeedAcceleration, dt);
-    const engine::Quaternion turned =
-        Yaw(e.y + r.rotationYSpeed * dt) * Pitch(e.x + r.rotationXSpeed * dt) * Roll(e.z);
-    const engine::Vector3 level = AnglesOf(turned, false);
-    // Levelling drops the roll: the roll's own turn is then the identity.
-    t.SetRotation(Yaw(level.y) * Pitch(level.x) * engine::Quaternion::identity());
+    const engine::Vector3 turn{e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z};
+    if (!memo.valid || !SameBits(turn, memo.turn)) {
+      memo.turn = turn;
+      const engine::Vector3 level = AnglesOf(Yaw(turn.y) * Pitch(turn.x) * Roll(turn.z), false);
+      // Levelling drops the roll: the roll's own turn is then the identity.
+      memo.turned = Yaw(level.y) * Pitch(level.x) * engine::Quaternion::identity();
+    }
+    memo.valid = true;
+    t.SetRotation(memo.turned);
   }
 
   // Faces the point one unit beyond the ghost on the side away from T.
