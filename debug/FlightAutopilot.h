@@ -55,6 +55,12 @@ class FlightAutopilot : public engine::Component {
   static engine::Vector3 SmoothedLook(engine::Vector3 look, engine::Vector3 heading, float dt, float timeConstant);
   bool HasStopped() const { return stopped_; }
 
+  // The ghost to shoot at: the nearest within `range` and 45 degrees of `forward`, at least a
+  // metre away. From the hunt's ghost manager's list when there is one (a look over a few
+  // dozen ghosts), else from a walk over the scenes for objects named "Ghost_...".
+  static engine::GameObject* NearestGhost(const SinglePlayBattleGhostManager* field, engine::Vector3 from,
+                                          engine::Vector3 forward, float range);
+
   void Update() override;
 
  private:
