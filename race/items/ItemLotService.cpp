@@ -100,7 +100,8 @@ void ItemLotService::DestroyThis() { ObjectPool::Release(gameObject()); }
 
 void ItemLotService::OnTriggerEnter(Collider& other) {
   GameObject* otherObject = other.gameObject();
-  Debug::Log("ItemLotService Trigger Enter = " + (otherObject ? otherObject->name() : std::string()));
+  if (Debug::Enabled())  // the line is built only when someone reads it
+    Debug::Log("ItemLotService Trigger Enter = " + (otherObject ? otherObject->name() : std::string()));
   // A box already taken this frame goes at the end of it; a second contact must not draw again.
   if (!otherObject || gameObject()->IsDestroyRequested()) return;
   if (!magicBroomMove) return;
@@ -126,7 +127,7 @@ void ItemLotService::PlayerCheck(GameObject* other) {
     if (InputManager* input = GameInstance::InputManager())
       input->ControllerHapticOneShot(BaseInputGetter::HapticHand::Both, BaseInputGetter::ShotHapticPreset::High,
                                      kItemGetVibrationTime);
-    Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
+    if (Debug::Enabled()) Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
   }
   GameManager* gm = GameInstance::GameManager();
   if (!gm || gm->currentHMDDevice != HMDDeivceType::OculusQuest) {

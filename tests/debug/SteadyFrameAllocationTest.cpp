@@ -74,14 +74,14 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
   testing_support::StopRecordingAllocations();
   engine::Debug::SetEnabled(logWasOn);
   ASSERT_FALSE(race->isRaceEnd) << "the stage ended inside the counted frames";
-  EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations();
+  EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations(300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 550},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 550},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 160},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 160}),
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 0},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 0},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 0},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 0}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);
