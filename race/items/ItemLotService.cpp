@@ -1,5 +1,7 @@
 #include "race/items/ItemLotService.h"
 
+#include <array>
+
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_InGame_AC_Enum.h"
 #include "core/masterdata/MasterData.h"
@@ -74,8 +76,8 @@ const ItemLot& ItemLotService::GetCurrentRankLot() const {
 }
 
 int ItemLotService::rotItem(const ItemLot& lot, bool isPlayer) const {
-  std::vector<std::int32_t> weights = lot.columnArray;
-  weights.resize(3, 0);
+  std::array<std::int32_t, 3> weights{};  // the first three columns, missing ones 0
+  for (size_t i = 0; i < weights.size() && i < lot.columnArray.size(); ++i) weights[i] = lot.columnArray[i];
   long long total = lot.lotTotal;
   if (isPlayer) {
     BroomSettingStatusManager* set = GameInstance::BroomSettingStatusManager();
@@ -153,7 +155,7 @@ void ItemLotService::RacerCheck(GameObject* other) {
       const int item = rotItem(GetCurrentRankLot(), false);
       racer->hasItem = true;
       racer->hasItemID = item;
-      Debug::Log("<color=green>NPC抽選結果：" + ItemName(item) + "</color>");
+      if (Debug::Enabled()) Debug::Log("<color=green>NPC抽選結果：" + ItemName(item) + "</color>");
     }
     DestroyThis();
     return;
@@ -168,5 +170,5 @@ void ItemLotService::MultiPlayerCheck(GameObject* other) {
   playerMagicManager->hasItemID = item;
   if (AudioManager* audio = GameInstance::AudioManager())
     audio->PlaySE_2D(AudioContainerType::MasterScene, MS_InGame_AC_Enum::SE_1PRace_ItemGet, kItemGetVolume);
-  Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
+  if (Debug::Enabled()) Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
 }

@@ -148,6 +148,7 @@ void LeyRingManager::Init() {
   }
   // A race of one lap is on its last lap from the start.
   if (raceLapNum == 1) isFinalLap = true;
+  goThroughLeyRings.reserve(kPassRecordRoom);  // every ring of a long race, passed or missed
   raceUnitStatusArray.clear();
   raceInActiveUnitArray.clear();
   for (int i = 0; i < raceUnitCount; ++i) {
@@ -197,6 +198,7 @@ void LeyRingManager::Init() {
     for (const Ref<GameObject>& dim : rings) SetActive(dim, true);
     ringScratch_.reserve(rings.size());
   }
+  seenUnits_.reserve(static_cast<size_t>(raceUnitCount));
   if (!DisplayUnitLeyRing(0, DISPLAY_RING_COUNT)) {
     for (int next : nowUnitStatus->nextBranchUnitNum) DisplayUnitLeyRing(next, DISPLAY_RING_COUNT);
     isDisplayNextUnit = true;
@@ -484,12 +486,14 @@ void LeyRingManager::ChangeUnitByOther(PassPoint* passPoint, bool isWarp) {
 
   // Branches not taken are put out up to the confluence. A chain without a confluence stops
   // where it comes round again, at the unit entered, or at the end of its links.
-  const std::vector<int> leftNext = raceUnitStatusArray[static_cast<size_t>(left)]->nextBranchUnitNum;
+  const std::vector<int>& leftNext = raceUnitStatusArray[static_cast<size_t>(left)]->nextBranchUnitNum;
   for (int branch : leftNext) {
     if (branch == entered) continue;
-    std::unordered_set<int> seen;
+    std::vector<int>& seen = seenUnits_;  // kept: a unit change mid-race builds no set
+    seen.clear();
     int unit = branch;
-    while (ValidUnit(unit) && unit != entered && seen.insert(unit).second) {
+    while (ValidUnit(unit) && unit != entered && std::find(seen.begin(), seen.end(), unit) == seen.end()) {
+      seen.push_back(unit);
       LeyRingUnitStatus* status = raceUnitStatusArray[static_cast<size_t>(unit)].get();
       if (status->isConfluenceBranch) break;
       HideUnit(unit, isFinalLap);

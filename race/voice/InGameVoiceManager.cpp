@@ -60,6 +60,19 @@ void InGameVoiceManager::Fields(Archive& ar) {
 
 // ---- names ----------------------------------------------------------------------------
 
+namespace {
+// A clip's member name written into a kept line slot (no string made).
+template <class E>
+void AssignName(std::string& out, E value) {
+  for (const auto& entry : engine::EnumMembers<E>())
+    if (entry.value == value) {
+      out.assign(entry.name);
+      return;
+    }
+  out = engine::EnumName(value);
+}
+}  // namespace
+
 std::string InGameVoiceManager::VariationSuffix(int count) {
   if (count <= 1) return {};
   const int k = Random::Range(1, count + 1);
@@ -93,6 +106,9 @@ std::string InGameVoiceManager::CharaName(int characterID) const {
 
 void InGameVoiceManager::InitSingleRaceSceneManager(bool cup, bool tutorial) {
   audioManager = GameInstance::AudioManager();
+  // Room for the longest line names, so that a line chosen mid-race builds no string.
+  for (std::string& line : playVoiceStringArray) line.reserve(kVoiceNameRoom);
+  voiceName_.reserve(kVoiceNameRoom);
   if (!singleRaceSM) {
     GameManager* gm = GameInstance::GameManager();
     if (gm) singleRaceSM = dynamic_cast<SingleRaceSceneManager*>(gm->currentMasterSceneManager.get());
@@ -338,62 +354,62 @@ void InGameVoiceManager::SetPlayVoiceString(const StackVoiceProperty& request) {
   for (std::string& line : s) line.clear();  // keeps their room
   switch (request.actionType) {
     case ACTION_TYPE::INRACE_LAST_RAP:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_RapLast_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_RapLast_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_RapLast_", P, 2);
       break;
     case ACTION_TYPE::INRACE_NPC_INCOMING:
       WriteVoiceName(s[0], "VOD_1PRace_ComingBehind_NPC_", C);
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_ComingBehind_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_ComingBehind_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_ComingBehind_", P, 2);
       break;
     case ACTION_TYPE::INRACE_RANK_1ST:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank1_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank1_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_Rank1_", P, 2);
       if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankUp_NPC_", C);
       break;
     case ACTION_TYPE::INRACE_RANK_2ND_UP:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_RankUp_", P, 2);
       if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankUp_NPC_", C);
       break;
     case ACTION_TYPE::INRACE_RANK_2DN_DOWN:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_RankDown_", P, 2);
       if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankDown_NPC_", C, 2);
       break;
     case ACTION_TYPE::INRACE_RANK_3RD_UP:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_RankUp_", P, 2);
       if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankUp_NPC_", C);
       break;
     case ACTION_TYPE::INRACE_RANK_3RD_DOWN:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_RankDown_", P, 2);
       if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankDown_NPC_", C, 2);
       break;
     case ACTION_TYPE::INRACE_RANK_4TH:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank4_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank4_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_Rank4_", P, 2);
       break;
     case ACTION_TYPE::INRACE_BUFF_ME:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_SpeedUp_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_SpeedUp_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_SpeedUp_", P, 3);
       break;
     case ACTION_TYPE::INRACE_DEBUFF_ME:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_SpeedDown_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_SpeedDown_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_SpeedDown_", P, 3);
       isPlayingVoice_DEBUFF = true;
       break;
     case ACTION_TYPE::INRACE_BUFF_NPC:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_SpeedDown2NPC_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_SpeedDown2NPC_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_SpeedDown2NPC_", P, 3);
       break;
     case ACTION_TYPE::INRACE_COURSEOUT:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_CourseOut1_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_CourseOut1_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_CourseOut1_", P);
       break;
     case ACTION_TYPE::INRACE_RESPAWN:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_CourseOut2_Quib);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_CourseOut2_Quib);
       WriteVoiceName(s[2], "VOD_1PRace_CourseOut2_", P);
       break;
     default:

@@ -188,6 +188,7 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
 
   engine::TweenPtr rankReadyCall_;
   std::string voiceName_;
+  static constexpr size_t kVoiceNameRoom = 64;
   // The commentator state whose line is playing.
   VOICE_STATE_ZUMBELI zumbeliLineState_ = VOICE_STATE_ZUMBELI::WAIT;
   int generalVoiceFrames_ = 0;

@@ -5,14 +5,17 @@
 // trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
 // the driver allocate nothing once warm, and taken item boxes come back from their ring's pool.
 // Tweens start without the heap (their records come from a free list and their callbacks are
-// kept in the record), the sound queue and the voice names keep their room. What is left comes
-// with events, not with every frame: in the race, the racers' progress and ranking lists, the
-// partner's animation calls, a magic's effects, the broom's acceleration and the engine's end of
-// a pooled item box; in the hunt, the room things make the first time they are used: a ghost's
-// collider joining the physics (its transform's watcher list), a ghost's die effect and a
-// bullet's trail playing, the trigger step's contact list. The frames are counted with the log
-// off, as a release build runs them: a line nobody reads is not built. The bounds keep it from
-// growing back; the failure message lists where the allocations come from.
+// kept in the record); the sound queue, the voice lines, the rings' lists, the racers' section
+// links and pass record keep their room; log lines are built only when the log is on. What is
+// left comes with events, not with every frame, and is the engine's or the driver's: an item
+// box going back to its ring's pool (new life blocks for the reused copy, about 18 in the race),
+// an animator's parameter named for the first time (the partners' triggers, about 10), a
+// particle system's first play (its room; the hunt's die effects and trails, about 16), a ghost
+// collider's first watcher registration (10), the trigger step's new contacts (a map node
+// each), a controller vibration recorded, a subtitle line copied into its text board, and the
+// driver's steering list. The frames are counted with the log off, as a release build runs
+// them. The bounds keep it from growing back; the failure message lists where the allocations
+// come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,10 +80,10 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 75},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 75},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 45},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 45}),
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 40},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 40},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 44},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 44}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);
