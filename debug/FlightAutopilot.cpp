@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ghosts/SinglePlayBattleGhostManager.h"
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
 #include "core/save/SaveDataManager.h"
@@ -229,6 +230,32 @@ void FlightAutopilot::Steer(SingleRaceSceneManager& race, Quaternion rigRotation
   VRRuntime::SetButton(VRButton::IndexTrigger, broomHand, brake);
 }
 
+engine::GameObject* FlightAutopilot::NearestGhost(const SinglePlayBattleGhostManager* field, Vector3 from, Vector3 forward,
+                                                float range) {
+  engine::GameObject* nearest = nullptr;
+  float best = range;
+  auto look = [&](engine::GameObject* go) {
+    const Vector3 d = go->transform()->position() - from;
+    const float distance = d.magnitude();
+    if (distance < 1.0f || distance > best) return;
+    if (Vector3::Angle(forward, d) > 45.0f) return;
+    // Of two at the same distance the first met stays.
+    if (distance < best) nearest = go;
+    best = distance;
+  };
+  if (field) {
+    // The manager keeps its ghosts in the order they were made, the order a walk meets them.
+    for (const auto& ref : field->allGhostList)
+      if (engine::GameObject* go = ref.get(); go && go->activeInHierarchy()) look(go);
+  } else {
+    engine::ForEachObjectInScenes(false, [&](engine::GameObject* go) {
+      if (go->name().rfind("Ghost_", 0) == 0) look(go);
+      return true;
+    });
+  }
+  return nearest;
+}
+
 void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotation) {
   InputManager* input = GameInstance::InputManager();
   const VRHand wandHand = HandOf(input ? input->dominantHand : InputManager::DominantHand::Right);
@@ -268,22 +295,12 @@ void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotati
     found = true;
   };
   if (race.currentSingleRaceType == SingleRaceSceneManager::SingleRaceType::HUNT) {
-    // Looking around for ghosts is a walk over the scene: a few times a second is enough.
+    // Looking around for the nearest ghost a few times a second is enough.
     shotCooldown_ -= engine::Time::deltaTime();
     if (shotCooldown_ <= 0.0f || !ghost_) {
       shotCooldown_ = 0.2f;
-      engine::GameObject* nearest = nullptr;
-      engine::ForEachObjectInScenes(false, [&](engine::GameObject* go) {
-        if (go->name().rfind("Ghost_", 0) == 0) {
-          const float before = bestDistance;
-          consider(go->transform()->position());
-          if (bestDistance < before) nearest = go;
-        }
-        return true;
-      });
-      ghost_ = nearest;
-      found = false;
-      bestDistance = shootRange;
+      if (!ghostField_) ghostField_ = engine::FindObjectOfType<SinglePlayBattleGhostManager>();
+      ghost_ = NearestGhost(ghostField_.get(), from, forward, shootRange);
     }
     if (engine::GameObject* g = ghost_.get()) consider(g->transform()->position());
   } else {

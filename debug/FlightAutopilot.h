@@ -23,6 +23,7 @@
 class PassPoint;
 class PlayerMagicManager;
 class SingleRaceSceneManager;
+class SinglePlayBattleGhostManager;
 
 class FlightAutopilot : public engine::Component {
  public:
@@ -54,6 +55,12 @@ class FlightAutopilot : public engine::Component {
   static engine::Vector3 SmoothedLook(engine::Vector3 look, engine::Vector3 heading, float dt, float timeConstant);
   bool HasStopped() const { return stopped_; }
 
+  // The ghost to shoot at: the nearest within `range` and 45 degrees of `forward`, at least a
+  // metre away. From the hunt's ghost manager's list when there is one (a look over a few
+  // dozen ghosts), else from a walk over the scenes for objects named "Ghost_...".
+  static engine::GameObject* NearestGhost(const SinglePlayBattleGhostManager* field, engine::Vector3 from,
+                                          engine::Vector3 forward, float range);
+
   void Update() override;
 
  private:
@@ -67,6 +74,8 @@ class FlightAutopilot : public engine::Component {
   std::mt19937 rng_{1};
   engine::Ref<SingleRaceSceneManager> race_;
   engine::Ref<engine::GameObject> ghost_;
+  // The hunt's ghosts, kept by its ghost manager (looked up once a stage).
+  engine::Ref<SinglePlayBattleGhostManager> ghostField_;
   engine::Ref<PassPoint> forkChoice_;
   // Looked up once: the magic manager need not sit on the player object, and a walk over the
   // scenes each frame costs more than the rest of the driver.

@@ -6,19 +6,31 @@
 // the rotation speeds, their limits, accelerations and dead zones).
 #include <cmath>
 
+#include "battle/core/SameBits.h"
 #include "engine/Math.h"
 #include "engine/jobs/TransformAccess.h"
+
+// The last angles a ghost's steering worked out, each with what it was worked out from. A ghost
+// that holds its rotation (inside both dead zones) meets the same inputs step after step, and
+// these give it the same results without the trigonometry.
+struct GhostTurnMemo {
+  engine::Quaternion own{};       // the rotation read ...
+  engine::Vector3 ownAngles{};    // ... and its Euler angles
+  engine::Vector3 turn{};         // the Euler angles turned to ...
+  engine::Quaternion turned{};    // ... and the level rotation made of them
+  bool valid{};
+};
 
 class GhostSteering {
  public:
   // The yaw (degrees) from the ghost's own yaw to the direction of T, in (-180, 180].
   static float HorizontalAngleOfTargetObject(engine::Vector3 target, const engine::TransformAccess& t) {
-    return YawTo(LookAngles(target, t), t.rotation().eulerAngles());
+    return YawTo(LookAngles(target, t), AnglesOf(t.rotation(), false));
   }
 
   // The pitch (degrees) from the ghost's own pitch to the direction of T.
   static float VerticalAngleToTargetPositionSeenFromMyAngle(engine::Vector3 target, const engine::TransformAccess& t) {
-    return PitchTo(LookAngles(target, t), t.rotation().eulerAngles());
+    return PitchTo(LookAngles(target, t), AnglesOf(t.rotation(), false));
   }
 
   // One axis's angular speed: none inside the dead zone; otherwise it builds up towards the
@@ -36,8 +48,14 @@ class GhostSteering {
 
   template <class R>
   static void FaceTheDirectionOfTheTargetPosition(R& r, engine::TransformAccess& t, engine::Vector3 target, float dt) {
+    GhostTurnMemo& memo = r.turnMemo;
     // Each angle set is worked out once a step: the ghost's own and the one towards T.
-    const engine::Vector3 e = t.rotation().eulerAngles();
+    const engine::Quaternion own = t.rotation();
+    if (!memo.valid || !SameBits(own, memo.own)) {
+      memo.own = own;
+      memo.ownAngles = AnglesOf(own, true);
+    }
+    const engine::Vector3 e = memo.ownAngles;
     const engine::Vector3 look = LookAngles(target, t);
     const float h = YawTo(look, e);
     const float v = PitchTo(look, e);
@@ -45,10 +63,15 @@ class GhostSteering {
                                  r.rotationYSpeedMin, r.rotationYSpeedAceleration, dt);
     r.rotationXSpeed = TurnSpeed(v, r.rotationXSpeed, r.towardTargetXAngleRange, r.rotationXSpeedMax,
                                  r.rotationXSpeedMin, r.rotationXSpeedAcceleration, dt);
-    const engine::Quaternion turned =
-        engine::Quaternion::Euler({e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z});
-    const engine::Vector3 level = turned.eulerAngles();
-    t.SetRotation(engine::Quaternion::Euler({level.x, level.y, 0}));
+    const engine::Vector3 turn{e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z};
+    if (!memo.valid || !SameBits(turn, memo.turn)) {
+      memo.turn = turn;
+      const engine::Vector3 level = AnglesOf(Yaw(turn.y) * Pitch(turn.x) * Roll(turn.z), false);
+      // Levelling drops the roll: the roll's own turn is then the identity.
+      memo.turned = Yaw(level.y) * Pitch(level.x) * engine::Quaternion::identity();
+    }
+    memo.valid = true;
+    t.SetRotation(memo.turned);
   }
 
   // Faces the point one unit beyond the ghost on the side away from T.
@@ -79,7 +102,48 @@ class GhostSteering {
 
  private:
   static engine::Vector3 LookAngles(engine::Vector3 target, const engine::TransformAccess& t) {
-    return engine::Quaternion::LookRotation(target - t.position()).eulerAngles();
+    return AnglesOf(engine::Quaternion::LookRotation(target - t.position()), false);
+  }
+  // A rotation's Euler angles as the engine reads them back, to the last bit, with only the
+  // parts a steering step uses: the roll only when asked for (0 otherwise), and no fmod, as
+  // each angle already comes within half a turn of nil.
+  static engine::Vector3 AnglesOf(const engine::Quaternion& rotation, bool withRoll) {
+    const engine::Quaternion q = rotation.normalized();
+    const float m02 = 2 * (q.x * q.z + q.w * q.y);
+    const float m12 = 2 * (q.y * q.z - q.w * q.x);
+    const float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+    const float sx = engine::Mathf::Clamp(-m12, -1.0f, 1.0f);
+    const float ex = std::asin(sx);
+    float ey, ez = 0.0f;
+    if (std::fabs(sx) < 0.9999995f) {
+      ey = std::atan2(m02, m22);
+      if (withRoll) ez = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
+    } else {
+      ey = std::atan2(-(2 * (q.x * q.z - q.w * q.y)), 1 - 2 * (q.y * q.y + q.z * q.z));
+    }
+    return {Degrees(ex), Degrees(ey), Degrees(ez)};
+  }
+  static float Degrees(float radians) {
+    float d = radians * engine::Mathf::Rad2Deg;
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+  }
+  // The engine's turns about the world's axes, without normalising axes that are already unit.
+  static engine::Quaternion Yaw(float degrees) {
+    const float h = degrees * engine::Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(h);
+    return {0.0f * s, 1.0f * s, 0.0f * s, std::cos(h)};
+  }
+  static engine::Quaternion Pitch(float degrees) {
+    const float h = degrees * engine::Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(h);
+    return {1.0f * s, 0.0f * s, 0.0f * s, std::cos(h)};
+  }
+  static engine::Quaternion Roll(float degrees) {
+    const float h = degrees * engine::Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(h);
+    return {0.0f * s, 0.0f * s, 1.0f * s, std::cos(h)};
   }
   static float YawTo(engine::Vector3 look, engine::Vector3 own) {
     float h = look.y - own.y;

@@ -32,9 +32,8 @@ void SinglePlayBattleGhostTypeBoss::Step(GhostTypeBossStruct& g, engine::Transfo
 }
 
 void SinglePlayBattleGhostTypeBoss::GhostBossTransformUpdate::Execute(int index, engine::TransformAccess& t) const {
-  GhostTypeBossStruct copy = accessorArray[index];
-  Step(copy, t, deltaTime);
-  accessorArray[index] = copy;
+  // Each index is one ghost's own record: stepped where it lies.
+  Step(accessorArray[index], t, deltaTime);
 }
 
 ENGINE_REGISTER_COMPONENT(SinglePlayBattleGhostTypeBoss)

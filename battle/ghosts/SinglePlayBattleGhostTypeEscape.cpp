@@ -36,9 +36,8 @@ void SinglePlayBattleGhostTypeEscape::Step(GhostTypeEscapeStruct& g, engine::Tra
 }
 
 void SinglePlayBattleGhostTypeEscape::GhostTypeEscapeTransformUpdate::Execute(int index, engine::TransformAccess& t) const {
-  GhostTypeEscapeStruct copy = accessorArray[index];
-  Step(copy, t, deltaTime);
-  accessorArray[index] = copy;
+  // Each index is one ghost's own record: stepped where it lies.
+  Step(accessorArray[index], t, deltaTime);
 }
 
 ENGINE_REGISTER_COMPONENT(SinglePlayBattleGhostTypeEscape)

@@ -48,9 +48,8 @@ void SinglePlayBattleGhostTypeFollow::Step(GhostTypeFollowStruct& g, engine::Tra
 }
 
 void SinglePlayBattleGhostTypeFollow::GhostTypeFollowTransformUpdate::Execute(int index, engine::TransformAccess& t) const {
-  GhostTypeFollowStruct copy = accessorArray[index];
-  Step(copy, t, deltaTime);
-  accessorArray[index] = copy;
+  // Each index is one ghost's own record: stepped where it lies.
+  Step(accessorArray[index], t, deltaTime);
 }
 
 ENGINE_REGISTER_COMPONENT(SinglePlayBattleGhostTypeFollow)

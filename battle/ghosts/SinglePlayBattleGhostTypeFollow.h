@@ -3,6 +3,7 @@
 // out after its lifetime unless shot. The component names the kind; its record and job step live here.
 #include <cstdint>
 
+#include "battle/core/GhostSteering.h"
 #include "engine/Component.h"
 #include "engine/Enum.h"
 #include "engine/Math.h"
@@ -39,6 +40,7 @@ class SinglePlayBattleGhostTypeFollow : public engine::Component {
     float rotationXSpeedAcceleration = 600;
     float towardTargetXAngleRange = 10;
     float rotationXSpeed = 0;
+    GhostTurnMemo turnMemo{};
 
     GhostTypeFollowStruct() = default;
     GhostTypeFollowStruct(engine::Vector3 target, float speedMax) : targetPlayerPosition(target), moveSpeedMax(speedMax) {}

@@ -29,9 +29,8 @@ void SinglePlayHuntGhostNormal::Step(GhostNormalStruct& g, engine::TransformAcce
 }
 
 void SinglePlayHuntGhostNormal::GhostNormalTransformUpdate::Execute(int index, engine::TransformAccess& t) const {
-  GhostNormalStruct copy = accessorArray[index];
-  Step(copy, t, deltaTime);
-  accessorArray[index] = copy;
+  // Each index is one ghost's own record: stepped where it lies.
+  Step(accessorArray[index], t, deltaTime);
 }
 
 ENGINE_REGISTER_COMPONENT(SinglePlayHuntGhostNormal)

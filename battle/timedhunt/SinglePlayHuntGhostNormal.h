@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/core/GhostSteering.h"
 #include "engine/Component.h"
 #include "engine/Enum.h"
 #include "engine/Math.h"
@@ -40,6 +41,7 @@ class SinglePlayHuntGhostNormal : public engine::Component {
     float rotationXSpeedAcceleration = 300;
     float towardTargetXAngleRange = 10;
     float rotationXSpeed = 0;
+    GhostTurnMemo turnMemo{};
 
     GhostNormalStruct() = default;
     explicit GhostNormalStruct(engine::Vector3 target) : targetPlayerPosition(target) {}

@@ -37,9 +37,8 @@ void SinglePlayHuntGhostSeeker::Step(GhostSeekerStruct& g, engine::TransformAcce
 }
 
 void SinglePlayHuntGhostSeeker::GhostSeekerTransformUpdate::Execute(int index, engine::TransformAccess& t) const {
-  GhostSeekerStruct copy = accessorArray[index];
-  Step(copy, t, deltaTime);
-  accessorArray[index] = copy;
+  // Each index is one ghost's own record: stepped where it lies.
+  Step(accessorArray[index], t, deltaTime);
 }
 
 ENGINE_REGISTER_COMPONENT(SinglePlayHuntGhostSeeker)

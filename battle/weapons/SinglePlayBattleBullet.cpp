@@ -1,5 +1,6 @@
 #include "battle/weapons/SinglePlayBattleBullet.h"
 
+#include "battle/core/SameBits.h"
 #include "battle/weapons/SinglePlayBattleBulletManager.h"
 #include "flight/magic/DealMagicEffectManager.h"
 #include "battle/weapons/BattleRacerNumber.h"
@@ -30,8 +31,14 @@ void SinglePlayBattleBullet::BulletTransformUpdate(BulletStruct& bullet, engine:
     return;
   }
   transform.SetPosition(transform.position() + bullet.moveVector * deltaTime);
-  const engine::Vector3 heading = bullet.moveVector.normalized();
-  if (heading != engine::Vector3{}) transform.SetRotation(engine::Quaternion::LookRotation(heading, engine::Vector3::up()));
+  if (!bullet.hasFacing || !SameBits(bullet.moveVector, bullet.facedMoveVector)) {
+    const engine::Vector3 heading = bullet.moveVector.normalized();
+    bullet.facedMoveVector = bullet.moveVector;
+    bullet.hasFacing = true;
+    bullet.faces = heading != engine::Vector3{};
+    if (bullet.faces) bullet.facing = engine::Quaternion::LookRotation(heading, engine::Vector3::up());
+  }
+  if (bullet.faces) transform.SetRotation(bullet.facing);
   if (bullet.elapsedTimeSinceLaunch >= bullet.EFFECTIVE_TIME) {
     // Parked by the next frame's job.
     bullet.currentState = BulletState::WAIT;

@@ -36,6 +36,11 @@ class SinglePlayBattleBullet : public engine::Component {
     engine::Vector3 waitPosition{kParkedCoordinate, kParkedCoordinate, kParkedCoordinate};
     float EFFECTIVE_TIME = 10.0f;
     float elapsedTimeSinceLaunch = 0;
+    // A bullet flies straight: its facing is worked out once for each velocity it is given.
+    engine::Vector3 facedMoveVector{};
+    engine::Quaternion facing{};
+    bool hasFacing{};   // facing belongs to facedMoveVector
+    bool faces{};       // the velocity has a direction to face
   };
 
   int id = 0;

@@ -7,17 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "battle/ghosts/SinglePlayBattleGhostManager.h"
 #include "core/masterdata/MasterData.h"
 #include "core/save/SaveDataManager.h"
 #include "debug/FlightAutopilot.h"
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vr/VRRuntime.h"
 #include "race/scene/SingleRaceSceneManager.h"
+#include "support/EngineFixture.h"
 #include "support/Sanitized.h"
 #include "support/debug/GameFixture.h"
 
@@ -123,6 +126,53 @@ TEST_F(FlightAutopilotTest, TheHeadLooksTheWayTheBroomFlies) {
   // Most of the time within a glance of the way ahead; never looking backwards.
   EXPECT_LT(off[off.size() / 2], 20.0f);
   EXPECT_LT(off[off.size() * 9 / 10], 45.0f);
+}
+
+// The ghost the driver shoots at, from the hunt's ghost manager's list and from a walk over the
+// scene: the same nearest active ghost in the wand's cone, at least a metre off and in range.
+class FlightAutopilotGhosts : public testing_support::EngineFixture {};
+
+TEST_F(FlightAutopilotGhosts, TheNearestGhostInTheConeIsTheSameFromTheListAsFromTheScene) {
+  using engine::GameObject;
+  using engine::Vector3;
+  struct Ghost {
+    Vector3 at;
+    bool active = true;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Ghost> ghosts;
+    int expected;  // index into ghosts, -1 for none
+  } cases[] = {
+      {"the nearest in front", {{{0, 0, 80}}, {{0, 0, 50}}, {{10, 0, 120}}}, 1},
+      {"an inactive nearer one is passed over", {{{0, 0, 50}}, {{5, 0, 30}, false}}, 0},
+      {"too close, behind, off to the side, out of range",
+       {{{0, 0, 0.5f}}, {{0, 0, -20}}, {{30, 0, 20}}, {{0, 0, 200}}, {{0, 0, 150}}}, 4},
+      {"of two at the same distance the first made", {{{5, 0, 30}}, {{-5, 0, 30}}}, 0},
+      {"none in the cone", {{{0, 0, -50}}, {{50, 0, 0}}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* managerObject = GameObject::Create("PF_SinglePlayBattleGhostManager");
+    auto* field = managerObject->AddComponent<SinglePlayBattleGhostManager>();
+    // Something nearer that is not a ghost, to the walk and to the list alike.
+    GameObject* board = GameObject::Create("GhostKills");
+    board->transform()->SetPosition({0, 0, 10});
+    std::vector<GameObject*> made;
+    for (size_t i = 0; i < c.ghosts.size(); ++i) {
+      GameObject* g = GameObject::Create("Ghost_" + std::to_string(i + 1));
+      g->transform()->SetPosition(c.ghosts[i].at);
+      g->SetActive(c.ghosts[i].active);
+      field->allGhostList.emplace_back(g);
+      made.push_back(g);
+    }
+    GameObject* expected = c.expected >= 0 ? made[static_cast<size_t>(c.expected)] : nullptr;
+    EXPECT_EQ(FlightAutopilot::NearestGhost(field, {}, Vector3::forward(), 180.0f), expected);
+    EXPECT_EQ(FlightAutopilot::NearestGhost(nullptr, {}, Vector3::forward(), 180.0f), expected);
+    for (GameObject* g : made) engine::Object::DestroyImmediate(g);
+    engine::Object::DestroyImmediate(board);
+    engine::Object::DestroyImmediate(managerObject);
+  }
 }
 
 TEST(FlightAutopilotLook, TheLookTurnsTowardTheHeadingWithoutJumpsOrLosingItsWay) {

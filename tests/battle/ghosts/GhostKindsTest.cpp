@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "battle/core/GhostSteering.h"
 #include "battle/ghosts/SinglePlayBattleGhostTypeBoss.h"
 #include "battle/ghosts/SinglePlayBattleGhostTypeEscape.h"
 #include "battle/ghosts/SinglePlayBattleGhostTypeFollow.h"
@@ -102,6 +107,70 @@ TEST(GhostKinds, BossJumpsToAFarPacerAtRestButSpringsTowardsANearerOne) {
       // Drag then spring: -30 * 0.9 + 150 * 5 * 0.1 = 48, moved by 4.8.
       EXPECT_NEAR(g.moveVector.z, 48.0f, 1e-3f);
       EXPECT_NEAR(t.pose.localPosition.z, 4.8f, 1e-3f);
+    }
+  }
+}
+
+// A steering step turns a ghost exactly as the engine's Euler angles would, read back and put
+// together again, to the last bit: a seeded hunt repeats only if every ghost's path does. The
+// reference takes the rotation apart and builds it again with the engine's own functions; the
+// ghosts meet still and turning targets, a roll set from outside, a look straight up, straight
+// down and at their own position, and a rotation changed between two steps.
+TEST(GhostKinds, SteeringTurnsBitForBitAsTheEngineEulerAnglesDo) {
+  auto reference = [](Follow::GhostTypeFollowStruct& r, Quaternion own, Vector3 position, Vector3 target, float dt) {
+    const Vector3 e = own.eulerAngles();
+    const Vector3 look = Quaternion::LookRotation(target - position).eulerAngles();
+    float h = look.y - e.y;
+    if (!(std::fabs(h) < 360.0f)) h = std::fmod(h, 360.0f);
+    if (h > 180.0f) h -= 360.0f;
+    else if (h < -180.0f) h += 360.0f;
+    float p = e.x;
+    if (p > 90.0f) p -= 360.0f;
+    float v = look.x - p;
+    if (v > 180.0f) v -= 360.0f;
+    r.rotationYSpeed = GhostSteering::TurnSpeed(h, r.rotationYSpeed, r.towardTargetYAngleRange, r.rotationYSpeedMax,
+                                                r.rotationYSpeedMin, r.rotationYSpeedAceleration, dt);
+    r.rotationXSpeed = GhostSteering::TurnSpeed(v, r.rotationXSpeed, r.towardTargetXAngleRange, r.rotationXSpeedMax,
+                                                r.rotationXSpeedMin, r.rotationXSpeedAcceleration, dt);
+    const Vector3 level =
+        Quaternion::Euler({e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z}).eulerAngles();
+    return Quaternion::Euler({level.x, level.y, 0});
+  };
+  auto bits = [](Quaternion q) {
+    return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                        std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+  };
+  struct Case {
+    const char* what;
+    Quaternion start;
+    Vector3 position;
+    Vector3 centre;  // the target circles it ...
+    float radius;    // ... at this radius (0: it stands)
+  };
+  const Case cases[] = {
+      {"level, target ahead and still", Quaternion::identity(), {}, {0, 0, 80}, 0},
+      {"turning after a circling target", Quaternion::Euler(30, 200, 0), {5, 2, -3}, {0, 10, 40}, 30},
+      {"rolled from outside", Quaternion::Euler(10, 50, 40), {}, {20, 0, 20}, 5},
+      {"nearly upright", Quaternion::Euler(89.9f, 10, 0), {}, {0, 50, 0.01f}, 0},
+      {"looking straight up", Quaternion::Euler(300, 359.9f, 0), {}, {0, 100, 0}, 0},
+      {"looking straight down", Quaternion::Euler(20, 90, 0), {}, {0, -100, 0}, 0},
+      {"target on the ghost", Quaternion::Euler(5, 5, 0), {1, 2, 3}, {1, 2, 3}, 0},
+  };
+  const float dt = 1.0f / 72.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Follow::GhostTypeFollowStruct ghost({}, 10), model({}, 10);
+    Pose t(c.position, c.start);
+    for (int step = 0; step < 240; ++step) {
+      // Halfway a rotation is set from outside, as a pop does.
+      if (step == 120) t.pose.localRotation = Quaternion::Euler(-15, 123, 7);
+      const float a = 0.05f * static_cast<float>(step);
+      const Vector3 target = c.centre + Vector3{std::cos(a), 0, std::sin(a)} * c.radius;
+      const Quaternion expected = reference(model, t.access.rotation(), c.position, target, dt);
+      GhostSteering::FaceTheDirectionOfTheTargetPosition(ghost, t.access, target, dt);
+      ASSERT_EQ(bits(t.pose.localRotation), bits(expected)) << "step " << step;
+      ASSERT_EQ(ghost.rotationXSpeed, model.rotationXSpeed) << "step " << step;
+      ASSERT_EQ(ghost.rotationYSpeed, model.rotationYSpeed) << "step " << step;
     }
   }
 }

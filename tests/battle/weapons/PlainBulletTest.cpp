@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "battle/BattleFixture.h"
 #include "engine/jobs/TransformAccess.h"
@@ -75,6 +76,34 @@ TEST(PlainBulletJob, FlightTimeParksTheBulletAndARefireFliesTheFullTime) {
   ExpectNear(t.rotation() * Vector3::forward(), {0, 0, 1});
   SinglePlayBattleBullet::BulletTransformUpdate(b, t, dt);
   ExpectNear(t.position(), b.waitPosition);
+}
+
+// A bullet's facing is worked out once a velocity: a velocity changed in flight (a new shot from
+// the pool, or anything that redirects it) is faced anew, and one with no direction leaves the
+// facing as it was.
+TEST(PlainBulletJob, ABulletFacesEachVelocityItIsGiven) {
+  engine::TransformPose pose;
+  std::vector<engine::TransformPose> noParents;
+  engine::TransformAccess t(&pose, &noParents);
+  SinglePlayBattleBullet::BulletStruct b;
+  b.currentState = BulletState::FIRE;
+  auto facing = [](Vector3 v) { return engine::Quaternion::LookRotation(v.normalized(), Vector3::up()); };
+  const struct Step {
+    Vector3 velocity;
+    engine::Quaternion expected;
+  } steps[] = {
+      {{0, 0, 10}, facing({0, 0, 10})},
+      {{0, 0, 10}, facing({0, 0, 10})},
+      {{3, -4, 0}, facing({3, -4, 0})},
+      {{0, 0, 0}, facing({3, -4, 0})},  // no direction: faces the way it faced
+      {{-0.0f, 0, 10}, facing({-0.0f, 0, 10})},
+      {{0, 0, 10}, facing({0, 0, 10})},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    b.moveVector = steps[i].velocity;
+    SinglePlayBattleBullet::BulletTransformUpdate(b, t, 0.1f);
+    EXPECT_EQ(t.rotation(), steps[i].expected) << "step " << i;
+  }
 }
 
 TEST_F(PlainBulletTest, HoldingTheTriggerFiresAFanFromTheWandTip) {
