@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <new>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -31,13 +34,91 @@ TweenState& S() { return detail::Local<TweenState>(); }
 const int kSystem =
     Engine::AddEngineSystem(EngineSystem::Tweens, Phase::Tweens, "Tweens", [] { Tweens::Step(); }, [] { Tweens::Reset(); });
 
+// Blocks of one size handed out again once freed. Tween records, and the timelines of
+// sequences, are made and dropped many times a second; the pool takes its blocks from the
+// heap a chunk at a time (a chunk holds enough for a busy scene), so a steady game never goes
+// to the heap for them. Shared by every world and thread (a handle may outlive its world).
+class BlockPool {
+ public:
+  static BlockPool& Get() {
+    static BlockPool* pool = new BlockPool();  // never destroyed: handles may be dropped at exit
+    return *pool;
+  }
+  void* Take(std::size_t size) {
+    const std::size_t k = ClassOf(size);
+    if (k >= kClasses) return ::operator new(size);
+    std::lock_guard lock(mutex_);
+    if (!free_[k]) AddChunk(k);
+    Free* f = free_[k];
+    free_[k] = f->next;
+    return f;
+  }
+  void Give(void* p, std::size_t size) {
+    const std::size_t k = ClassOf(size);
+    if (k >= kClasses) {
+      ::operator delete(p);
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    free_[k] = ::new (p) Free{free_[k]};
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  // Chunks are linked from the pool, so that every block stays reachable.
+  struct alignas(std::max_align_t) Chunk {
+    Chunk* next;
+  };
+  static constexpr std::size_t kGrain = alignof(std::max_align_t);
+  static constexpr std::size_t kClasses = 64;
+  static constexpr std::size_t kBlocksPerChunk = 128;
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+  void AddChunk(std::size_t k) {
+    const std::size_t block = (k + 1) * kGrain;
+    auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + block * kBlocksPerChunk));
+    chunk->next = chunks_;
+    chunks_ = chunk;
+    auto* first = reinterpret_cast<unsigned char*>(chunk + 1);
+    for (std::size_t i = kBlocksPerChunk; i-- > 0;) free_[k] = ::new (first + i * block) Free{free_[k]};
+  }
+  std::mutex mutex_;
+  Free* free_[kClasses] = {};
+  Chunk* chunks_ = nullptr;
+};
+
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: rebinding, as allocators do
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return static_cast<T*>(BlockPool::Get().Take(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) { BlockPool::Get().Give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
+TweenPtr MakeTween(float duration, Tween::Driver drive) {
+  return Tweens::Add(std::allocate_shared<Tween>(PoolAllocator<Tween>{}, duration, std::move(drive)));
+}
+
 template <class T, class L>
-TweenPtr MakeTo(std::function<T()> get, std::function<void(T)> set, T end, float seconds, L lerp) {
-  auto start = std::make_shared<T>();
-  auto tw = std::make_shared<Tween>(
-      seconds, [get, start] { *start = get(); },
-      [set, start, end, lerp](float e) { set(lerp(*start, end, e)); });
-  return Tweens::Add(tw);
+TweenPtr MakeTo(TweenGetter<T> get, TweenSetter<T> set, T end, float seconds, L lerp) {
+  static_assert(std::is_empty_v<L>);
+  // The start value is read when the tween starts and kept in the driver itself.
+  return MakeTween(seconds, [get = std::move(get), set = std::move(set), start = T{}, end](bool capture,
+                                                                                             float e) mutable {
+    if (capture) {
+      start = get();
+    } else {
+      set(L{}(start, end, e));
+    }
+  });
 }
 
 }  // namespace
@@ -99,10 +180,10 @@ void Tween::Kill(bool complete) {
   if (complete && !completed_) {
     if (!started_) {
       started_ = true;
-      if (capture_) capture_();
+      if (drive_) drive_(true, 0.0f);
       if (onStart_) onStart_();
     }
-    if (apply_) apply_(Evaluate(ease_, 1.0f));
+    if (drive_) drive_(false, Evaluate(ease_, 1.0f));
     completed_ = true;
     killed_ = true;
     if (onComplete_) onComplete_();
@@ -129,8 +210,7 @@ void Tween::Finish() {
 }
 
 void Tween::ReleaseCallbacks() {
-  capture_ = nullptr;
-  apply_ = nullptr;
+  drive_ = nullptr;
   onStart_ = nullptr;
   onUpdate_ = nullptr;
   onComplete_ = nullptr;
@@ -153,13 +233,13 @@ void Tween::Advance(float unscaledDelta, float scaledDelta) {
   }
   if (!started_) {
     started_ = true;
-    if (capture_) capture_();
+    if (drive_) drive_(true, 0.0f);
     if (onStart_) onStart_();
     if (killed_) return;
   }
   elapsed_ += dt;
   float t = duration_ > 0 ? Mathf::Clamp01(elapsed_ / duration_) : 1.0f;
-  if (apply_) apply_(Evaluate(ease_, t));
+  if (drive_) drive_(false, Evaluate(ease_, t));
   if (onUpdate_) onUpdate_();
   if (killed_) return;
   if (t >= 1.0f) {
@@ -172,38 +252,47 @@ void Tween::Advance(float unscaledDelta, float scaledDelta) {
   }
 }
 
-TweenPtr Tweens::To(std::function<float()> get, std::function<void(float)> set, float end, float seconds) {
-  return MakeTo<float>(std::move(get), std::move(set), end, seconds,
-                       [](float a, float b, float e) { return a + (b - a) * e; });
+namespace {
+struct LerpFloat {
+  float operator()(float a, float b, float e) const { return a + (b - a) * e; }
+};
+struct LerpVector3 {
+  Vector3 operator()(Vector3 a, Vector3 b, float e) const { return Vector3::LerpUnclamped(a, b, e); }
+};
+struct LerpColor {
+  Color operator()(Color a, Color b, float e) const { return a + (b - a) * e; }
+};
+struct SlerpQuaternion {
+  Quaternion operator()(Quaternion a, Quaternion b, float e) const { return Quaternion::SlerpUnclamped(a, b, e); }
+};
+struct LerpInt {
+  int operator()(int a, int b, float e) const {
+    return static_cast<int>(std::lround(a + (static_cast<double>(b) - a) * e));
+  }
+};
+}  // namespace
+
+TweenPtr Tweens::To(TweenGetter<float> get, TweenSetter<float> set, float end, float seconds) {
+  return MakeTo<float>(std::move(get), std::move(set), end, seconds, LerpFloat{});
 }
-TweenPtr Tweens::To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float seconds) {
-  return MakeTo<Vector3>(std::move(get), std::move(set), end, seconds,
-                         [](Vector3 a, Vector3 b, float e) { return Vector3::LerpUnclamped(a, b, e); });
+TweenPtr Tweens::To(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Vector3 end, float seconds) {
+  return MakeTo<Vector3>(std::move(get), std::move(set), end, seconds, LerpVector3{});
 }
-TweenPtr Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Color end, float seconds) {
-  return MakeTo<Color>(std::move(get), std::move(set), end, seconds,
-                       [](Color a, Color b, float e) { return a + (b - a) * e; });
+TweenPtr Tweens::To(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float seconds) {
+  return MakeTo<Color>(std::move(get), std::move(set), end, seconds, LerpColor{});
 }
-TweenPtr Tweens::To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
-                    float seconds) {
-  return MakeTo<Quaternion>(std::move(get), std::move(set), end, seconds,
-                            [](Quaternion a, Quaternion b, float e) { return Quaternion::SlerpUnclamped(a, b, e); });
+TweenPtr Tweens::To(TweenGetter<Quaternion> get, TweenSetter<Quaternion> set, Quaternion end, float seconds) {
+  return MakeTo<Quaternion>(std::move(get), std::move(set), end, seconds, SlerpQuaternion{});
 }
 
-TweenPtr Tweens::ToInt(std::function<int()> get, std::function<void(int)> set, int end, float seconds) {
-  auto start = std::make_shared<int>();
-  auto tw = std::make_shared<Tween>(
-      seconds, [get, start] { *start = get(); },
-      [set, start, end](float e) {
-        set(static_cast<int>(std::lround(*start + (static_cast<double>(end) - *start) * e)));
-      });
-  return Add(tw);
+TweenPtr Tweens::ToInt(TweenGetter<int> get, TweenSetter<int> set, int end, float seconds) {
+  return MakeTo<int>(std::move(get), std::move(set), end, seconds, LerpInt{});
 }
 
-TweenPtr Tweens::DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime) {
-  auto tw = std::make_shared<Tween>(seconds, nullptr, nullptr);
+TweenPtr Tweens::DelayedCall(float seconds, TweenCallback fn, bool unscaledTime) {
+  auto tw = MakeTween(seconds, nullptr);
   tw->SetEase(Ease::Linear).SetUpdate(unscaledTime).OnComplete(std::move(fn));
-  return Add(tw);
+  return tw;
 }
 
 TweenPtr Tweens::Add(TweenPtr tween) {
@@ -263,15 +352,40 @@ float LengthOf(const Tween& t) {
 }
 }  // namespace
 
-Sequence::Sequence() : shared_(std::make_shared<Shared>()) {
-  auto shared = shared_;  // the sequence's tween owns its timeline
-  auto self = std::make_shared<Tween>(0.0f, nullptr, nullptr);
-  std::weak_ptr<Tween> weakSelf = self;
-  self->SetEase(Ease::Linear);
-  self->apply_ = [shared, weakSelf](float) {
+std::shared_ptr<Sequence::Shared> Sequence::TakeTimeline() {
+  // A timeline goes back to the spares with its room for entries when its last holder lets
+  // go, so a sequence started again and again (a board's pulse) finds one ready.
+  struct Spares {
+    std::mutex mutex;
+    Shared* first = nullptr;
+  };
+  static Spares* spares = new Spares();  // never destroyed: sequences may be dropped at exit
+  Shared* timeline = nullptr;
+  {
+    std::lock_guard lock(spares->mutex);
+    if ((timeline = spares->first)) spares->first = timeline->nextSpare;
+  }
+  if (!timeline) timeline = new Shared();
+  timeline->nextSpare = nullptr;
+  return std::shared_ptr<Shared>(
+      timeline,
+      [](Shared* done) {
+        done->entries.clear();  // lets its tweens go, outside the lock: they may hold timelines too
+        done->length = 0;
+        std::lock_guard lock(spares->mutex);
+        done->nextSpare = spares->first;
+        spares->first = done;
+      },
+      PoolAllocator<Shared>{});
+}
+
+Sequence::Sequence() : shared_(TakeTimeline()) {
+  self_ = MakeTween(0.0f, nullptr);
+  Tween* me = self_.get();  // the driver is the tween's own: it never outlives it
+  self_->SetEase(Ease::Linear);
+  self_->drive_ = [shared = shared_, me](bool capture, float) {
     Shared* sh = shared.get();
-    auto me = weakSelf.lock();
-    if (!sh || !me) return;
+    if (capture || !sh) return;
     const float now = std::min(me->Elapsed(), sh->length);
     // Entries in start order; each is stepped up to the sequence's time.
     for (size_t i = 0; i < sh->entries.size(); ++i) {
@@ -285,7 +399,6 @@ Sequence::Sequence() : shared_(std::make_shared<Shared>()) {
       if (!me->IsActive()) return;
     }
   };
-  self_ = Tweens::Add(self);
 }
 
 void Sequence::Place(float start, TweenPtr tween) {
@@ -317,10 +430,10 @@ Sequence& Sequence::AppendInterval(float seconds) {
   self_->duration_ = shared_->length;
   return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(TweenCallback fn) {
   return Append(Tweens::DelayedCall(0, std::move(fn)));
 }
-Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback fn) {
   return Insert(atSeconds, Tweens::DelayedCall(0, std::move(fn)));
 }
 float Sequence::Duration() const { return shared_->length; }

@@ -4,10 +4,17 @@
 // Tweens advance in the order they were started, in the Tweens phase of each frame; two
 // tweens on one value both run. A tween linked to an object is killed when that object is
 // destroyed, so its callbacks never reach a dead object.
+//
+// Starting a tween costs no heap allocation once the game is warm: tween records come from a
+// free list (a handle keeps its record; a record goes back only when no handle holds it, so a
+// kept handle to a finished tween reads it as no longer active, never as another tween), and
+// callbacks whose captures fit TweenCallback's buffer (a few pointers, a Ref and a value or
+// two) are stored in the record itself.
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/InlineFunction.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -31,6 +38,13 @@ enum class Ease {
 // The standard easing equations: progress t in [0, 1] to eased progress.
 float Evaluate(Ease ease, float t);
 
+// What a tween calls back, and how it reads and writes its value.
+using TweenCallback = InlineFunction<void()>;
+template <class T>
+using TweenGetter = InlineFunction<T()>;
+template <class T>
+using TweenSetter = InlineFunction<void(T)>;
+
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
   // Default easing of a tween that sets none.
@@ -43,10 +57,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetLink(const Object* owner) { if (owner) link_ = owner->life(); return *this; }
   template <class T>
   Tween& SetLink(const T* owner) { if (owner) link_ = owner->life(); return *this; }
-  Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
-  Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
-  Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-  Tween& OnKill(std::function<void()> f) { onKill_ = std::move(f); return *this; }
+  Tween& OnStart(TweenCallback f) { onStart_ = std::move(f); return *this; }
+  Tween& OnUpdate(TweenCallback f) { onUpdate_ = std::move(f); return *this; }
+  Tween& OnComplete(TweenCallback f) { onComplete_ = std::move(f); return *this; }
+  Tween& OnKill(TweenCallback f) { onKill_ = std::move(f); return *this; }
 
   // Ends the tween; with complete it first jumps to the end and calls OnComplete.
   void Kill(bool complete = false);
@@ -62,9 +76,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float delay() const { return delay_; }
   int loops() const { return loops_; }
 
-  // Engine internals.
-  Tween(float duration, std::function<void()> capture, std::function<void(float)> apply)
-      : duration_(duration), capture_(std::move(capture)), apply_(std::move(apply)) {}
+  // Engine internals. The driver reads the start value (capture true) or applies the eased
+  // progress (capture false); it holds the getter, the setter and both ends of the value.
+  using Driver = InlineFunction<void(bool capture, float eased), 2 * sizeof(TweenGetter<Quaternion>) + 48>;
+  Tween(float duration, Driver drive) : duration_(duration), drive_(std::move(drive)) {}
   void Advance(float unscaledDelta, float scaledDelta);
   bool ShouldRemove() const { return killed_; }
 
@@ -85,9 +100,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool killed_ = false;
   bool completed_ = false;
   std::shared_ptr<ObjectLife> link_;
-  std::function<void()> capture_;
-  std::function<void(float)> apply_;
-  std::function<void()> onStart_, onUpdate_, onComplete_, onKill_;
+  Driver drive_;
+  TweenCallback onStart_, onUpdate_, onComplete_, onKill_;
   friend class Tweens;
   friend class Sequence;
 };
@@ -97,15 +111,14 @@ using TweenPtr = std::shared_ptr<Tween>;
 class Tweens {
  public:
   // Tweens a value from its value when the tween starts to `end`.
-  static TweenPtr To(std::function<float()> get, std::function<void(float)> set, float end, float seconds);
-  static TweenPtr To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float seconds);
-  static TweenPtr To(std::function<Color()> get, std::function<void(Color)> set, Color end, float seconds);
-  static TweenPtr To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
-                     float seconds);
+  static TweenPtr To(TweenGetter<float> get, TweenSetter<float> set, float end, float seconds);
+  static TweenPtr To(TweenGetter<Vector3> get, TweenSetter<Vector3> set, Vector3 end, float seconds);
+  static TweenPtr To(TweenGetter<Color> get, TweenSetter<Color> set, Color end, float seconds);
+  static TweenPtr To(TweenGetter<Quaternion> get, TweenSetter<Quaternion> set, Quaternion end, float seconds);
   // Integer tween: the value is the eased blend rounded to the nearest integer.
-  static TweenPtr ToInt(std::function<int()> get, std::function<void(int)> set, int end, float seconds);
+  static TweenPtr ToInt(TweenGetter<int> get, TweenSetter<int> set, int end, float seconds);
   // Calls `fn` after `seconds` (unscaled time when `unscaledTime`).
-  static TweenPtr DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime = false);
+  static TweenPtr DelayedCall(float seconds, TweenCallback fn, bool unscaledTime = false);
 
   // Kills every tween linked to the object.
   static int KillLinked(const Object* owner, bool complete = false);
@@ -133,8 +146,8 @@ class Sequence {
   // At a time from the start of the sequence.
   Sequence& Insert(float atSeconds, TweenPtr tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> fn);
-  Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+  Sequence& AppendCallback(TweenCallback fn);
+  Sequence& InsertCallback(float atSeconds, TweenCallback fn);
   float Duration() const;
   const TweenPtr& tween() const { return self_; }
 
@@ -148,7 +161,9 @@ class Sequence {
   struct Shared {
     std::vector<Entry> entries;
     float length = 0;
+    Shared* nextSpare = nullptr;
   };
+  static std::shared_ptr<Shared> TakeTimeline();
   std::shared_ptr<Shared> shared_;
   float lastStart_ = 0;
   TweenPtr self_;

@@ -73,6 +73,7 @@ void AudioManager::EnsureReady() {
   ready_ = true;
   ResolveMixer();
   BuildMissingBanks();
+  seQueue.reserve(kQueuedSERoom);
   if (!drainHook_) drainHook_ = engine::AudioSystem::AddDrainHook([this] { DrainSEQueue(); });
 }
 
@@ -287,11 +288,11 @@ void AudioManager::PlaySE_3D(AudioContainerType type, std::string_view clipName,
 
 void AudioManager::DrainSEQueue() {
   const size_t bank = std::min<size_t>(SE_AudioSourceArray.size(), kMaxSE);
-  for (size_t i = 0; i < bank && !seQueue.empty(); ++i) {
+  size_t next = 0;  // the first request not yet taken
+  for (size_t i = 0; i < bank && next < seQueue.size(); ++i) {
     AudioSource* src = Live(SE_AudioSourceArray[i]);
     if (!src || src->isPlaying()) continue;
-    SEData request = seQueue.front();
-    seQueue.pop_front();
+    SEData request = seQueue[next++];
     AudioContainer* container = GetAudioContainer(request.containerType);
     AudioClipPtr clip = container ? container->GetAudioClip(request.id) : nullptr;
     if (!clip) {
@@ -305,11 +306,10 @@ void AudioManager::DrainSEQueue() {
     src->volume = request.volume;
     src->Play();
   }
-  while (!seQueue.empty()) {
-    const SEData& dropped = seQueue.front();
+  for (; next < seQueue.size(); ++next) {
+    const SEData& dropped = seQueue[next];
     Debug::LogWarning(engine::Format("SEの再生がスキップされました！ container = {0}, id = {1}",
                                      engine::EnumName(dropped.containerType), dropped.id));
-    seQueue.pop_front();
   }
   for (size_t i = 0; i < bank; ++i) {
     AudioSource* src = Live(SE_AudioSourceArray[i]);

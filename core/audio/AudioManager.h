@@ -17,7 +17,6 @@
 // When the designers give no sources the manager builds its banks as child objects
 // ("BGM_AudioSource", "SE_AudioSource_0".., "Ambient_AudioSource_0".., "VoiceLipSync_0"..).
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +70,8 @@ class AudioManager : public engine::Component {
   static constexpr const char* MixerGroupVoice = "VoiceVolume";
   static constexpr const char* AudioPath = "Audio/";
   static constexpr int kMaxSE = 10;
+  // Room the effect queue starts with: more than a busy frame asks for.
+  static constexpr size_t kQueuedSERoom = 64;
   static constexpr int kMaxAmbient = 3;
   static constexpr int kMaxVoice = 3;
   static constexpr float kMutedDecibel = -80.0f;
@@ -99,7 +100,8 @@ class AudioManager : public engine::Component {
   std::shared_ptr<AudioContainer> instanceAudioContainer;
   std::shared_ptr<AudioContainer> masterSceneAudioContainer;
   std::shared_ptr<AudioContainer> childSceneAudioContainer;
-  std::deque<SEData> seQueue;
+  // Emptied every frame; it keeps its room, so queuing a sound costs no allocation.
+  std::vector<SEData> seQueue;
   engine::TweenPtr bgmFadeAnimation;
   bool isPaused = false;
   std::array<bool, kMaxSE> isSEPlayed{};

@@ -127,6 +127,6 @@ void PlayerMagicManager::Update() {
   // 6.
   if (hasItemID != loggedItemID_) {
     loggedItemID_ = hasItemID;
-    Debug::Log("<color=red>PL_ItemID: " + std::to_string(hasItemID) + "</color>");
+    if (Debug::Enabled()) Debug::Log("<color=red>PL_ItemID: " + std::to_string(hasItemID) + "</color>");
   }
 }

@@ -30,7 +30,7 @@ void SingleRaceRankDisplaySecondVerRankNum::RankSetting(int rank, bool isRankUp)
                               },
                               engine::Vector3(s, s, 0.0f), seconds);
   };
-  pulse_ = std::make_shared<engine::Sequence>();
+  pulse_.emplace();
   pulse_->Append(scaleTo(a, 0.15f));
   pulse_->Append(scaleTo(0.8f, 0.2f));
   pulse_->tween()->SetLink(this);

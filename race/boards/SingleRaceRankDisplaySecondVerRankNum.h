@@ -1,5 +1,6 @@
 #pragma once
 // The rank display's number: the placing's picture, pulsing when the placing changes.
+#include <optional>
 #include <vector>
 #include "engine/Archive.h"
 #include "engine/Component.h"
@@ -20,5 +21,5 @@ class SingleRaceRankDisplaySecondVerRankNum : public engine::Component {
   void Fields(engine::Archive& ar) override;
 
  private:
-  std::shared_ptr<engine::Sequence> pulse_;
+  std::optional<engine::Sequence> pulse_;
 };

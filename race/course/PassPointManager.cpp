@@ -272,10 +272,15 @@ int PassPointManager::GetPassPointIndexBySectionIDAndSectionType(const std::stri
 
 std::vector<Ref<PassPoint>> PassPointManager::GetLinkPassPointListInSectionEnd(const PassPoint* p) const {
   std::vector<Ref<PassPoint>> links;
-  if (!p) return links;
+  GetLinkPassPointListInSectionEnd(p, links);
+  return links;
+}
+
+void PassPointManager::GetLinkPassPointListInSectionEnd(const PassPoint* p, std::vector<Ref<PassPoint>>& links) const {
+  links.clear();
+  if (!p) return;
   for (const Ref<PassPoint>& edge : p->edgesTo)
     if (edge && edge->sectionInfoType == kStart) links.push_back(edge);
-  return links;
 }
 
 PassPoint* PassPointManager::GetNextCheckPassPoint(PassPoint* p) const {

@@ -83,6 +83,8 @@ class PassPointManager : public engine::Component {
   PassPoint* GetPassPointBySectionIDAndSectionType(const std::string& sectionID, const std::string& sectionType) const;
   int GetPassPointIndexBySectionIDAndSectionType(const std::string& sectionID, const std::string& sectionType) const;
   std::vector<engine::Ref<PassPoint>> GetLinkPassPointListInSectionEnd(const PassPoint* p) const;
+  // The same into `links`, which keeps its room.
+  void GetLinkPassPointListInSectionEnd(const PassPoint* p, std::vector<engine::Ref<PassPoint>>& links) const;
   PassPoint* GetNextCheckPassPoint(PassPoint* p) const;
   bool CheckStraightCourse(PassPoint* from, float distance) const;
   ItemGeneratePoint* GetItemGeneratePoint(PassPoint* from, float distance) const;

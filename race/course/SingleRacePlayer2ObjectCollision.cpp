@@ -30,7 +30,8 @@ void SingleRacePlayer2ObjectCollision::Start() {
 }
 
 void SingleRacePlayer2ObjectCollision::OnTriggerEnter(Collider& other) {
-  if (!other.CompareTag(kPlayerCollisionTag)) return;
+  // The object's own comparison takes the tag as it is (no string made on each contact).
+  if (!other.gameObject() || !other.gameObject()->CompareTag(kPlayerCollisionTag)) return;
   if (!magicBM || magicBM->isWarp || !magicBM->isRaceStart) return;
   if (AudioManager* audio = GameInstance::AudioManager())
     audio->PlaySE_2D(AudioContainerType::MasterScene, MS_InGame_AC_Enum::SE_1PRace_Crash, kCrashVolume);

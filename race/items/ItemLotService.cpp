@@ -1,5 +1,7 @@
 #include "race/items/ItemLotService.h"
 
+#include <array>
+
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_InGame_AC_Enum.h"
 #include "core/masterdata/MasterData.h"
@@ -74,8 +76,8 @@ const ItemLot& ItemLotService::GetCurrentRankLot() const {
 }
 
 int ItemLotService::rotItem(const ItemLot& lot, bool isPlayer) const {
-  std::vector<std::int32_t> weights = lot.columnArray;
-  weights.resize(3, 0);
+  std::array<std::int32_t, 3> weights{};  // the first three columns, missing ones 0
+  for (size_t i = 0; i < weights.size() && i < lot.columnArray.size(); ++i) weights[i] = lot.columnArray[i];
   long long total = lot.lotTotal;
   if (isPlayer) {
     BroomSettingStatusManager* set = GameInstance::BroomSettingStatusManager();
@@ -100,7 +102,8 @@ void ItemLotService::DestroyThis() { ObjectPool::Release(gameObject()); }
 
 void ItemLotService::OnTriggerEnter(Collider& other) {
   GameObject* otherObject = other.gameObject();
-  Debug::Log("ItemLotService Trigger Enter = " + (otherObject ? otherObject->name() : std::string()));
+  if (Debug::Enabled())  // the line is built only when someone reads it
+    Debug::Log("ItemLotService Trigger Enter = " + (otherObject ? otherObject->name() : std::string()));
   // A box already taken this frame goes at the end of it; a second contact must not draw again.
   if (!otherObject || gameObject()->IsDestroyRequested()) return;
   if (!magicBroomMove) return;
@@ -126,7 +129,7 @@ void ItemLotService::PlayerCheck(GameObject* other) {
     if (InputManager* input = GameInstance::InputManager())
       input->ControllerHapticOneShot(BaseInputGetter::HapticHand::Both, BaseInputGetter::ShotHapticPreset::High,
                                      kItemGetVibrationTime);
-    Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
+    if (Debug::Enabled()) Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
   }
   GameManager* gm = GameInstance::GameManager();
   if (!gm || gm->currentHMDDevice != HMDDeivceType::OculusQuest) {
@@ -152,7 +155,7 @@ void ItemLotService::RacerCheck(GameObject* other) {
       const int item = rotItem(GetCurrentRankLot(), false);
       racer->hasItem = true;
       racer->hasItemID = item;
-      Debug::Log("<color=green>NPC抽選結果：" + ItemName(item) + "</color>");
+      if (Debug::Enabled()) Debug::Log("<color=green>NPC抽選結果：" + ItemName(item) + "</color>");
     }
     DestroyThis();
     return;
@@ -167,5 +170,5 @@ void ItemLotService::MultiPlayerCheck(GameObject* other) {
   playerMagicManager->hasItemID = item;
   if (AudioManager* audio = GameInstance::AudioManager())
     audio->PlaySE_2D(AudioContainerType::MasterScene, MS_InGame_AC_Enum::SE_1PRace_ItemGet, kItemGetVolume);
-  Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
+  if (Debug::Enabled()) Debug::Log("<color=green>抽選結果：" + ItemName(item) + "</color>");
 }

@@ -24,6 +24,27 @@ void SetLayerDeep(GameObject* go, int layer) {
   });
 }
 
+// How the icon tweens read and write the icon's scale and height.
+auto ScaleOf(Ref<Transform> target) {
+  return [target] { return target ? target->localScale() : Vector3{}; };
+}
+auto SetScaleOf(Ref<Transform> target) {
+  return [target](Vector3 v) {
+    if (target) target->SetLocalScale(v);
+  };
+}
+auto HeightOf(Ref<Transform> target) {
+  return [target] { return target ? target->localPosition().y : 0.0f; };
+}
+auto SetHeightOf(Ref<Transform> target) {
+  return [target](float y) {
+    if (!target) return;
+    Vector3 p = target->localPosition();
+    p.y = y;
+    target->SetLocalPosition(p);
+  };
+}
+
 }  // namespace
 
 void ShowItemUIService::Fields(Archive& ar) {
@@ -42,6 +63,7 @@ void ShowItemUIService::FindPlayerMagicManager() {
 }
 
 void ShowItemUIService::Init(int iconLayer) {
+  tweens_.reserve(4);  // an icon's two moves and their second halves
   FindPlayerMagicManager();
   if (!playerMagicManager) Debug::LogWarning("ShowItemUIService: no PlayerMagicManager on the player yet");
   // The seat is on the race broom, which the race creates at its set-up: without a designer's
@@ -123,29 +145,19 @@ void ShowItemUIService::UIAnimation(GameObject* icon) {
   const Vector3 s{endItemUISize, endItemUISize, endItemUISize};
   const float T = itemAnimationTime;
   Ref<Transform> target(t);
-  const auto scaleGet = [target] { return target ? target->localScale() : Vector3{}; };
-  const auto scaleSet = [target](Vector3 v) {
-    if (target) target->SetLocalScale(v);
-  };
-  const auto heightGet = [target] { return target ? target->localPosition().y : 0.0f; };
-  const auto heightSet = [target](float y) {
-    if (!target) return;
-    Vector3 p = target->localPosition();
-    p.y = y;
-    target->SetLocalPosition(p);
-  };
-
-  TweenPtr grow = Tweens::To(scaleGet, scaleSet, s * 1.2f, T * 0.5f);
+  // The second half of each move is started by the first: its callback holds only the icon's
+  // handle and the numbers, so it fits in the tween.
+  TweenPtr grow = Tweens::To(ScaleOf(target), SetScaleOf(target), s * 1.2f, T * 0.5f);
   grow->SetLink(this);
-  grow->OnComplete([this, scaleGet, scaleSet, s, T] {
-    TweenPtr settle = Tweens::To(scaleGet, scaleSet, s, T * 0.5f);
+  grow->OnComplete([this, target, s, T] {
+    TweenPtr settle = Tweens::To(ScaleOf(target), SetScaleOf(target), s, T * 0.5f);
     settle->SetEase(Ease::Linear).SetLink(this);
     tweens_.push_back(settle);
   });
-  TweenPtr rise = Tweens::To(heightGet, heightSet, 0.3f, T * 0.2f);
+  TweenPtr rise = Tweens::To(HeightOf(target), SetHeightOf(target), 0.3f, T * 0.2f);
   rise->SetEase(Ease::Linear).SetLink(this);
-  rise->OnComplete([this, heightGet, heightSet, T] {
-    TweenPtr sink = Tweens::To(heightGet, heightSet, 0.1f, T * 0.5f);
+  rise->OnComplete([this, target, T] {
+    TweenPtr sink = Tweens::To(HeightOf(target), SetHeightOf(target), 0.1f, T * 0.5f);
     sink->SetEase(Ease::Linear).SetLink(this);
     tweens_.push_back(sink);
   });

@@ -109,11 +109,11 @@ void LeyRIngComboUIManager::RingPop() {
 void LeyRIngComboUIManager::RingSpin() {
   if (!RingSpriteTr) return;
   Ref<Transform> target(RingSpriteTr.get());
-  // The angles themselves are tweened, so the picture may turn past 360°.
-  auto angles = std::make_shared<Vector3>(RingSpriteTr->localEulerAngles());
-  TweenPtr spin = Tweens::To([angles] { return *angles; },
-                             [target, angles](Vector3 e) {
-                               *angles = e;
+  // The angles themselves are tweened, from where the picture stands now, so it may turn past
+  // 360° (the transform would fold them back).
+  const Vector3 from = RingSpriteTr->localEulerAngles();
+  TweenPtr spin = Tweens::To([from] { return from; },
+                             [target](Vector3 e) {
                                if (target) target->SetLocalEulerAngles(e);
                              },
                              Vector3{0.0f, kSpinTilt, ringSpriteRotationAngle}, ringAnimationTime);

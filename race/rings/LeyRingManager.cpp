@@ -57,11 +57,10 @@ GameObject* ChildAt(Transform* t, int index) {
   return t->GetChild(index)->gameObject();
 }
 
-std::vector<Ref<GameObject>> ChildrenOf(Transform* t) {
-  std::vector<Ref<GameObject>> out;
-  if (!t) return out;
+void ChildrenOf(Transform* t, std::vector<Ref<GameObject>>& out) {
+  out.clear();
+  if (!t) return;
   for (Transform* c : t->children()) out.emplace_back(c->gameObject());
-  return out;
 }
 
 }  // namespace
@@ -149,6 +148,7 @@ void LeyRingManager::Init() {
   }
   // A race of one lap is on its last lap from the start.
   if (raceLapNum == 1) isFinalLap = true;
+  goThroughLeyRings.reserve(kPassRecordRoom);  // every ring of a long race, passed or missed
   raceUnitStatusArray.clear();
   raceInActiveUnitArray.clear();
   for (int i = 0; i < raceUnitCount; ++i) {
@@ -174,7 +174,9 @@ void LeyRingManager::Init() {
   restPoses_.clear();
   for (int i = 0; i < raceUnitCount; ++i) {
     raceUnitStatusArray[static_cast<size_t>(i)]->sectionID = SectionLetter(i);
-    for (const Ref<GameObject>& ring : RingsOf(i)) {
+    std::vector<Ref<GameObject>> rings;
+    RingsOf(i, rings);
+    for (const Ref<GameObject>& ring : rings) {
       if (!ring) continue;
       if (!ring->GetComponent<LeyRingStatus>()) ring->AddComponent<LeyRingStatus>();
       allLeyRingList.push_back(ring);
@@ -188,9 +190,15 @@ void LeyRingManager::Init() {
   // 5. Lighting.
   for (int i = 0; i < raceUnitCount; ++i) {
     raceUnitStatusArray[static_cast<size_t>(i)]->isDisplayThisUnit = false;
-    for (const Ref<GameObject>& ring : RingsOf(i)) SetActive(ring, false);
-    for (const Ref<GameObject>& dim : DimRingsOf(i)) SetActive(dim, true);
+    std::vector<Ref<GameObject>> rings;
+    RingsOf(i, rings);
+    for (const Ref<GameObject>& ring : rings) SetActive(ring, false);
+    ringScratch_.reserve(rings.size());  // room for hiding the largest unit mid-race
+    DimRingsOf(i, rings);
+    for (const Ref<GameObject>& dim : rings) SetActive(dim, true);
+    ringScratch_.reserve(rings.size());
   }
+  seenUnits_.reserve(static_cast<size_t>(raceUnitCount));
   if (!DisplayUnitLeyRing(0, DISPLAY_RING_COUNT)) {
     for (int next : nowUnitStatus->nextBranchUnitNum) DisplayUnitLeyRing(next, DISPLAY_RING_COUNT);
     isDisplayNextUnit = true;
@@ -212,15 +220,19 @@ bool LeyRingManager::ValidUnit(int unitIndex) const {
          raceUnitStatusArray[static_cast<size_t>(unitIndex)];
 }
 
-std::vector<Ref<GameObject>> LeyRingManager::RingsOf(int unitIndex) const {
-  if (!ValidUnit(unitIndex)) return {};
-  return ChildrenOf(raceUnitStatusArray[static_cast<size_t>(unitIndex)]->transform());
+void LeyRingManager::RingsOf(int unitIndex, std::vector<Ref<GameObject>>& out) const {
+  if (!ValidUnit(unitIndex)) {
+    out.clear();
+    return;
+  }
+  ChildrenOf(raceUnitStatusArray[static_cast<size_t>(unitIndex)]->transform(), out);
 }
 
-std::vector<Ref<GameObject>> LeyRingManager::DimRingsOf(int unitIndex) const {
-  if (unitIndex < 0 || unitIndex >= static_cast<int>(raceInActiveUnitArray.size())) return {};
+void LeyRingManager::DimRingsOf(int unitIndex, std::vector<Ref<GameObject>>& out) const {
+  out.clear();
+  if (unitIndex < 0 || unitIndex >= static_cast<int>(raceInActiveUnitArray.size())) return;
   const Ref<GameObject>& dimUnit = raceInActiveUnitArray[static_cast<size_t>(unitIndex)];
-  return dimUnit ? ChildrenOf(dimUnit->transform()) : std::vector<Ref<GameObject>>{};
+  if (dimUnit) ChildrenOf(dimUnit->transform(), out);
 }
 
 Ref<GameObject> LeyRingManager::RingAt(int ringIndex) const {
@@ -231,8 +243,8 @@ Ref<GameObject> LeyRingManager::RingAt(int ringIndex) const {
 void LeyRingManager::LoadUnit(int unitIndex) {
   nowUnitNum = unitIndex;
   nowUnitStatus = raceUnitStatusArray[static_cast<size_t>(unitIndex)];
-  nowUnitLeyRingArray = RingsOf(unitIndex);
-  nowUnitInActiveRingArray = DimRingsOf(unitIndex);
+  RingsOf(unitIndex, nowUnitLeyRingArray);
+  DimRingsOf(unitIndex, nowUnitInActiveRingArray);
   nowUnitRingCount = static_cast<int>(nowUnitLeyRingArray.size());
   nextUnitCount = static_cast<int>(nowUnitStatus->nextBranchUnitNum.size());
 }
@@ -263,9 +275,16 @@ void LeyRingManager::HideUnit(int unitIndex, bool hideDim) {
   LeyRingUnitStatus* status = raceUnitStatusArray[static_cast<size_t>(unitIndex)].get();
   status->isDisplayThisUnit = false;
   if (status->isHaveExitWarp && status->warpEffectController) status->warpEffectController->HideEffect();
-  for (const Ref<GameObject>& ring : RingsOf(unitIndex)) SetActive(ring, false);
-  if (!hideDim)
-    for (const Ref<GameObject>& dim : DimRingsOf(unitIndex)) SetActive(dim, true);
+  // The scratch list is taken for the walk: a ring's handlers may hide another unit meanwhile.
+  std::vector<Ref<GameObject>> rings = std::move(ringScratch_);
+  RingsOf(unitIndex, rings);
+  for (const Ref<GameObject>& ring : rings) SetActive(ring, false);
+  if (!hideDim) {
+    DimRingsOf(unitIndex, rings);
+    for (const Ref<GameObject>& dim : rings) SetActive(dim, true);
+  }
+  rings.clear();
+  ringScratch_ = std::move(rings);
 }
 
 bool LeyRingManager::DisplayUnitLeyRing(int unitIndex, int count) {
@@ -317,11 +336,10 @@ void LeyRingManager::RotateLeyRing(GameObject* ring) {
              scale, kSpinScaleTime)
       ->SetEase(Ease::Linear)
       .SetLink(ring);
-  // Tweening the angles themselves lets the ring turn once about its axis.
-  auto angles = std::make_shared<Vector3>(euler);
-  Tweens::To([angles] { return *angles; },
-             [target, angles](Vector3 e) {
-               *angles = e;
+  // Tweening the angles themselves lets the ring turn once about its axis: the turn starts
+  // from the rest angles, not from the transform's (which would fold them back under 360°).
+  Tweens::To([euler] { return euler; },
+             [target](Vector3 e) {
                if (target) target->SetLocalEulerAngles(e);
              },
              euler + Vector3{0.0f, 0.0f, 360.0f}, kSpinRotateTime)
@@ -468,12 +486,14 @@ void LeyRingManager::ChangeUnitByOther(PassPoint* passPoint, bool isWarp) {
 
   // Branches not taken are put out up to the confluence. A chain without a confluence stops
   // where it comes round again, at the unit entered, or at the end of its links.
-  const std::vector<int> leftNext = raceUnitStatusArray[static_cast<size_t>(left)]->nextBranchUnitNum;
+  const std::vector<int>& leftNext = raceUnitStatusArray[static_cast<size_t>(left)]->nextBranchUnitNum;
   for (int branch : leftNext) {
     if (branch == entered) continue;
-    std::unordered_set<int> seen;
+    std::vector<int>& seen = seenUnits_;  // kept: a unit change mid-race builds no set
+    seen.clear();
     int unit = branch;
-    while (ValidUnit(unit) && unit != entered && seen.insert(unit).second) {
+    while (ValidUnit(unit) && unit != entered && std::find(seen.begin(), seen.end(), unit) == seen.end()) {
+      seen.push_back(unit);
       LeyRingUnitStatus* status = raceUnitStatusArray[static_cast<size_t>(unit)].get();
       if (status->isConfluenceBranch) break;
       HideUnit(unit, isFinalLap);

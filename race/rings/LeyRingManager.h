@@ -69,6 +69,7 @@ class LeyRingManager : public engine::Component,
   // One entry per ring crossed, in order: 0 pass, 1 miss. Others read it through
   // goThroughLeyRingList().
   std::vector<int> goThroughLeyRings;
+  static constexpr size_t kPassRecordRoom = 1024;
   bool isFinalLap = false;
   bool isFinishRace = false;
   int raceLapNum = 0;
@@ -139,8 +140,12 @@ class LeyRingManager : public engine::Component,
     engine::Vector3 euler{};
   };
   bool ValidUnit(int unitIndex) const;
-  std::vector<engine::Ref<engine::GameObject>> RingsOf(int unitIndex) const;
-  std::vector<engine::Ref<engine::GameObject>> DimRingsOf(int unitIndex) const;
+  // A unit's rings (or its dim rings) into `out`, which keeps its room: a unit loaded or hidden
+  // mid-race builds no list.
+  void RingsOf(int unitIndex, std::vector<engine::Ref<engine::GameObject>>& out) const;
+  void DimRingsOf(int unitIndex, std::vector<engine::Ref<engine::GameObject>>& out) const;
+  std::vector<engine::Ref<engine::GameObject>> ringScratch_;
+  std::vector<int> seenUnits_;
   engine::GameObject* RingOf(int unitIndex, int ringIndex) const;
   engine::GameObject* DimRingOf(int unitIndex, int ringIndex) const;
   engine::Ref<engine::GameObject> RingAt(int ringIndex) const;

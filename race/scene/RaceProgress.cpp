@@ -124,7 +124,7 @@ void RaceProgress::PlayerArrivePassPoint() {
     scene_.playerPassPointListCurrentIndex = 0;
     scene_.playerTargetPassPoint = scene_.allPassPointList.empty() ? Ref<PassPoint>() : scene_.allPassPointList.front();
     ++scene_.playerLaps;
-    Debug::Log(engine::Format("{0}lap {1} of {2} done", kLog, scene_.playerLaps, scene_.totalLapNum));
+    if (Debug::Enabled()) Debug::Log(engine::Format("{0}lap {1} of {2} done", kLog, scene_.playerLaps, scene_.totalLapNum));
     if (scene_.playerLaps == scene_.totalLapNum) {
       scene_.RaceEnd();
     } else {
@@ -160,7 +160,8 @@ void RaceProgress::SetPlayerNextTargetPassPoint() {
     return;
   }
   if (!scene_.passPointManager) return;
-  std::vector<Ref<PassPoint>> links = scene_.passPointManager->GetLinkPassPointListInSectionEnd(target);
+  std::vector<Ref<PassPoint>>& links = links_;
+  scene_.passPointManager->GetLinkPassPointListInSectionEnd(target, links);
   links.erase(std::remove_if(links.begin(), links.end(), [](const Ref<PassPoint>& p) { return !p; }), links.end());
   if (links.empty()) {
     // A section end that links nowhere would strand the player: the next point of the list
@@ -258,7 +259,7 @@ void RaceProgress::UpdateTotalTime() {
 }
 
 void RaceProgress::PlaySoundAtEachLap(int lap) {
-  Debug::Log("あと" + std::to_string(scene_.totalLapNum - lap) + "週");
+  if (Debug::Enabled()) Debug::Log("あと" + std::to_string(scene_.totalLapNum - lap) + "週");
   scene_.VoiceLapNo(scene_.totalLapNum - lap);
 }
 

@@ -11,7 +11,9 @@
 
 class RaceProgress {
  public:
-  explicit RaceProgress(SingleRaceSceneManager& manager) : scene_(manager) {}
+  // Room for the starts a branching section end offers (courses branch two or three ways).
+  static constexpr size_t kBranchRoom = 8;
+  explicit RaceProgress(SingleRaceSceneManager& manager) : scene_(manager) { links_.reserve(kBranchRoom); }
 
   bool IsPlayerPassTargetPassPoint();
   bool IsPlayerPassTargetPassPointAtWarp();
@@ -35,4 +37,6 @@ class RaceProgress {
 
  private:
   SingleRaceSceneManager& scene_;
+  // A section end's links, kept so that passing one builds no list.
+  std::vector<engine::Ref<PassPoint>> links_;
 };

@@ -86,6 +86,7 @@ using engine::Tweens;
 using engine::Vector3;
 
 namespace {
+const std::string kNoRacer;  // no one ahead or behind
 // A bubble sort from the end of the list to the front that exchanges neighbours only when the
 // later record is strictly better, so equal records keep their order.
 template <class Better>
@@ -188,14 +189,14 @@ void RaceRanking::UpdateRankAtRace() {
       scene_.playerRank = newRank;
     } else if (newRank < scene_.playerRank) {
       scene_.playerRank = newRank;
-      const std::string behind = index + 1 < static_cast<int>(scene_.rankList.size()) ? scene_.rankList[index + 1] : std::string();
-      Debug::Log(engine::Format("{0}the player moves up to {1}", kLog, newRank));
+      const std::string& behind = index + 1 < static_cast<int>(scene_.rankList.size()) ? scene_.rankList[index + 1] : kNoRacer;
+      if (Debug::Enabled()) Debug::Log(engine::Format("{0}the player moves up to {1}", kLog, newRank));
       scene_.VoiceChangeRank(newRank, true, behind);
       if (scene_.rankDisplaySecondVer) scene_.rankDisplaySecondVer->UpdateRank(newRank, true);
     } else if (newRank > scene_.playerRank) {
       scene_.playerRank = newRank;
-      const std::string ahead = index > 0 ? scene_.rankList[index - 1] : std::string();
-      Debug::Log(engine::Format("{0}the player falls to {1}", kLog, newRank));
+      const std::string& ahead = index > 0 ? scene_.rankList[index - 1] : kNoRacer;
+      if (Debug::Enabled()) Debug::Log(engine::Format("{0}the player falls to {1}", kLog, newRank));
       scene_.VoiceChangeRank(newRank, false, ahead);
       if (scene_.rankDisplaySecondVer && scene_.rankDisplaySecondVer->rankNum) scene_.rankDisplaySecondVer->rankNum->RankSetting(newRank, false);
       PlayCpuLookBackAnimation(GetNPCByName(ahead));

@@ -117,7 +117,10 @@ SingleRaceSceneManager::SingleRaceSceneManager()
       warps_(std::make_unique<RaceWarps>(*this)),
       leaving_(std::make_unique<RaceLeaving>(*this)),
       ranking_(std::make_unique<RaceRanking>(*this)),
-      results_(std::make_unique<RaceResults>(*this)) {}
+      results_(std::make_unique<RaceResults>(*this)) {
+  // Room for the starts a branching section offers, taken before the race flies.
+  targetPassPointInPlayerNoTargetPassPointModeList.reserve(RaceProgress::kBranchRoom);
+}
 
 SingleRaceSceneManager::~SingleRaceSceneManager() { RemoveDeviceOperationEvent(); }
 

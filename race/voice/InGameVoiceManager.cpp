@@ -60,6 +60,19 @@ void InGameVoiceManager::Fields(Archive& ar) {
 
 // ---- names ----------------------------------------------------------------------------
 
+namespace {
+// A clip's member name written into a kept line slot (no string made).
+template <class E>
+void AssignName(std::string& out, E value) {
+  for (const auto& entry : engine::EnumMembers<E>())
+    if (entry.value == value) {
+      out.assign(entry.name);
+      return;
+    }
+  out = engine::EnumName(value);
+}
+}  // namespace
+
 std::string InGameVoiceManager::VariationSuffix(int count) {
   if (count <= 1) return {};
   const int k = Random::Range(1, count + 1);
@@ -67,7 +80,21 @@ std::string InGameVoiceManager::VariationSuffix(int count) {
 }
 
 std::string InGameVoiceManager::BuildVoiceName(std::string_view prefix, std::string_view name, int variationCount) {
-  return std::string(prefix) + std::string(name) + VariationSuffix(variationCount);
+  std::string out;
+  WriteVoiceName(out, prefix, name, variationCount);
+  return out;
+}
+
+void InGameVoiceManager::WriteVoiceName(std::string& out, std::string_view prefix, std::string_view name,
+                                        int variationCount) {
+  out.assign(prefix);
+  out.append(name);
+  out.append(VariationSuffix(variationCount));  // a few characters: no heap
+}
+
+const std::string& InGameVoiceManager::VoiceName(std::string_view prefix, std::string_view name, int variationCount) {
+  WriteVoiceName(voiceName_, prefix, name, variationCount);
+  return voiceName_;
 }
 
 std::string InGameVoiceManager::CharaName(int characterID) const {
@@ -79,6 +106,9 @@ std::string InGameVoiceManager::CharaName(int characterID) const {
 
 void InGameVoiceManager::InitSingleRaceSceneManager(bool cup, bool tutorial) {
   audioManager = GameInstance::AudioManager();
+  // Room for the longest line names, so that a line chosen mid-race builds no string.
+  for (std::string& line : playVoiceStringArray) line.reserve(kVoiceNameRoom);
+  voiceName_.reserve(kVoiceNameRoom);
   if (!singleRaceSM) {
     GameManager* gm = GameInstance::GameManager();
     if (gm) singleRaceSM = dynamic_cast<SingleRaceSceneManager*>(gm->currentMasterSceneManager.get());
@@ -218,7 +248,7 @@ void InGameVoiceManager::CPUApproachedPlayer(int partnerCharacterID, int racerNu
 void InGameVoiceManager::CPUOverTakePlayerVoice(int racerNumber) {
   if (racerNumber < 1 || racerNumber >= kPartnerSources) return;
   const std::string name = CharaName(partnerIDArray[static_cast<size_t>(racerNumber)]);
-  PlayOnSource(PartnerSource(racerNumber), BuildVoiceName("VOD_1PRace_RankDown_NPC_", name, 2), voiceVolume_NPC);
+  PlayOnSource(PartnerSource(racerNumber), VoiceName("VOD_1PRace_RankDown_NPC_", name, 2), voiceVolume_NPC);
 }
 
 void InGameVoiceManager::RespawnVoice() {
@@ -321,66 +351,66 @@ void InGameVoiceManager::SetPlayVoiceString(const StackVoiceProperty& request) {
   const std::string& P = playerPartnerName;
   const std::string& C = request.cpuName;
   auto& s = playVoiceStringArray;
-  s = {};
+  for (std::string& line : s) line.clear();  // keeps their room
   switch (request.actionType) {
     case ACTION_TYPE::INRACE_LAST_RAP:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_RapLast_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_RapLast_", P, 2);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_RapLast_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_RapLast_", P, 2);
       break;
     case ACTION_TYPE::INRACE_NPC_INCOMING:
-      s[0] = BuildVoiceName("VOD_1PRace_ComingBehind_NPC_", C);
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_ComingBehind_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_ComingBehind_", P, 2);
+      WriteVoiceName(s[0], "VOD_1PRace_ComingBehind_NPC_", C);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_ComingBehind_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_ComingBehind_", P, 2);
       break;
     case ACTION_TYPE::INRACE_RANK_1ST:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank1_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_Rank1_", P, 2);
-      if (!C.empty()) s[3] = BuildVoiceName("VOD_1PRace_RankUp_NPC_", C);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank1_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_Rank1_", P, 2);
+      if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankUp_NPC_", C);
       break;
     case ACTION_TYPE::INRACE_RANK_2ND_UP:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_RankUp_", P, 2);
-      if (!C.empty()) s[3] = BuildVoiceName("VOD_1PRace_RankUp_NPC_", C);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_RankUp_", P, 2);
+      if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankUp_NPC_", C);
       break;
     case ACTION_TYPE::INRACE_RANK_2DN_DOWN:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_RankDown_", P, 2);
-      if (!C.empty()) s[3] = BuildVoiceName("VOD_1PRace_RankDown_NPC_", C, 2);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank2_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_RankDown_", P, 2);
+      if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankDown_NPC_", C, 2);
       break;
     case ACTION_TYPE::INRACE_RANK_3RD_UP:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_RankUp_", P, 2);
-      if (!C.empty()) s[3] = BuildVoiceName("VOD_1PRace_RankUp_NPC_", C);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_RankUp_", P, 2);
+      if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankUp_NPC_", C);
       break;
     case ACTION_TYPE::INRACE_RANK_3RD_DOWN:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_RankDown_", P, 2);
-      if (!C.empty()) s[3] = BuildVoiceName("VOD_1PRace_RankDown_NPC_", C, 2);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank3_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_RankDown_", P, 2);
+      if (!C.empty()) WriteVoiceName(s[3], "VOD_1PRace_RankDown_NPC_", C, 2);
       break;
     case ACTION_TYPE::INRACE_RANK_4TH:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_Rank4_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_Rank4_", P, 2);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_Rank4_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_Rank4_", P, 2);
       break;
     case ACTION_TYPE::INRACE_BUFF_ME:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_SpeedUp_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_SpeedUp_", P, 3);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_SpeedUp_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_SpeedUp_", P, 3);
       break;
     case ACTION_TYPE::INRACE_DEBUFF_ME:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_SpeedDown_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_SpeedDown_", P, 3);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_SpeedDown_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_SpeedDown_", P, 3);
       isPlayingVoice_DEBUFF = true;
       break;
     case ACTION_TYPE::INRACE_BUFF_NPC:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_SpeedDown2NPC_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_SpeedDown2NPC_", P, 3);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_SpeedDown2NPC_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_SpeedDown2NPC_", P, 3);
       break;
     case ACTION_TYPE::INRACE_COURSEOUT:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_CourseOut1_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_CourseOut1_", P);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_CourseOut1_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_CourseOut1_", P);
       break;
     case ACTION_TYPE::INRACE_RESPAWN:
-      s[1] = EnumName(MS_InGame_AC_Enum::VOD_1PRace_CourseOut2_Quib);
-      s[2] = BuildVoiceName("VOD_1PRace_CourseOut2_", P);
+      AssignName(s[1], MS_InGame_AC_Enum::VOD_1PRace_CourseOut2_Quib);
+      WriteVoiceName(s[2], "VOD_1PRace_CourseOut2_", P);
       break;
     default:
       break;  // no line: the chain passes silently
@@ -551,7 +581,7 @@ void InGameVoiceManager::GhostDefeatStep() {
   }
   if (elapsedTime > DELAY_VOICE && !ghostCheerVoiced_) {
     ghostCheerVoiced_ = true;
-    PlayOnSource(PartnerSource(0), BuildVoiceName("VOD_1PHunt_Praise_", playerPartnerName, 3), voiceVolume_Partner);
+    PlayOnSource(PartnerSource(0), VoiceName("VOD_1PHunt_Praise_", playerPartnerName, 3), voiceVolume_Partner);
   }
   if (elapsedTime > DELAY_RETURNPARTNER) {
     if (singleRaceP) singleRaceP->MoveToUsualPosition();
@@ -563,7 +593,7 @@ void InGameVoiceManager::GhostDefeatStep() {
 }
 
 void InGameVoiceManager::GhostAttackStep() {
-  PlayOnSource(PartnerSource(0), BuildVoiceName("VOD_1PHunt_Attack_", playerPartnerName, 3), voiceVolume_Partner);
+  PlayOnSource(PartnerSource(0), VoiceName("VOD_1PHunt_Attack_", playerPartnerName, 3), voiceVolume_Partner);
   Animate(0, ANIM::USE_MAGIC);
   voiceState = VOICE_STATE::WAIT;
 }
@@ -583,23 +613,23 @@ void InGameVoiceManager::PlayVoiceImmediately(int racer, ACTION_TYPE action, EMO
       // A source keeps its clip until a chain step clears it, so a speed-up line is not
       // repeated over the one before.
       if (source && !source->clip())
-        PlayOnSource(source, BuildVoiceName("VOD_1PRace_SpeedUp_", playerPartnerName, 3), voiceVolume_Partner);
+        PlayOnSource(source, VoiceName("VOD_1PRace_SpeedUp_", playerPartnerName, 3), voiceVolume_Partner);
       break;
     case ACTION_TYPE::INRACE_DEBUFF_NPC:
-      PlayOnSource(source, BuildVoiceName("VOD_1PRace_SpeedDown2NPC_NPC_", racerPartner, 3), voiceVolume_NPC);
+      PlayOnSource(source, VoiceName("VOD_1PRace_SpeedDown2NPC_NPC_", racerPartner, 3), voiceVolume_NPC);
       break;
     case ACTION_TYPE::INRACE_NPC_USEMAGIC:
-      PlayOnSource(source, BuildVoiceName("VOD_1PRace_SpeedDown2PC_", racerPartner), voiceVolume_NPC);
+      PlayOnSource(source, VoiceName("VOD_1PRace_SpeedDown2PC_", racerPartner), voiceVolume_NPC);
       break;
     case ACTION_TYPE::ENDRACE_RANK_1ST:
-      PlayOnSource(PartnerSource(0), BuildVoiceName("VOD_1PRace_Result_1st_", playerPartnerName), voiceVolume_Partner);
+      PlayOnSource(PartnerSource(0), VoiceName("VOD_1PRace_Result_1st_", playerPartnerName), voiceVolume_Partner);
       break;
     case ACTION_TYPE::ENDRACE_RANK_2ND3RD:
-      PlayOnSource(PartnerSource(0), BuildVoiceName("VOD_1PRace_Result_2nd3rd_", playerPartnerName),
+      PlayOnSource(PartnerSource(0), VoiceName("VOD_1PRace_Result_2nd3rd_", playerPartnerName),
                    voiceVolume_Partner);
       break;
     case ACTION_TYPE::ENDRACE_RANK_4TH:
-      PlayOnSource(PartnerSource(0), BuildVoiceName("VOD_1PRace_Result_4th_", playerPartnerName), voiceVolume_Partner);
+      PlayOnSource(PartnerSource(0), VoiceName("VOD_1PRace_Result_4th_", playerPartnerName), voiceVolume_Partner);
       break;
     default:
       Debug::LogError("IngameVoiceManagerで例外発生" + EnumName(action));

@@ -153,6 +153,8 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   // "_02" .. "_0n"; 0 and 1 give no suffix.
   static std::string VariationSuffix(int count);
   static std::string BuildVoiceName(std::string_view prefix, std::string_view name, int variationCount = 0);
+  // The same name written into `out`, reusing its room (a line played mid-race builds no string).
+  static void WriteVoiceName(std::string& out, std::string_view prefix, std::string_view name, int variationCount = 0);
   // The character name of a character id (empty outside 0 to 7).
   std::string CharaName(int characterID) const;
 
@@ -181,7 +183,12 @@ class InGameVoiceManager : public engine::Component, public SingleRaceUpdateObje
   void QueueRankByCurrentRank();
   int RaceRank() const;
 
+  // The name of the line played right now (kept, so that its room is reused).
+  const std::string& VoiceName(std::string_view prefix, std::string_view name, int variationCount = 0);
+
   engine::TweenPtr rankReadyCall_;
+  std::string voiceName_;
+  static constexpr size_t kVoiceNameRoom = 64;
   // The commentator state whose line is playing.
   VOICE_STATE_ZUMBELI zumbeliLineState_ = VOICE_STATE_ZUMBELI::WAIT;
   int generalVoiceFrames_ = 0;

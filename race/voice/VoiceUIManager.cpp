@@ -94,7 +94,10 @@ void VoiceUIManager::addText(const std::string& text) {
   EnsureTimers();
   const size_t rows = std::min<size_t>(RaceCharacterVoice.size(), kKeptRows);
   if (rows == 0) return;
-  auto textOf = [this](size_t i) { return RaceCharacterVoice[i] ? RaceCharacterVoice[i]->text() : std::string(); };
+  static const std::string kNoText;
+  auto textOf = [this](size_t i) -> const std::string& {
+    return RaceCharacterVoice[i] ? RaceCharacterVoice[i]->text() : kNoText;
+  };
   auto set = [this](size_t i, const std::string& t) {
     if (RaceCharacterVoice[i]) RaceCharacterVoice[i]->SetText(t);
   };

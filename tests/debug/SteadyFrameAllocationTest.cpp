@@ -4,16 +4,18 @@
 // step, the sound step, the scene-type comparisons, the hands' finger bending, the particle and
 // trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
 // the driver allocate nothing once warm, and taken item boxes come back from their ring's pool.
-// What is left comes with events, not with every frame: in the race, the tweens that turn and
-// light the rings a racer flies through and pop the combo count (their callbacks are held in
-// std::function), about 0.5 a frame; in the hunt (about 140 in the 1,000 frames), the tweens of
-// a shot (the wand's fire effect stopped through a delayed call, two a shot, and the energy ball
-// growing and shrinking, four a change: the engine makes a tween per call), and the room things
-// make the first time they are used: a ghost's collider joining the physics (its transform's
-// watcher list), a ghost's die effect and a bullet's trail playing, the sound queue, the trigger
-// step's contact list. The frames are counted with the log off, as a release build runs them: a
-// line nobody reads is not built. The bounds keep it from growing back; the failure message
-// lists where the allocations come from.
+// Tweens start without the heap (their records come from a free list and their callbacks are
+// kept in the record); the sound queue, the voice lines, the rings' lists, the racers' section
+// links and pass record keep their room; log lines are built only when the log is on. What is
+// left comes with events, not with every frame, and is the engine's or the driver's: an item
+// box going back to its ring's pool (new life blocks for the reused copy, about 18 in the race),
+// an animator's parameter named for the first time (the partners' triggers, about 10), a
+// particle system's first play (its room; the hunt's die effects and trails, about 16), a ghost
+// collider's first watcher registration (10), the trigger step's new contacts (a map node
+// each), a controller vibration recorded, a subtitle line copied into its text board, and the
+// driver's steering list. The frames are counted with the log off, as a release build runs
+// them. The bounds keep it from growing back; the failure message lists where the allocations
+// come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,14 +76,14 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
   testing_support::StopRecordingAllocations();
   engine::Debug::SetEnabled(logWasOn);
   ASSERT_FALSE(race->isRaceEnd) << "the stage ended inside the counted frames";
-  EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations();
+  EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations(40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 550},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 550},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 160},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 160}),
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 40},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 40},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 44},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 44}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);
