@@ -21,10 +21,13 @@ using detail::TheWorld;
 void Scene::AddRoot(GameObject* go, int index) {
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(go);
   else roots_.insert(roots_.begin() + index, go);
+  detail::ForgetFindsIn(go, true);
 }
 void Scene::RemoveRoot(GameObject* go) {
   auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (it != roots_.end()) roots_.erase(it);
+  if (it == roots_.end()) return;
+  detail::ForgetFindsIn(go, true);
+  roots_.erase(it);
 }
 int Scene::RootIndex(const GameObject* go) const {
   auto it = std::find(roots_.begin(), roots_.end(), go);
@@ -65,6 +68,7 @@ void GameObject::RecomputeActiveInHierarchy() {
   // Unchanged here means unchanged below.
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  detail::ForgetFindsIn(this, false);
   for (auto& c : components_) detail::UpdateDispatch(c.get());
   for (Transform* t : transform_.children()) t->gameObject()->RecomputeActiveInHierarchy();
 }
@@ -146,6 +150,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> component) {
   c->AttachTo(this);
   c->lifeState().sequence = TheWorld().nextSequence++;
   components_.push_back(std::move(component));
+  detail::ForgetFindsOf(c);
   c->Attached();
   Physics::ComponentAdded(this, c);
   TheWorld().pendingStart.emplace_back(c);
@@ -156,7 +161,9 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponentInternal(Component* component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == component; });
-  if (it != components_.end()) components_.erase(it);
+  if (it == components_.end()) return;
+  detail::ForgetFindsOf(component);
+  components_.erase(it);
 }
 
 Component* GameObject::AddComponentByName(std::string_view typeName) {
@@ -264,6 +271,9 @@ void detail::RequestEnd(Object* object, bool release) {
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     // Components of a destroyed object no longer answer lookups.
     for (auto& c : go->components()) c->life()->destroyRequested = true;
+    ForgetFindsIn(go, false);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    ForgetFindsOf(c);
   }
   TheWorld().pendingDestroy.push_back({object->life(), object, release});
 }
@@ -347,6 +357,7 @@ void DestroyComponentNow(Component* c) {
   if (!c || !c->IsAlive()) return;
   const std::shared_ptr<ObjectLife> life = c->life();
   life->destroyRequested = true;
+  ForgetFindsOf(c);
   if (c->lifeState().onEnableCalled) {
     c->lifeState().onEnableCalled = false;
     SafeCall(c, "OnDisable", [&] { c->OnDisable(); });

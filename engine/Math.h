@@ -196,13 +196,12 @@ struct Quaternion {
   static Quaternion AngleAxis(float degrees, Vector3 axis) {
     Vector3 a = axis.normalized();
     if (a.sqrMagnitude() == 0.0f) return identity();
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    return AngleAxisUnit(degrees, a);
   }
-  // Z first, then X, then Y.
+  // Z first, then X, then Y. The axes are unit already (normalising them changes nothing).
   static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    return AngleAxisUnit(yDeg, Vector3::up()) * AngleAxisUnit(xDeg, Vector3::right()) *
+           AngleAxisUnit(zDeg, Vector3::forward());
   }
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
 
@@ -228,7 +227,8 @@ struct Quaternion {
     }
     auto wrap = [](float rad) {
       float d = rad * Mathf::Rad2Deg;
-      d = std::fmod(d, 360.0f);
+      // fmod returns an angle below a turn as it is; the call is skipped for those.
+      if (!(std::fabs(d) < 360.0f)) d = std::fmod(d, 360.0f);
       if (d < 0) d += 360.0f;
       if (d >= 360.0f) d -= 360.0f;
       return d;
@@ -309,6 +309,14 @@ struct Quaternion {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+  }
+
+ private:
+  // A rotation about a unit axis.
+  static Quaternion AngleAxisUnit(float degrees, Vector3 a) {
+    float h = degrees * Mathf::Deg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
   }
 };
 

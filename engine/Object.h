@@ -23,6 +23,7 @@ class MissingReferenceError : public std::runtime_error {
 
 template <class T>
 class Ref;
+class ObjectPool;
 
 class Object {
  public:
@@ -50,7 +51,9 @@ class Object {
     DestroyImmediate(static_cast<Object*>(object.get()));
   }
 
- protected:
+ private:
+  // A pool is the one place that gives a live object a new life (a reused copy).
+  friend class ObjectPool;
   std::shared_ptr<ObjectLife> life_;
 };
 

@@ -35,12 +35,6 @@ Scratch& SharedScratch() {
   return scratch;
 }
 
-// An object keeps its life to itself; a pool, the one place that gives a live object a new
-// one, reaches it here.
-struct LifeOf : Object {
-  static std::shared_ptr<ObjectLife>& Of(Object& o) { return o.*(&LifeOf::life_); }
-};
-
 ObjectPool* PoolOf(const GameObject* go) {
   const auto& pooled = detail::TheWorld().pooled;
   if (pooled.empty()) return nullptr;
@@ -51,6 +45,8 @@ ObjectPool* PoolOf(const GameObject* go) {
 // The most ended lives a pool keeps (more are only ever held when many handles outlive
 // their copies' last lives).
 constexpr size_t kMostEndedLives = 1024;
+// Copies a pool makes room for when it builds its first one.
+constexpr size_t kStockedCopies = 16;
 
 }  // namespace
 
@@ -76,7 +72,7 @@ void ObjectPool::Renew(Object& object) {
       break;
     }
   if (!fresh) fresh = std::make_shared<ObjectLife>();
-  std::shared_ptr<ObjectLife>& life = LifeOf::Of(object);
+  std::shared_ptr<ObjectLife>& life = object.life_;
   life->alive = false;
   if (ended_.size() < kMostEndedLives) ended_.push_back(std::move(life));
   life = std::move(fresh);
@@ -105,6 +101,15 @@ void ObjectPool::Record(GameObject* root) {
     for (const auto& c : go->components()) enabled_.push_back(c->enabled());
   };
   EachObject(root, record);
+  // Room for the copies and a stock of lives made with the first copy (a stage's load), so
+  // that a steady stream of copies going and coming back allocates nothing; lives still held
+  // by old handles are only taken again once those let go.
+  const size_t perCopy = nodes_.size() + enabled_.size();
+  kept_.reserve(kStockedCopies);
+  out_.reserve(kStockedCopies);
+  ended_.reserve(std::min(kMostEndedLives, perCopy * kStockedCopies));
+  for (size_t i = ended_.size(); i < perCopy * kStockedCopies && i < kMostEndedLives; ++i)
+    ended_.push_back(std::make_shared<ObjectLife>());
 }
 
 bool ObjectPool::Fits(GameObject* go) const {

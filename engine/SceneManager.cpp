@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Archive.h"
 #include "engine/Files.h"
+#include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
@@ -59,6 +60,7 @@ Scene* AddLoadedScene(const std::string& name, int buildIndex) {
   Scene* raw = scene.get();
   s.owned.push_back(std::move(scene));
   s.loaded.push_back(raw);
+  detail::ForgetAllFinds();
   raw->SetLoaded(true);
   if (!s.active) s.active = raw;
   return raw;
@@ -95,6 +97,7 @@ void UnloadNow(Scene* scene) {
   for (auto& r : roots) detail::DestroyGameObjectNow(r.get());
   scene->SetLoaded(false);
   std::erase(s.loaded, scene);
+  detail::ForgetAllFinds();
   if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front();
   for (auto& [id, h] : std::map(s.unloadedHandlers)) h(scene);
   std::erase_if(s.owned, [&](const std::unique_ptr<Scene>& p) { return p.get() == scene; });
@@ -329,6 +332,7 @@ void SceneManager::Reset() {
   for (auto& q : s.queue) q.op->perform = nullptr;
   s.queue.clear();
   s.loaded.clear();
+  detail::ForgetAllFinds();
   s.owned.clear();
   s.active = nullptr;
   s.loadedHandlers.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
@@ -30,6 +31,7 @@ void Transform::SetSiblingIndex(int index) {
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    detail::ForgetFindsIn(gameObject_, true);
   } else if (Scene* s = gameObject_->scene()) {
     s->RemoveRoot(gameObject_);
     s->AddRoot(gameObject_, index);
@@ -65,12 +67,15 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::DetachChild(Transform* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) children_.erase(it);
+  if (it == children_.end()) return;
+  detail::ForgetFindsIn(child->gameObject(), true);
+  children_.erase(it);
 }
 
 void Transform::AttachChildRaw(Transform* child, int index) {
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(child);
   else children_.insert(children_.begin() + index, child);
+  detail::ForgetFindsIn(child->gameObject(), true);
   child->MarkDirty();
 }
 
@@ -82,36 +87,60 @@ void Transform::SetParentRaw(Transform* p) {
 }
 
 void Transform::AddObserver(TransformObserver* observer) {
-  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+  if (!observer || observer == firstObserver_) return;
+  if (!firstObserver_) {
+    firstObserver_ = observer;
+    return;
+  }
+  if (std::find(moreObservers_.begin(), moreObservers_.end(), observer) == moreObservers_.end())
+    moreObservers_.push_back(observer);
 }
 
-void Transform::RemoveObserver(TransformObserver* observer) { std::erase(observers_, observer); }
+void Transform::RemoveObserver(TransformObserver* observer) {
+  if (!observer) return;
+  if (observer == firstObserver_) {
+    // The next one moves up, so the order stays the order they came in.
+    if (moreObservers_.empty()) {
+      firstObserver_ = nullptr;
+    } else {
+      firstObserver_ = moreObservers_.front();
+      moreObservers_.erase(moreObservers_.begin());
+    }
+    return;
+  }
+  std::erase(moreObservers_, observer);
+}
 
 void Transform::MarkDirty() {
   if (dirty_) return;
   dirty_ = true;
   ++version_;
-  for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->OnTransformChanged();
+  for (size_t i = 0; i < ObserverCount(); ++i) ObserverAt(i)->OnTransformChanged();
   for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::NotifyHierarchyChanged() {
-  for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->OnHierarchyChanged();
+  for (size_t i = 0; i < ObserverCount(); ++i) ObserverAt(i)->OnHierarchyChanged();
   for (Transform* c : children_) c->NotifyHierarchyChanged();
 }
 
 void Transform::Refresh() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (!localValid_) {
+    local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localValid_ = true;
+  }
   if (parent_) {
     const WorldValues& p = parent_->World();
     world_.rotation = p.rotation * localRotation_;
     world_.lossyScale = Vector3::Scale(p.lossyScale, localScale_);
-    world_.localToWorld = p.localToWorld * local;
-    world_.position = p.localToWorld.MultiplyPoint3x4(localPosition_);
+    world_.localToWorld = p.localToWorld * local_;
+    // The product's last column is the parent's matrix applied to the local position, summed
+    // in the same order as MultiplyPoint3x4.
+    world_.position = world_.localToWorld.GetPosition();
   } else {
     world_.rotation = localRotation_;
     world_.lossyScale = localScale_;
-    world_.localToWorld = local;
+    world_.localToWorld = local_;
     world_.position = localPosition_;
   }
   inverseValid_ = false;
@@ -149,6 +178,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   gameObject_->RecomputeActiveInHierarchy();
   if (parent_) {
     parent_->children_.push_back(this);
+    detail::ForgetFindsIn(gameObject_, true);
     SetSceneRecursive(this, parent_->gameObject()->scene());
   } else if (Scene* s = gameObject_->scene()) {
     s->AddRoot(gameObject_);

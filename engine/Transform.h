@@ -61,16 +61,19 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
+    localValid_ = false;
     MarkDirty();
   }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q;
+    localValid_ = false;
     MarkDirty();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
+    localValid_ = false;
     MarkDirty();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -136,6 +139,8 @@ class Transform {
   // This transform and everything below it: world values changed.
   void MarkDirty();
   void NotifyHierarchyChanged();
+  size_t ObserverCount() const { return firstObserver_ ? 1 + moreObservers_.size() : 0; }
+  TransformObserver* ObserverAt(size_t i) const { return i == 0 ? firstObserver_ : moreObservers_[i - 1]; }
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -145,11 +150,18 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   // Dirty implies every transform below is dirty too, so marking stops at a dirty one.
   mutable bool dirty_ = true;
+  // The local matrix holds until a local value changes: a child carried by a moving parent
+  // is refreshed without building its own again.
+  mutable bool localValid_ = false;
   mutable bool inverseValid_ = false;
   unsigned version_ = 1;
   mutable WorldValues world_;
+  mutable Matrix4x4 local_{};
   mutable Matrix4x4 worldToLocal_{};
-  std::vector<TransformObserver*> observers_;
+  // The observers in the order they came, the first in place: most transforms have at most
+  // one (their collider's), and registering it then takes no room.
+  TransformObserver* firstObserver_ = nullptr;
+  std::vector<TransformObserver*> moreObservers_;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ namespace {
 
 struct State {
   std::vector<AudioSource*> sources;
+  // Goes up as a source leaves, so that a step knows when its copy may hold one that left.
+  unsigned removals = 0;
   // Held by pointer: a hook that removes itself is kept alive until it returns.
   std::map<int, std::shared_ptr<std::function<void()>>> hooks;
   int nextHook = 1;
@@ -40,7 +42,10 @@ void AudioSystem::Register(AudioSource* source) {
   S().sources.push_back(source);
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(S().sources, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+  State& s = S();
+  if (std::erase(s.sources, source) > 0) ++s.removals;
+}
 
 const std::vector<AudioSource*>& AudioSystem::Sources() { return S().sources; }
 
@@ -92,8 +97,10 @@ void AudioSystem::Step() {
   // Copies: a clock or a hook may create or destroy sources and hooks.
   auto& sources = state.stepSources;
   sources.assign(state.sources.begin(), state.sources.end());
+  const unsigned removals = state.removals;
   for (AudioSource* src : sources)
-    if (std::find(state.sources.begin(), state.sources.end(), src) != state.sources.end()) src->AdvanceClock(dt, frame);
+    if (state.removals == removals || std::find(state.sources.begin(), state.sources.end(), src) != state.sources.end())
+      src->AdvanceClock(dt, frame);
   auto& ids = state.stepHooks;
   ids.clear();
   for (auto& [id, hook] : state.hooks) ids.push_back(id);

@@ -1,15 +1,23 @@
 #include "engine/jobs/TransformAccess.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
 namespace engine {
 
 namespace {
+// Compared word by word (a call to memcmp for 12 or 16 bytes cost more than the compare).
 template <class T>
 bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+  uint32_t x[sizeof(T) / sizeof(uint32_t)], y[sizeof(T) / sizeof(uint32_t)];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  uint32_t differ = 0;
+  for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
 }
 
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
@@ -78,17 +86,22 @@ DataPool& ThePool() {
 }
 }  // namespace
 
-TransformJobData* TransformJobData::Acquire() {
+TransformJobData* TransformJobData::Acquire(const TransformAccessArray& array) {
   auto& pool = ThePool();
+  TransformJobData* data = nullptr;
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
     if (!pool.free.empty()) {
-      TransformJobData* data = pool.free.back();
-      pool.free.pop_back();
-      return data;
+      auto it = std::find_if(pool.free.rbegin(), pool.free.rend(),
+                             [&](const TransformJobData* d) { return d->lastArray == &array; });
+      auto at = it == pool.free.rend() ? pool.free.end() - 1 : std::next(it).base();
+      data = *at;
+      pool.free.erase(at);
     }
   }
-  return new TransformJobData;
+  if (!data) data = new TransformJobData;
+  data->lastArray = &array;
+  return data;
 }
 
 void TransformJobData::Release(void* context) {
@@ -96,8 +109,8 @@ void TransformJobData::Release(void* context) {
   if (data->destroyJob) data->destroyJob(data->job);
   data->job = nullptr;
   data->destroyJob = nullptr;
-  // The handles let go of their objects now, not when the record is next used.
-  for (auto& t : data->targets) t.reset();
+  // The handles stay for the next job over the same array (a handle holds an object's small
+  // life record, not the object).
   auto& pool = ThePool();
   std::lock_guard<std::mutex> lock(pool.mutex);
   pool.free.push_back(data);

@@ -75,9 +75,13 @@ class TransformAccessArray {
 
 namespace detail {
 
-// The copies a transform job works on. Kept in a pool and reused with their capacity.
+// The copies a transform job works on. Kept in a pool and reused with their capacity; a
+// record goes back to the array it last served, whose handles it still holds, so that a job
+// scheduled every frame over the same transforms copies no handle (each copy of a new one is
+// two atomic counts).
 struct TransformJobData {
   std::vector<Ref<Transform>> targets;
+  const TransformAccessArray* lastArray = nullptr;
   std::vector<TransformPose> poses;
   std::vector<int> chainOf;  // per transform: index into chains, -1 for a root
   std::vector<std::vector<TransformPose>> chains;  // the first chainCount are in use
@@ -121,8 +125,9 @@ struct TransformJobData {
     }
   }
 
-  // From the pool (main thread), and back to it (any thread) once the job is finished with.
-  static TransformJobData* Acquire();
+  // From the pool (main thread), the one that last served `array` when there is one, and back
+  // to it (any thread) once the job is finished with.
+  static TransformJobData* Acquire(const TransformAccessArray& array);
   static void Release(void* context);
   static void WriteBack(void* context) { static_cast<TransformJobData*>(context)->WriteBack(); }
 };
@@ -137,7 +142,7 @@ inline constexpr int kTransformJobInlineBelow = 256;
 // Schedules job.Execute over every transform of the array, batchSize transforms per batch.
 template <class Job>
 JobHandle ScheduleTransformJob(const Job& job, const TransformAccessArray& transforms, int batchSize = 32) {
-  detail::TransformJobData* data = detail::TransformJobData::Acquire();
+  detail::TransformJobData* data = detail::TransformJobData::Acquire(transforms);
   data->Capture(transforms);
   data->SetJob(job);
   JobSystem::Work work;

@@ -33,6 +33,9 @@ constexpr float kLeafLookAheadLongestMove = 5.0f;
 // Node boxes are tested a little larger than they are, so that rounding never loses a
 // shape that the exact test would touch.
 constexpr float kQuerySlack = 1e-3f;
+// Contacts and trigger receivers a world's physics makes room for when it starts.
+constexpr int kStockedContacts = 32;
+constexpr size_t kStockedReceivers = 8;
 
 // Keyed by the two colliders' creation numbers, lower first, so contacts are visited in a
 // fixed order.
@@ -84,6 +87,10 @@ struct PhysicsScene {
 
   PhysicsScene() {
     for (unsigned& row : layerCollides) row = ~0u;
+    // Room for a stage's contacts and callbacks made with the world's physics, not in the
+    // frames where the first of them happen.
+    for (int i = 0; i < kStockedContacts; ++i) spareContacts.emplace(ContactKey{}, Contact{});
+    receivers.emplace_back().reserve(kStockedReceivers);
   }
   PhysicsScene(const PhysicsScene&) = delete;
   ~PhysicsScene() {
@@ -541,12 +548,14 @@ void UpdateTriggers(PhysicsScene& s) {
   // hunt, 60 shots among 36 ghosts, and the race, 134 boxes and shots among 4 partners).
   if (quietBodies * 4 >= s.staticListeners.size()) {
     for (Collider* e : s.staticListeners) {
-      if (Dying(e)) continue;
+      // The tree is asked first: most of these are shots parked far from every body, and
+      // the checks below read the collider's object and its parents, each a cold read.
+      near.clear();
+      BoxLeaves(s.moving.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
+      if (near.empty() || Dying(e)) continue;
       const unsigned eRow = LayerRow(s, e->gameObject()->layer());
       if (eRow == 0) continue;
       const long long eSeq = Seq(e);
-      near.clear();
-      BoxLeaves(s.moving.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
       for (Collider* o : near) {
         Rigidbody* oBody = ActiveBody(o->proxy());
         // A body that listens met this one from its own side.
@@ -773,9 +782,13 @@ bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTr
 
 void Physics::Simulate(float dt) {
   PhysicsScene& s = S();
-  // Integration calls no game code, so the list cannot change under it.
-  for (Rigidbody* b : s.bodies)
-    if (!Dying(b)) b->Integrate(dt, s.gravity);
+  // Integration calls no game code, so the list cannot change under it. A body that moves
+  // nothing this step is not looked at further (whether it is about to go walks up its
+  // parents, each a cold read).
+  for (Rigidbody* b : s.bodies) {
+    if (b->StepMovesNothing()) b->ClearAdded();
+    else if (!Dying(b)) b->Integrate(dt, s.gravity);
+  }
   // Moving leaves slowly spoil a tree; a few are put back in better places every step.
   s.still.dbvt.optimizeIncremental(1);
   s.moving.dbvt.optimizeIncremental(1);

@@ -52,6 +52,13 @@ class Rigidbody : public Component {
 
   // Engine internals: one integration step.
   void Integrate(float dt, Vector3 gravity);
+  // A step of a kinematic body with no MovePosition or MoveRotation waiting only clears what
+  // was added: it moves nothing.
+  bool StepMovesNothing() const { return isKinematic && !hasTargetPosition_ && !hasTargetRotation_; }
+  void ClearAdded() {
+    linear_ = Accumulated{};
+    angular_ = Accumulated{};
+  }
 
  private:
   struct Accumulated {

@@ -13,12 +13,16 @@ template <class T>
 class LiveList {
  public:
   const std::vector<T*>& items() const { return items_; }
+  // Room for n members (and the walk's copy of them), made once rather than as they come.
+  void Reserve(size_t n) {
+    items_.reserve(n);
+    walk_.reserve(n);
+  }
   void Add(T* item) {
     if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
   }
   void Remove(T* item) {
-    std::erase(items_, item);
-    ++removals_;
+    if (std::erase(items_, item) > 0) ++removals_;
   }
 
   template <class Step>

@@ -14,14 +14,31 @@
 namespace engine {
 namespace {
 
+// Systems playing at once that a world makes room for when it starts.
+constexpr size_t kStockedPlaying = 256;
+
 // The playing systems of a world and the seeds handed out to them.
 struct Particles {
   LiveList<ParticleSystem> live;
   uint32_t seedCounter = 0;
+  Particles() { live.Reserve(kStockedPlaying); }
 };
 
 LiveList<ParticleSystem>& Live() { return detail::Local<Particles>().live; }
 uint32_t& SeedCounter() { return detail::Local<Particles>().seedCounter; }
+
+// The frame's step walks only the systems that are playing on an enabled component: a stage
+// holds hundreds that wait for their moment (a kill, a hit, a pickup), and a walk over those
+// touched each of them every frame for nothing.
+void Track(ParticleSystem* ps) {
+  if (ps->lifeState().onEnableCalled && !ps->lifeState().destroyed && ps->isPlaying()) Live().Add(ps);
+  else Live().Remove(ps);
+}
+// Tracks a system again as the scope ends, whichever way a state change left it.
+struct Retrack {
+  ParticleSystem* ps;
+  ~Retrack() { Track(ps); }
+};
 
 // Particles age on the frame clock after every LateUpdate, before the frame is drawn.
 [[maybe_unused]] const int kParticleStep = Engine::AddEngineSystem(EngineSystem::Particles, Phase::Render, "particles",
@@ -57,10 +74,12 @@ ParticleSystem::~ParticleSystem() { Live().Remove(this); }
 void ParticleSystem::Awake() {
   uint32_t seed = randomSeed != 0 ? randomSeed : ++SeedCounter();
   rng_.seed(seed);
+  // Room for a full cycle when the stage loads, not in the frame of the first play.
+  ReserveRoom();
 }
 
 void ParticleSystem::OnEnable() {
-  Live().Add(this);
+  Retrack retrack{this};
   if (main.playOnAwake) Play(false);
 }
 
@@ -82,6 +101,7 @@ void ParticleSystem::ForFamily(bool withChildren, F&& f) {
 
 void ParticleSystem::Play(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
+    Retrack retrack{ps};
     if (ps->state_ == State::Paused) {
       ps->state_ = State::Playing;
       return;
@@ -99,6 +119,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
   ForFamily(withChildren, [behavior](ParticleSystem* ps) {
+    Retrack retrack{ps};
     ps->emitting_ = false;
     ps->time_ = 0;
     ps->emitAccumulator_ = 0;
@@ -110,12 +131,14 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Pause(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
+    Retrack retrack{ps};
     if (ps->state_ == State::Playing) ps->state_ = State::Paused;
   });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
+    Retrack retrack{ps};
     ps->particles_.clear();
     if (ps->state_ == State::Playing && !ps->emitting_) ps->state_ = State::Stopped;
   });
@@ -132,6 +155,7 @@ void ParticleSystem::ReserveRoom() {
   if (emission.enabled) room += std::ceil(std::max(0.0f, most(emission.rateOverTime)) * std::max(0.0f, most(main.startLifetime))) + 1;
   room = std::min(room + static_cast<double>(particles_.size()), static_cast<double>(std::max(main.maxParticles, 0)));
   if (static_cast<double>(particles_.capacity()) < room) particles_.reserve(static_cast<size_t>(room));
+  burstsFired_.reserve(emission.bursts.size());
 }
 
 void ParticleSystem::Emit(int count) {
@@ -139,6 +163,7 @@ void ParticleSystem::Emit(int count) {
   if (state_ == State::Stopped && !particles_.empty()) {
     state_ = State::Playing;
     emitting_ = false;
+    Track(this);
   }
 }
 
@@ -224,7 +249,10 @@ void ParticleSystem::Step(float dt) {
     }
   }
 
-  if (!emitting_ && particles_.empty()) state_ = State::Stopped;
+  if (!emitting_ && particles_.empty()) {
+    state_ = State::Stopped;
+    Track(this);
+  }
 }
 
 void ParticleSystem::StepAll() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -77,6 +78,14 @@ TEST_F(TransformCacheTest, ChangesAboveAReadTransformReachItsWorldValues) {
       {"mid moved in world space", [](Transform*, Transform* m, Transform*) { m->SetPosition({7, 7, 7}); }},
       {"leaf turned about a point", [](Transform*, Transform*, Transform* l) { l->RotateAround({0, 0, 0}, {0, 1, 0}, 40); }},
       {"root translated along its own axes", [](Transform* r, Transform*, Transform*) { r->Translate({0, 0, 2}); }},
+      // The leaf's own local matrix is kept between reads: its own setters must drop it.
+      {"leaf moved after its parent", [](Transform*, Transform* m, Transform* l) {
+         m->SetLocalPosition({1, 0, 0});
+         (void)l->position();
+         l->SetLocalPosition({3, -1, 2});
+       }},
+      {"leaf turned", [](Transform*, Transform*, Transform* l) { l->Rotate({10, 0, 0}); }},
+      {"leaf scaled", [](Transform*, Transform*, Transform* l) { l->SetLocalScale({0.5f, 2, 1}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,6 +155,43 @@ TEST_F(TransformCacheTest, VersionsAndObserversFollowChangesNotReads) {
   root->SetLocalPosition({1, 1, 1});
   other->SetLocalPosition({1, 1, 1});
   EXPECT_EQ(watcher.changes, 2) << "unread since the turn of its parent, and no longer watching";
+}
+
+// Observers hear in the order they came, whichever of them left and came back.
+TEST_F(TransformCacheTest, ObserversHearInTheOrderTheyCame) {
+  struct Named : TransformObserver {
+    std::vector<char>* heard = nullptr;
+    char name = '?';
+    void OnTransformChanged() override { heard->push_back(name); }
+  };
+  std::vector<char> heard;
+  Named a, b, c;
+  a.heard = b.heard = c.heard = &heard;
+  a.name = 'a';
+  b.name = 'b';
+  c.name = 'c';
+  auto change = [&] {
+    heard.clear();
+    (void)leaf->position();
+    leaf->SetLocalPosition(leaf->localPosition() + Vector3{1, 0, 0});
+    return std::string(heard.begin(), heard.end());
+  };
+  leaf->AddObserver(&a);
+  leaf->AddObserver(&b);
+  leaf->AddObserver(&a);  // once only
+  leaf->AddObserver(&c);
+  EXPECT_EQ(change(), "abc");
+  leaf->RemoveObserver(&a);
+  EXPECT_EQ(change(), "bc");
+  leaf->AddObserver(&a);
+  leaf->RemoveObserver(&c);
+  EXPECT_EQ(change(), "ba");
+  leaf->RemoveObserver(&b);
+  leaf->RemoveObserver(&a);
+  EXPECT_EQ(change(), "");
+  leaf->AddObserver(&c);
+  EXPECT_EQ(change(), "c");
+  leaf->RemoveObserver(&c);
 }
 
 TEST_F(TransformCacheTest, TheMatrixAgreesWithThePointAndVectorMappings) {

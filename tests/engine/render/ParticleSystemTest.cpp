@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
@@ -197,6 +199,58 @@ TEST_F(ParticleSystemTest, DeactivatingTheObjectStopsAndClears) {
   ps->gameObject()->SetActive(false);
   EXPECT_TRUE(ps->isStopped());
   EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// The frame's step goes over the playing systems only: each way into playing makes a system
+// age and emit again on the next frames.
+TEST_F(ParticleSystemTest, EveryWayBackIntoPlayingIsSteppedAgain) {
+  struct Case {
+    const char* name;
+    void (*setUp)(ParticleSystem* ps, std::function<void(int)> run);
+  };
+  const Case cases[] = {
+      {"resumed after a pause",
+       [](ParticleSystem* ps, std::function<void(int)> run) {
+         ps->Play();
+         run(18);
+         ps->Pause();
+         run(18);
+         ps->Play();
+       }},
+      {"played while its object was inactive, then woken",
+       [](ParticleSystem* ps, std::function<void(int)> run) {
+         ps->main.playOnAwake = false;
+         ps->gameObject()->SetActive(false);
+         ps->Play();
+         run(18);
+         ps->gameObject()->SetActive(true);
+       }},
+      {"played while disabled, then enabled",
+       [](ParticleSystem* ps, std::function<void(int)> run) {
+         ps->main.playOnAwake = false;
+         ps->SetEnabled(false);
+         ps->Play();
+         run(18);
+         ps->SetEnabled(true);
+       }},
+      {"played again after finishing",
+       [](ParticleSystem* ps, std::function<void(int)> run) {
+         ps->main.startLifetime = 0.1f;
+         ps->Emit(2);
+         run(36);
+         ps->main.startLifetime = 5;
+         ps->Play();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem* ps = MakeSystem(c.name);
+    c.setUp(ps, [this](int frames) { RunFrames(frames); });
+    ASSERT_TRUE(ps->isEmitting());
+    const int before = ps->particleCount();
+    RunFrames(72);
+    EXPECT_NEAR(ps->particleCount(), before + 10, 1);
+  }
 }
 
 TEST_F(ParticleSystemTest, StartValuesComeFromTheirCurvesAndColours) {
