@@ -123,7 +123,8 @@ void TransformJobData::Capture(const TransformAccessArray& array) {
   const size_t n = src.size();
   targets.resize(n);
   for (size_t i = 0; i < n; ++i) targets[i] = src[i];
-  poses.assign(n, TransformPose{});
+  // Every present transform's pose is written below; the others are never read.
+  poses.resize(n);
   chainOf.assign(n, -1);
   present.assign(n, 0);
   chainIndex.clear();
