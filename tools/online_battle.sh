@@ -111,8 +111,10 @@ for f in two three; do wait_for "$work/$f.log" "result = $result" 30; done
 # A kill is the shooter's: someone besides the master (Player_1) scored with their own shots.
 others=$(printf '%s' "$result" | awk -F, -v RS=/ '$1 != "Player_1" && NF >= 6 && $5 > 0 { n++ } END { print n + 0 }')
 [ "$others" -ge 1 ] || fail "only the master scored: $result"
-# The second round's countdown: the master is ended by its PID while it runs.
+# The second round's countdown: the master is ended by its PID while it runs, once the others
+# have heard it start (ended in the frame it logged the start, its message may never leave).
 wait_count "$work/one.log" "SyncGameState = Start" 2 120
+for f in two three; do wait_count "$work/$f.log" "SyncGameState = Start" 2 60; done
 kill "$one"
 # The next actor takes over: whichever of the two joined first.
 for ((i = 0; i < 600; i++)); do
