@@ -2,10 +2,10 @@
 // Building a pool of bullet (or marker) objects from a template: the records in pool order,
 // the objects' transforms in the same order for the pool's transform job, and their
 // components. A missing template leaves the pool empty with an error.
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "battle/core/SameBits.h"
 #include "engine/Archive.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -67,9 +67,7 @@ bool PoolAtRest(const std::vector<Record>& records, const engine::TransformAcces
     const engine::Transform* t = transforms[static_cast<int>(i)];
     if (!t) continue;  // gone: the job skips it too
     if (t->parent()) return false;
-    const engine::Vector3 at = t->localPosition();
-    const engine::Vector3& park = records[i].waitPosition;
-    if (std::memcmp(&at, &park, sizeof at) != 0) return false;
+    if (!SameBits(t->localPosition(), records[i].waitPosition)) return false;
   }
   return true;
 }
