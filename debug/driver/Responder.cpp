@@ -10,20 +10,36 @@ std::vector<ResponderRegistry::Entry>& TheResponders() {
   return entries;
 }
 
+// The entries in the order they are asked: asked every idle frame, sorted once.
+struct SortedResponders {
+  std::vector<const ResponderRegistry::Entry*> list;
+  bool stale = true;
+};
+SortedResponders& TheSortedResponders() {
+  static SortedResponders sorted;
+  return sorted;
+}
+
 }  // namespace
 
 bool ResponderRegistry::Add(std::string name, int order, Responder offer) {
   TheResponders().push_back(Entry{std::move(name), order, std::move(offer)});
+  TheSortedResponders().stale = true;
   return true;
 }
 
-std::vector<const ResponderRegistry::Entry*> ResponderRegistry::Entries() {
-  std::vector<const Entry*> out;
-  for (const Entry& e : TheResponders()) out.push_back(&e);
-  std::stable_sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) {
-    return a->order != b->order ? a->order < b->order : a->name < b->name;
-  });
-  return out;
+const std::vector<const ResponderRegistry::Entry*>& ResponderRegistry::Entries() {
+  SortedResponders& sorted = TheSortedResponders();
+  if (sorted.stale) {
+    std::vector<const Entry*>& out = sorted.list;
+    out.clear();
+    for (const Entry& e : TheResponders()) out.push_back(&e);
+    std::stable_sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) {
+      return a->order != b->order ? a->order < b->order : a->name < b->name;
+    });
+    sorted.stale = false;
+  }
+  return sorted.list;
 }
 
 }  // namespace driver

@@ -27,8 +27,8 @@ class ResponderRegistry {
     Responder offer;
   };
   static bool Add(std::string name, int order, Responder offer);
-  // By order, then name.
-  static std::vector<const Entry*> Entries();
+  // By order, then name (valid until the next Add).
+  static const std::vector<const Entry*>& Entries();
 };
 
 }  // namespace driver
