@@ -2,11 +2,66 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 namespace engine {
+
+namespace {
+
+#if defined(__SSE2__)
+// Matrix4x4::TRS and operator* four lanes at a time: each lane does the same operations in
+// the same order as the scalar code (no fused multiply-add), so the results are the same to
+// the bit. A row of the product is a sum of the rows of b; a row of TRS holds one component of
+// the three rotated, scaled axes.
+Matrix4x4 LocalMatrix(Vector3 position, Quaternion q, Vector3 scale) {
+  // The axes scaled, one lane each: v = (vx, vy, vz) per lane.
+  const __m128 vx = _mm_setr_ps(scale.x, 0, 0, 0);
+  const __m128 vy = _mm_setr_ps(0, scale.y, 0, 0);
+  const __m128 vz = _mm_setr_ps(0, 0, scale.z, 0);
+  const __m128 qx = _mm_set1_ps(q.x), qy = _mm_set1_ps(q.y), qz = _mm_set1_ps(q.z), qw = _mm_set1_ps(q.w);
+  const __m128 two = _mm_set1_ps(2.0f);
+  // t = Cross(q, v) * 2
+  const __m128 tx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(qy, vz), _mm_mul_ps(qz, vy)), two);
+  const __m128 ty = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(qz, vx), _mm_mul_ps(qx, vz)), two);
+  const __m128 tz = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(qx, vy), _mm_mul_ps(qy, vx)), two);
+  // v + t * w + Cross(q, t)
+  const __m128 rx = _mm_add_ps(_mm_add_ps(vx, _mm_mul_ps(tx, qw)), _mm_sub_ps(_mm_mul_ps(qy, tz), _mm_mul_ps(qz, ty)));
+  const __m128 ry = _mm_add_ps(_mm_add_ps(vy, _mm_mul_ps(ty, qw)), _mm_sub_ps(_mm_mul_ps(qz, tx), _mm_mul_ps(qx, tz)));
+  const __m128 rz = _mm_add_ps(_mm_add_ps(vz, _mm_mul_ps(tz, qw)), _mm_sub_ps(_mm_mul_ps(qx, ty), _mm_mul_ps(qy, tx)));
+  Matrix4x4 r;
+  _mm_storeu_ps(r.m[0], rx);
+  _mm_storeu_ps(r.m[1], ry);
+  _mm_storeu_ps(r.m[2], rz);
+  r.m[0][3] = position.x;
+  r.m[1][3] = position.y;
+  r.m[2][3] = position.z;
+  return r;
+}
+
+Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b) {
+  const __m128 b0 = _mm_loadu_ps(b.m[0]), b1 = _mm_loadu_ps(b.m[1]), b2 = _mm_loadu_ps(b.m[2]);
+  Matrix4x4 r;
+  for (int i = 0; i < 3; ++i) {
+    __m128 row = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a.m[i][0]), b0), _mm_mul_ps(_mm_set1_ps(a.m[i][1]), b1)),
+                            _mm_mul_ps(_mm_set1_ps(a.m[i][2]), b2));
+    // The translation goes to the last lane only: adding -0 leaves every value as it is.
+    row = _mm_add_ps(row, _mm_setr_ps(-0.0f, -0.0f, -0.0f, a.m[i][3]));
+    _mm_storeu_ps(r.m[i], row);
+  }
+  return r;
+}
+#else
+Matrix4x4 LocalMatrix(Vector3 position, Quaternion q, Vector3 scale) { return Matrix4x4::TRS(position, q, scale); }
+Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b) { return a * b; }
+#endif
+
+}  // namespace
 
 const std::shared_ptr<ObjectLife>& Transform::life() const { return gameObject_->life(); }
 
@@ -126,14 +181,14 @@ void Transform::NotifyHierarchyChanged() {
 
 void Transform::Refresh() const {
   if (!localValid_) {
-    local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    local_ = LocalMatrix(localPosition_, localRotation_, localScale_);
     localValid_ = true;
   }
   if (parent_) {
     const WorldValues& p = parent_->World();
     world_.rotation = p.rotation * localRotation_;
     world_.lossyScale = Vector3::Scale(p.lossyScale, localScale_);
-    world_.localToWorld = p.localToWorld * local_;
+    world_.localToWorld = Product(p.localToWorld, local_);
     // The product's last column is the parent's matrix applied to the local position, summed
     // in the same order as MultiplyPoint3x4.
     world_.position = world_.localToWorld.GetPosition();
@@ -152,7 +207,7 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
   if (!inverseValid_) {
     // Composed step by step, so an axis scaled by 0 anywhere up the chain maps to 0.
     const Matrix4x4 local = Matrix4x4::InverseTRS(localPosition_, localRotation_, localScale_);
-    worldToLocal_ = parent_ ? local * parent_->worldToLocalMatrix() : local;
+    worldToLocal_ = parent_ ? Product(local, parent_->worldToLocalMatrix()) : local;
     inverseValid_ = true;
   }
   return worldToLocal_;

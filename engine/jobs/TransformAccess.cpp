@@ -1,23 +1,19 @@
 #include "engine/jobs/TransformAccess.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
 namespace engine {
 
 namespace {
-// Compared word by word (a call to memcmp for 12 or 16 bytes cost more than the compare).
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-  uint32_t x[sizeof(T) / sizeof(uint32_t)], y[sizeof(T) / sizeof(uint32_t)];
-  std::memcpy(x, &a, sizeof(T));
-  std::memcpy(y, &b, sizeof(T));
-  uint32_t differ = 0;
-  for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) differ |= x[i] ^ y[i];
-  return differ == 0;
+// Bit for bit, component by component (a call to memcmp for 12 or 16 bytes cost more than
+// the compare).
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(Quaternion a, Quaternion b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
@@ -78,7 +74,11 @@ namespace {
 struct DataPool {
   std::mutex mutex;
   std::vector<TransformJobData*> free;
+  size_t made = 0;
 };
+// Records made before one that served another array is taken over: each array a stage
+// schedules every frame then keeps its own.
+constexpr size_t kMostRecords = 32;
 // Never destroyed: a job may be let go of at exit.
 DataPool& ThePool() {
   static DataPool* pool = new DataPool;
@@ -91,12 +91,14 @@ TransformJobData* TransformJobData::Acquire(const TransformAccessArray& array) {
   TransformJobData* data = nullptr;
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
-    if (!pool.free.empty()) {
-      auto it = std::find_if(pool.free.rbegin(), pool.free.rend(),
-                             [&](const TransformJobData* d) { return d->lastArray == &array; });
+    auto it = std::find_if(pool.free.rbegin(), pool.free.rend(),
+                           [&](const TransformJobData* d) { return d->lastArray == &array; });
+    if (it != pool.free.rend() || (!pool.free.empty() && pool.made >= kMostRecords)) {
       auto at = it == pool.free.rend() ? pool.free.end() - 1 : std::next(it).base();
       data = *at;
       pool.free.erase(at);
+    } else {
+      ++pool.made;
     }
   }
   if (!data) data = new TransformJobData;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,36 @@ TEST_F(TransformCacheTest, ObserversHearInTheOrderTheyCame) {
   leaf->AddObserver(&c);
   EXPECT_EQ(change(), "c");
   leaf->RemoveObserver(&c);
+}
+
+// The cached matrices are the products of TRS and operator* exactly, to the bit: signed zeros,
+// zero and negative scales, exact axis turns and tiny and large values included (replays
+// of fixed-seed games depend on it).
+TEST_F(TransformCacheTest, TheCachedMatricesAreTheScalarProductsToTheBit) {
+  auto same = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0; };
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, -7.0f, 1e-20f, -3e4f, 0.1f, 1e-39f};
+  const Quaternion turns[] = {Quaternion::identity(), Quaternion::Euler(0, 90, 0), Quaternion::Euler(180, 0, 0),
+                              Quaternion::Euler(0, 0, -90), Quaternion{-0.0f, 0.0f, -0.0f, 1.0f},
+                              Quaternion::Euler(12.5f, -33, 71), Quaternion{0.5f, -0.5f, 0.5f, -0.5f}};
+  std::mt19937 rng(72);
+  auto pick = [&](int n) { return static_cast<size_t>(rng() % static_cast<unsigned>(n)); };
+  auto any = [&] { return values[pick(static_cast<int>(std::size(values)))]; };
+  auto anyTurn = [&] { return turns[pick(static_cast<int>(std::size(turns)))]; };
+  for (int round = 0; round < 400; ++round) {
+    for (Transform* t : {root, mid, leaf}) {
+      t->SetLocalPosition({any(), any(), any()});
+      t->SetLocalRotation(round % 3 == 0 ? anyTurn() : Quaternion::Euler(any() * 40, any() * 40, any() * 40));
+      t->SetLocalScale({any(), any(), any()});
+    }
+    auto trs = [](const Transform* t) { return Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()); };
+    const Matrix4x4 world = (trs(root) * trs(mid)) * trs(leaf);
+    ASSERT_TRUE(same(leaf->localToWorldMatrix(), world)) << "round " << round;
+    ASSERT_TRUE(same(mid->localToWorldMatrix(), trs(root) * trs(mid))) << "round " << round;
+    auto inv = [](const Transform* t) {
+      return Matrix4x4::InverseTRS(t->localPosition(), t->localRotation(), t->localScale());
+    };
+    ASSERT_TRUE(same(leaf->worldToLocalMatrix(), inv(leaf) * (inv(mid) * inv(root)))) << "round " << round;
+  }
 }
 
 TEST_F(TransformCacheTest, TheMatrixAgreesWithThePointAndVectorMappings) {
