@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
+#include "engine/InlineFunction.h"
 #include "engine/Log.h"
 #include "engine/jobs/JobSystem.h"
 #include "race/scene/SingleRaceSceneManager.h"
@@ -71,12 +72,16 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
   engine::Debug::SetEnabled(false);
   testing_support::StartRecordingAllocations();
   const auto before = testing_support::AllocationCount();
+  const auto spillsBefore = engine::InlineFunctionSpills();
   RunFrames(1000);
   const auto allocations = testing_support::AllocationCount() - before;
+  const auto spills = engine::InlineFunctionSpills() - spillsBefore;
   testing_support::StopRecordingAllocations();
   engine::Debug::SetEnabled(logWasOn);
   ASSERT_FALSE(race->isRaceEnd) << "the stage ended inside the counted frames";
   EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations(40);
+  // A tween callback whose capture outgrew its buffer would cost a trip to the heap each time.
+  EXPECT_EQ(spills, 0u) << "callbacks too large for their buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
