@@ -309,8 +309,9 @@ void FlightAutopilot::UseWand(SingleRaceSceneManager& race, Quaternion rigRotati
   }
   if (found && aimWand) {
     const Vector3 local = Quaternion::Inverse(rigRotation) * (best - from).normalized();
-    VRRuntime::SetControllerPose(wandHand, kWandHand, Facing(local));
-    VRRuntime::SetHeadPose(headPosition_, Facing(local));
+    const Quaternion aim = Facing(local);
+    VRRuntime::SetControllerPose(wandHand, kWandHand, aim);
+    VRRuntime::SetHeadPose(headPosition_, aim);
     // Looking back to the way ahead starts from the target, not with a jump.
     lookWorld_ = (best - from).normalized();
   } else {

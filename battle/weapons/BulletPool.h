@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/SameBits.h"
+#include "engine/Archive.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
+#include "engine/Transform.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/TransformAccess.h"
 
@@ -50,4 +53,21 @@ void RunPoolJob(const Job& job, const engine::TransformAccessArray& transforms, 
   if (transforms.length() == 0) return;
   handle = engine::ScheduleTransformJob(job, transforms);
   handle.Complete();
+}
+
+// True when every record of the pool waits (`waiting(record)`) and its object, a root, already
+// sits bit for bit at the record's waitPosition. A pool whose job step for a waiting bullet
+// only puts it at its park would then come out of the job exactly as it went in, so a frame
+// with nothing in flight may leave the job out.
+template <class Record, class Waiting>
+bool PoolAtRest(const std::vector<Record>& records, const engine::TransformAccessArray& transforms, Waiting waiting) {
+  if (static_cast<int>(records.size()) != transforms.length()) return false;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!waiting(records[i])) return false;
+    const engine::Transform* t = transforms[static_cast<int>(i)];
+    if (!t) continue;  // gone: the job skips it too
+    if (t->parent()) return false;
+    if (!SameBits(t->localPosition(), records[i].waitPosition)) return false;
+  }
+  return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/core/SinglePlayBattleManager.h"
+#include "battle/weapons/BulletPool.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_InGame_AC_Enum.h"
 #include "core/sceneflow/GameInstance.h"
@@ -238,6 +239,9 @@ void SinglePlayBattleBulletManager::BulletJob::Execute(int index, engine::Transf
 
 void SinglePlayBattleBulletManager::RunJob(float dt) {
   if (bulletStructArray.empty()) return;
+  if (PoolAtRest(bulletStructArray, bulletTransformAccessArray,
+                 [](const BulletStruct& b) { return b.currentState == BulletState::WAIT; }))
+    return;
   BulletJob job{bulletStructArray.data(), dt};
   jobHandle = engine::ScheduleTransformJob(job, bulletTransformAccessArray);
   jobHandle.Complete();

@@ -1,6 +1,7 @@
 #include "battle/weapons/SinglePlayBattleNPCBulletManager.h"
 
 #include "battle/core/SinglePlayBattleManager.h"
+#include "battle/weapons/BulletPool.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/clips/MS_InGame_AC_Enum.h"
 #include "core/masterdata/ItemLot.h"
@@ -141,6 +142,9 @@ void SinglePlayBattleNPCBulletManager::NPCBulletJob::Execute(int index, engine::
 
 void SinglePlayBattleNPCBulletManager::RunJob(float dt) {
   if (npcBulletStructArray.empty()) return;
+  if (PoolAtRest(npcBulletStructArray, npcBulletTransformAccessArray,
+                 [](const NPCBulletStruct& b) { return b.currentState == NPCBulletState::WAIT; }))
+    return;
   NPCBulletJob job{npcBulletStructArray.data(), dt};
   jobHandle = engine::ScheduleTransformJob(job, npcBulletTransformAccessArray);
   jobHandle.Complete();

@@ -69,14 +69,18 @@ void VoiceUIManager::Update() {
   }
 }
 
-std::string VoiceUIManager::SetText(SPEECH_TEXT speechID, int chara) const {
+const std::string& VoiceUIManager::SetText(SPEECH_TEXT speechID, int chara) const {
+  static const std::string kNoLine;
   const int id = static_cast<int>(speechID);
   const SingleRaceSpeech* row =
       id >= 0 && id < static_cast<int>(speechDataArray.size()) ? speechDataArray[static_cast<size_t>(id)] : nullptr;
-  if (chara < 1 || chara > 7) return "ERROR! SpeechID: " + EnumName(speechID) + "  CharaID: " + std::to_string(chara);
+  if (chara < 1 || chara > 7) {
+    errorText_ = "ERROR! SpeechID: " + EnumName(speechID) + "  CharaID: " + std::to_string(chara);
+    return errorText_;
+  }
   if (!row) {
     Debug::LogWarning("VoiceUIManager: no speech row " + EnumName(speechID));
-    return {};
+    return kNoLine;
   }
   switch (static_cast<CHARA>(chara)) {
     case CHARA::MIRT: return row->Mirt;
@@ -86,7 +90,7 @@ std::string VoiceUIManager::SetText(SPEECH_TEXT speechID, int chara) const {
     case CHARA::BRISCA: return row->Brisca;
     case CHARA::GRETHOLDE: return row->Gretholde;
     case CHARA::TAMARIKA: return row->Tamarika;
-    default: return {};
+    default: return kNoLine;
   }
 }
 

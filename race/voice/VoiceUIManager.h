@@ -59,8 +59,9 @@ class VoiceUIManager : public engine::Component, public MagicGageNotice {
   void ClearAll();
   void addText(const std::string& text);
   // The text of a speech line for a character in CHARA order. The lines above take race
-  // character keys and convert them.
-  std::string SetText(SPEECH_TEXT speechID, int chara) const;
+  // character keys and convert them. The line is the table's own (no copy: a subtitle shown
+  // mid-race builds no string).
+  const std::string& SetText(SPEECH_TEXT speechID, int chara) const;
 
   void Fields(engine::Archive& ar) override;
   void Start() override;
@@ -69,6 +70,7 @@ class VoiceUIManager : public engine::Component, public MagicGageNotice {
  private:
   void ResolveSpeechRows();
   void EnsureTimers();
+  mutable std::string errorText_;  // the text shown for a character outside the table
 };
 
 ENGINE_ENUM_TABLE(VoiceUIManager::SPEECH_TEXT, VOICE_UI_SPEECH_TEXT_MEMBERS)

@@ -5,17 +5,17 @@
 // trail steps, the course rings' lighting, the walks over the scenes, the pointer's handlers and
 // the driver allocate nothing once warm, and taken item boxes come back from their ring's pool.
 // Tweens start without the heap (their records come from a free list and their callbacks are
-// kept in the record); the sound queue, the voice lines, the rings' lists, the racers' section
-// links and pass record keep their room; log lines are built only when the log is on. What is
-// left comes with events, not with every frame, and is the engine's or the driver's: an item
-// box going back to its ring's pool (new life blocks for the reused copy, about 18 in the race),
-// an animator's parameter named for the first time (the partners' triggers, about 10), a
-// particle system's first play (its room; the hunt's die effects and trails, about 16), a ghost
-// collider's first watcher registration (10), the trigger step's new contacts (a map node
-// each), a controller vibration recorded, a subtitle line copied into its text board, and the
-// driver's steering list. The frames are counted with the log off, as a release build runs
-// them. The bounds keep it from growing back; the failure message lists where the allocations
-// come from.
+// kept in the record); the sound queue, the voice lines, the subtitles, the rings' lists, the
+// racers' section links and pass record keep their room; pooled copies, particle systems,
+// transform watchers and trigger contacts have theirs from the stage's load; log lines are
+// built only when the log is on. What is left comes with events, not with every frame: an
+// animator's parameter set by a name of more than 15 letters or named for the first time (the
+// partners' looks back, cheers and casts; about 10 in the race), a particle system whose object
+// is first switched on mid-stage (the wand's swing, a buff, a trail; 3 in the race, 5 in the
+// hunt), a controller vibration recorded, a box-leaf list of the trigger step, a subtitle copied
+// into its text board, and the driver's list of a fork's branches. The frames are counted with
+// the log off, as a release build runs them. The bounds keep it from growing back; the failure
+// message lists where the allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/Find.h"
+#include "engine/InlineFunction.h"
 #include "engine/Log.h"
 #include "engine/jobs/JobSystem.h"
 #include "race/scene/SingleRaceSceneManager.h"
@@ -71,19 +72,23 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
   engine::Debug::SetEnabled(false);
   testing_support::StartRecordingAllocations();
   const auto before = testing_support::AllocationCount();
+  const auto spillsBefore = engine::InlineFunctionSpills();
   RunFrames(1000);
   const auto allocations = testing_support::AllocationCount() - before;
+  const auto spills = engine::InlineFunctionSpills() - spillsBefore;
   testing_support::StopRecordingAllocations();
   engine::Debug::SetEnabled(logWasOn);
   ASSERT_FALSE(race->isRaceEnd) << "the stage ended inside the counted frames";
   EXPECT_LE(allocations, GetParam().most) << "where they come from:\n" << testing_support::RecordedAllocations(40);
+  // A tween callback whose capture outgrew its buffer would cost a trip to the heap each time.
+  EXPECT_EQ(spills, 0u) << "callbacks too large for their buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 40},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 40},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 44},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 44}),
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 20},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 20},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 12},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 12}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);
