@@ -36,6 +36,8 @@ constexpr float kQuerySlack = 1e-3f;
 // Contacts and trigger receivers a world's physics makes room for when it starts.
 constexpr int kStockedContacts = 32;
 constexpr size_t kStockedReceivers = 8;
+// Colliders (and bodies) a world's physics makes room for in its lists when it starts.
+constexpr size_t kStockedColliders = 256;
 
 // Keyed by the two colliders' creation numbers, lower first, so contacts are visited in a
 // fixed order.
@@ -91,6 +93,8 @@ struct PhysicsScene {
     // frames where the first of them happen.
     for (int i = 0; i < kStockedContacts; ++i) spareContacts.emplace(ContactKey{}, Contact{});
     receivers.emplace_back().reserve(kStockedReceivers);
+    for (auto* list : {&colliders, &bodyColliders, &staticListeners, &shapeQueue, &bodyQueue, &near}) list->reserve(kStockedColliders);
+    bodies.reserve(kStockedColliders);
   }
   PhysicsScene(const PhysicsScene&) = delete;
   ~PhysicsScene() {

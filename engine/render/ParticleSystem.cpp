@@ -305,6 +305,9 @@ void ParticleSystem::Fields(Archive& ar) {
   int seed = static_cast<int>(randomSeed);
   ar("randomSeed", seed);
   if (ar.reading()) randomSeed = static_cast<uint32_t>(seed);
+  // Loaded with a stage (an effect under an inactive object wakes only when first shown):
+  // the room for a full cycle is made now.
+  if (ar.reading()) ReserveRoom();
 }
 
 // ---- stored forms ------------------------------------------------------------------------

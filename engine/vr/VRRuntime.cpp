@@ -76,6 +76,8 @@ struct VRState {
   std::vector<VRVibrationRecord> vibrationHistory;
   std::function<void(double)> feeder;
   std::function<void(VRHand, VRVibration)> vibrationListener;
+  // Room for a stage's worth of vibrations when the runtime starts, not as they come.
+  VRState() { vibrationHistory.reserve(1024); }
 };
 
 VRState& S() { return detail::Local<VRState>(); }
