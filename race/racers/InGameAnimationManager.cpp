@@ -11,6 +11,14 @@
 
 ENGINE_REGISTER_COMPONENT(InGameAnimationManager)
 
+namespace {
+// The animator takes its parameter names as strings: the names longer than a short string
+// holds are made once here, not on every call.
+const std::string kLookBackRightName{InGameAnimationManager::kTriggerLookBackRight};
+const std::string kLookBackLeftName{InGameAnimationManager::kTriggerLookBackLeft};
+const std::string kDisappointedName{InGameAnimationManager::kEmoDisappointed};
+}  // namespace
+
 void InGameAnimationManager::Init(bool hunt) {
   // The partners are siblings in the master scene; without designers' references they are
   // taken by their object names.
@@ -75,8 +83,8 @@ void InGameAnimationManager::PartnerAnimate(int partnerIndex, ANIM_TYPE type) {
         animElapsedTimeArray[static_cast<size_t>(partnerIndex)] = 0;
       break;
     // The look-backs are triggers of the partners' animators.
-    case ANIM_TYPE::LOOK_BACK_R: a->SetTrigger(kTriggerLookBackRight); break;
-    case ANIM_TYPE::LOOK_BACK_L: a->SetTrigger(kTriggerLookBackLeft); break;
+    case ANIM_TYPE::LOOK_BACK_R: a->SetTrigger(kLookBackRightName); break;
+    case ANIM_TYPE::LOOK_BACK_L: a->SetTrigger(kLookBackLeftName); break;
     case ANIM_TYPE::CHEER_R: a->SetBool(kCheerRight, true); break;
     case ANIM_TYPE::CHEER_L: a->SetBool(kCheerLeft, true); break;
   }
@@ -106,7 +114,7 @@ void InGameAnimationManager::CommandEmotion(engine::Animator* animator, EMO_TYPE
   switch (type) {
     case EMO_TYPE::GUTS: animator->SetBool(kEmoGuts, true); break;
     case EMO_TYPE::FRASTRATIONG: animator->SetBool(kEmoFrastrating, true); break;
-    case EMO_TYPE::DISAPPOINTED: animator->SetBool(kEmoDisappointed, true); break;
+    case EMO_TYPE::DISAPPOINTED: animator->SetBool(kDisappointedName, true); break;
     case EMO_TYPE::REJOICE: animator->SetBool(kEmoRejoice, true); break;
     case EMO_TYPE::SPEEDUP: animator->SetBool(kSpeedUp, true); break;
     case EMO_TYPE::CHEER: animator->SetBool(kCheerLeft, true); break;

@@ -19,6 +19,12 @@
 
 ENGINE_REGISTER_COMPONENT(SingleRacePartner)
 
+namespace {
+// Made once: the animator takes its names as strings, and these are longer than a short one.
+const std::string kLookBackLeftName{"triggerLookBackLeft"};
+const std::string kLookBackRightName{"triggerLookBackRight"};
+}  // namespace
+
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -222,8 +228,8 @@ void SingleRacePartner::MoveToUsualPosition() {
 void SingleRacePartner::SetAnimation(AnimationState state) {
   if (!animator) return;
   switch (state) {
-    case AnimationState::LOOK_BACK_LEFT: animator->SetTrigger("triggerLookBackLeft"); break;
-    case AnimationState::LOOK_BACK_RIGHT: animator->SetTrigger("triggerLookBackRight"); break;
+    case AnimationState::LOOK_BACK_LEFT: animator->SetTrigger(kLookBackLeftName); break;
+    case AnimationState::LOOK_BACK_RIGHT: animator->SetTrigger(kLookBackRightName); break;
     case AnimationState::NUTORAL: break;
   }
 }

@@ -7,15 +7,15 @@
 // Tweens start without the heap (their records come from a free list and their callbacks are
 // kept in the record); the sound queue, the voice lines, the subtitles, the rings' lists, the
 // racers' section links and pass record keep their room; pooled copies, particle systems,
-// transform watchers and trigger contacts have theirs from the stage's load; log lines are
-// built only when the log is on. What is left comes with events, not with every frame: an
-// animator's parameter set by a name of more than 15 letters or named for the first time (the
-// partners' looks back, cheers and casts; about 10 in the race), a particle system whose object
-// is first switched on mid-stage (the wand's swing, a buff, a trail; 3 in the race, 5 in the
-// hunt), a controller vibration recorded, a box-leaf list of the trigger step, a subtitle copied
-// into its text board, and the driver's list of a fork's branches. The frames are counted with
-// the log off, as a release build runs them. The bounds keep it from growing back; the failure
-// message lists where the allocations come from.
+// transform watchers, physics lists and trigger contacts have theirs from the stage's load; the
+// partners' long animator names are made once; log lines are built only when the log is on.
+// What is left comes with events, not with every frame: an animator parameter set for the
+// first time (its slot, and its name when longer than a short string; the partners' looks back,
+// cheers and casts: 8 in the race, 1 in the hunt), the controller vibration history outgrowing
+// the room it was given (1 in each), a subtitle copied into its text board (1 in the hunt), and
+// the driver's list of a fork's branches growing the first time (2 in the race). The frames are
+// counted with the log off, as a release build runs them. The bounds keep it from growing back;
+// the failure message lists where the allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -85,10 +85,10 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 20},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 20},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 12},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 12}),
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 12},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 12},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 4},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 4}),
                          [](const ::testing::TestParamInfo<Run>& info) {
                            return std::string(engine::EnumName(info.param.map)) + "_workers" +
                                   std::to_string(info.param.workers);
