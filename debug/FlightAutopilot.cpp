@@ -61,6 +61,9 @@ FlightAutopilot* FlightAutopilot::Install(uint32_t seed) {
   }
   FlightAutopilot* pilot = go->GetComponent<FlightAutopilot>();
   if (!pilot) pilot = go->AddComponent<FlightAutopilot>();
+  // A fork has two or three branches: room for them now keeps the first fork of a race from
+  // allocating in the middle of it.
+  pilot->forkCandidates_.reserve(8);
   pilot->SetSeed(seed);
   engine::Debug::Log("FlightAutopilot: driving with seed " + std::to_string(seed));
   return pilot;

@@ -12,10 +12,9 @@
 // What is left comes with events, not with every frame: an animator parameter set for the
 // first time (its slot, and its name when longer than a short string; the partners' looks back,
 // cheers and casts: 8 in the race, 1 in the hunt), the controller vibration history outgrowing
-// the room it was given (1 in each), a subtitle copied into its text board (1 in the hunt), and
-// the driver's list of a fork's branches growing the first time (2 in the race). The frames are
-// counted with the log off, as a release build runs them. The bounds keep it from growing back;
-// the failure message lists where the allocations come from.
+// the room it was given (1 in each), and a subtitle copied into its text board (1 in the hunt).
+// The frames are counted with the log off, as a release build runs them. The bounds keep it
+// from growing back; the failure message lists where the allocations come from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -85,8 +84,8 @@ TEST_P(SteadyFrameAllocationTest, AThousandSteadyFramesStayWithinTheirFewAllocat
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SteadyFrameAllocationTest,
-                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 12},
-                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 12},
+                         ::testing::Values(Run{SC_SceneType::SC_SinglePlayer_Map_05, 0, 10},
+                                           Run{SC_SceneType::SC_SinglePlayer_Map_05, 3, 10},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 0, 4},
                                            Run{SC_SceneType::SC_SinglePlayer_Map_06_Hunt, 3, 4}),
                          [](const ::testing::TestParamInfo<Run>& info) {
