@@ -198,9 +198,20 @@ TEST_F(TransformCacheTest, ObserversHearInTheOrderTheyCame) {
 
 // The cached matrices are the products of TRS and operator* exactly, to the bit: signed zeros,
 // zero and negative scales, exact axis turns and tiny and large values included (replays
-// of fixed-seed games depend on it).
+// of fixed-seed games depend on it). A scale too small to invert makes not-a-number entries,
+// whose sign bit depends on how the compiler ordered the operations (it differs between
+// optimisation levels); any two of them count as the same.
 TEST_F(TransformCacheTest, TheCachedMatricesAreTheScalarProductsToTheBit) {
-  auto same = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0; };
+  static_assert(sizeof(Matrix4x4) == 16 * sizeof(float));
+  auto same = [](const Matrix4x4& a, const Matrix4x4& b) {
+    const auto* pa = reinterpret_cast<const float*>(&a);
+    const auto* pb = reinterpret_cast<const float*>(&b);
+    for (size_t i = 0; i < sizeof(Matrix4x4) / sizeof(float); ++i) {
+      if (std::isnan(pa[i]) && std::isnan(pb[i])) continue;
+      if (std::memcmp(pa + i, pb + i, sizeof(float)) != 0) return false;
+    }
+    return true;
+  };
   const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, -7.0f, 1e-20f, -3e4f, 0.1f, 1e-39f};
   const Quaternion turns[] = {Quaternion::identity(), Quaternion::Euler(0, 90, 0), Quaternion::Euler(180, 0, 0),
                               Quaternion::Euler(0, 0, -90), Quaternion{-0.0f, 0.0f, -0.0f, 1.0f},
