@@ -66,9 +66,8 @@ class GhostSteering {
     const engine::Vector3 turn{e.x + r.rotationXSpeed * dt, e.y + r.rotationYSpeed * dt, e.z};
     if (!memo.valid || !SameBits(turn, memo.turn)) {
       memo.turn = turn;
-      const engine::Vector3 level = AnglesOf(Yaw(turn.y) * Pitch(turn.x) * Roll(turn.z), false);
-      // Levelling drops the roll: the roll's own turn is then the identity.
-      memo.turned = Yaw(level.y) * Pitch(level.x) * engine::Quaternion::identity();
+      const engine::Vector3 level = AnglesOf(engine::Quaternion::Euler(turn), false);
+      memo.turned = engine::Quaternion::Euler(level.x, level.y, 0);
     }
     memo.valid = true;
     t.SetRotation(memo.turned);
@@ -128,22 +127,6 @@ class GhostSteering {
     if (d < 0) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
     return d;
-  }
-  // The engine's turns about the world's axes, without normalising axes that are already unit.
-  static engine::Quaternion Yaw(float degrees) {
-    const float h = degrees * engine::Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(h);
-    return {0.0f * s, 1.0f * s, 0.0f * s, std::cos(h)};
-  }
-  static engine::Quaternion Pitch(float degrees) {
-    const float h = degrees * engine::Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(h);
-    return {1.0f * s, 0.0f * s, 0.0f * s, std::cos(h)};
-  }
-  static engine::Quaternion Roll(float degrees) {
-    const float h = degrees * engine::Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(h);
-    return {0.0f * s, 0.0f * s, 1.0f * s, std::cos(h)};
   }
   static float YawTo(engine::Vector3 look, engine::Vector3 own) {
     float h = look.y - own.y;
