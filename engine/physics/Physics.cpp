@@ -27,7 +27,9 @@ constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 // Leaves of the tree are this much larger than their shape's bounds, so a shape that moves
 // a little stays in its leaf and the tree is not rebuilt for it.
 constexpr float kLeafMargin = 0.5f;
-constexpr float kLeafLookAhead = 8.0f;
+// A leaf a shape flew out of is stretched ahead by this many of its last moves: measured on
+// the hunt and the race, a longer leaf costs the queries less than the tree's updates it saves.
+constexpr float kLeafLookAhead = 32.0f;
 // Moves longer than this (metres in one refresh) are jumps, not flights.
 constexpr float kLeafLookAheadLongestMove = 5.0f;
 // Node boxes are tested a little larger than they are, so that rounding never loses a
@@ -867,6 +869,7 @@ void Physics::RegisterCollider(Collider* c) {
   if (p.scene == &s) return;
   if (p.scene) UnregisterCollider(c, false);
   p.scene = &s;
+  p.shapeQueue = &s.shapeQueue;
   InsertBySequence(s.colliders, c);
   c->transform()->AddObserver(c->observer());
   p.ownListens = c->gameObject() && ObjectListens(c->gameObject());
