@@ -157,6 +157,7 @@ struct ColliderProxy {
   bool inBodyList = false;  // moves with an active body; its leaf is in the bodies' tree
   bool ownListens = false;  // a component on the collider's object overrides a trigger callback
   bool inStaticListeners = false;
+  unsigned listenerIndex = 0;  // its place in the scene's list of those
   // Whether a component on its side (its object and its body's object) overrides a trigger
   // callback, as of the scene's listener count `listenEpoch`.
   bool sideListens = false;
