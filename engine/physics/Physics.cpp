@@ -623,9 +623,14 @@ void UpdateTriggers(PhysicsScene& s) {
   // end at the bodies' root: the bodies ask only when they are far fewer (measured on the
   // hunt, 60 shots among 36 ghosts, and the race, 134 boxes and shots among 4 partners).
   if (quietBodies * 4 >= s.staticListeners.size()) {
-    for (size_t i = 0; i < s.staticListeners.size(); ++i) {
-      // The tree is asked first: most of these are shots parked far from every body, and
-      // the checks below read the collider's object and its parents, each a cold read.
+    // The tree is asked first: most of these are shots parked far from every body, and the
+    // checks below read the collider's object and its parents, each a cold read. Their boxes
+    // are held up against the root's box here, read once for them all.
+    const btDbvtNode* root = s.moving.dbvt.m_root;
+    const btDbvtVolume everyBody = root ? root->volume : btDbvtVolume{};
+    const size_t count = root ? s.staticListeners.size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (!Meets(everyBody, s.staticListenerBoxes[i])) continue;
       near.clear();
       BoxLeaves(s.moving.dbvt, s.staticListenerBoxes[i], [&](Collider* o) { near.push_back(o); });
       if (near.empty()) continue;
