@@ -48,7 +48,7 @@ void Collider::OnTransformChanged() {
 }
 void Collider::OnHierarchyChanged() { Physics::BodyMayHaveChanged(this); }
 
-Bounds Collider::RebuildWorldShape(physics_detail::WorldShape& shape) const {
+Bounds Collider::RebuildWorldShape(physics_detail::WorldShape& shape, const Transform&) const {
   shape = WorldShape();
   return physics_detail::ShapeBounds(shape);
 }

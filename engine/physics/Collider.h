@@ -191,9 +191,10 @@ class Collider : public Component, private TransformObserver {
 
   // Engine internals: the shape in world space, built now from the transform and fields.
   virtual physics_detail::WorldShape WorldShape() const = 0;
-  // The same built into `shape` (which holds this collider's shape or is fresh), returning
-  // its bounds: the physics scene's cached shape is rebuilt every frame its object moves.
-  virtual Bounds RebuildWorldShape(physics_detail::WorldShape& shape) const;
+  // The same built into `shape` (which holds this collider's shape or is fresh) from the
+  // collider's transform `t`, returning its bounds: the physics scene's cached shape is
+  // rebuilt every frame its object moves.
+  virtual Bounds RebuildWorldShape(physics_detail::WorldShape& shape, const Transform& t) const;
   physics_detail::ColliderProxy& proxy() { return proxy_; }
   TransformObserver* observer() { return this; }
 

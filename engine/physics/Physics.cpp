@@ -221,10 +221,11 @@ void QueueShape(PhysicsScene& s, Collider* c) {
 // built, and moves its leaf when the shape left it.
 void RefreshShape(PhysicsScene& s, Collider* c) {
   pd::ColliderProxy& p = c->proxy();
-  const unsigned version = c->transform()->version();
+  const Transform& t = *c->transform();
+  const unsigned version = t.version();
   if (p.leaf && version == p.version && !p.fieldsChanged) return;
   const Vector3 before = p.bounds.center;
-  p.bounds = c->RebuildWorldShape(p.shape);
+  p.bounds = c->RebuildWorldShape(p.shape, t);
   if (p.inStaticListeners) s.staticListenerBoxes[p.listenerIndex] = BoxOf(p.bounds);
   p.fieldsChanged = false;
   p.version = version;  // reading the transform does not change it
