@@ -353,6 +353,54 @@ TEST_F(PhysicsTriggersTest, TheLayerMatrixDecidesWhichLayersTouch) {
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 32));
 }
 
+// Shots without a body, parked far off, among which the step skips those far from every
+// body: each keeps its own place as others go, come back or jump.
+TEST_F(PhysicsTriggersTest, ParkedShotsAreMetWhereverTheyJump) {
+  GameObject* ghost = GameObject::Create("Ghost");
+  ghost->AddComponent<SphereCollider>()->isTrigger = true;
+  ghost->AddComponent<Rigidbody>()->isKinematic = true;
+  auto shot = [](const char* name, float parkedAt) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition({0, 0, parkedAt});
+    go->AddComponent<SphereCollider>()->isTrigger = true;
+    go->AddComponent<TriggerProbe>();
+    return go;
+  };
+  GameObject* s1 = shot("S1", 1000);
+  GameObject* s2 = shot("S2", 2000);
+  GameObject* s3 = shot("S3", 3000);
+  RunFrames(1);
+  EXPECT_TRUE(Take().empty());
+
+  // The first shot goes; the last one is fired at the ghost.
+  Object::Destroy(s1);
+  RunFrames(1);
+  s3->transform()->SetPosition({0, 0, 0.5f});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"S3.Enter(Ghost)"}));
+
+  // Fired and parked again before a step: nothing met.
+  s2->transform()->SetPosition({0, 0.5f, 0});
+  s2->transform()->SetPosition({0, 0, 2000});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"S3.Stay(Ghost)"}));
+
+  // Switched off and on, and another fired beside it in the same frame.
+  s3->GetComponent<SphereCollider>()->SetEnabled(false);
+  EXPECT_EQ(Take(), (Events{"S3.Exit(Ghost)"}));
+  s3->GetComponent<SphereCollider>()->SetEnabled(true);
+  s2->transform()->SetPosition({0, 0.5f, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"S2.Enter(Ghost)", "S3.Enter(Ghost)"}));
+
+  // Both parked again, and the ghost moved onto where one of them waits.
+  s2->transform()->SetPosition({0, 0, 2000});
+  s3->transform()->SetPosition({0, 0, 3000});
+  ghost->transform()->SetPosition({0, 0, 2000.5f});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Events{"S3.Exit(Ghost)", "S2.Stay(Ghost)"}));
+}
+
 // Bodies nobody listens to (a crowd of ghosts) are not followed, yet a listener without a
 // body (a bullet) still meets them, whether the ghost's collider is on its body's object or
 // below it; and a listener added to a touching pair hears it enter at the next step.
