@@ -9,8 +9,11 @@
 //
 // The physics scene keeps each collider's world shape and bounds, rebuilt when its
 // transform changes (see engine/Transform.h) or one of its shape fields is assigned.
+#include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -138,6 +141,9 @@ struct PhysicsScene;
 // What the physics scene keeps of a collider it knows.
 struct ColliderProxy {
   PhysicsScene* scene = nullptr;  // the scene the collider is registered in; null when not
+  // That scene's list of the colliders moved since their shape was built, which a move of
+  // the transform joins at once (it is told of every move of the object and its parents).
+  std::vector<Collider*>* shapeQueue = nullptr;
   void* leaf = nullptr;           // its leaf in the scene's bounding-volume tree
   WorldShape shape;
   Bounds bounds;
@@ -151,6 +157,7 @@ struct ColliderProxy {
   bool inBodyList = false;  // moves with an active body; its leaf is in the bodies' tree
   bool ownListens = false;  // a component on the collider's object overrides a trigger callback
   bool inStaticListeners = false;
+  unsigned listenerIndex = 0;  // its place in the scene's list of those
   // Whether a component on its side (its object and its body's object) overrides a trigger
   // callback, as of the scene's listener count `listenEpoch`.
   bool sideListens = false;
@@ -184,12 +191,15 @@ class Collider : public Component, private TransformObserver {
 
   // Engine internals: the shape in world space, built now from the transform and fields.
   virtual physics_detail::WorldShape WorldShape() const = 0;
+  // The same built into `shape` (which holds this collider's shape or is fresh), returning
+  // its bounds: the physics scene's cached shape is rebuilt every frame its object moves.
+  virtual Bounds RebuildWorldShape(physics_detail::WorldShape& shape) const;
   physics_detail::ColliderProxy& proxy() { return proxy_; }
   TransformObserver* observer() { return this; }
 
  protected:
   // The largest absolute component of the lossy scale.
-  static float MaxAbs(Vector3 v);
+  static float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
  private:
   void OnTransformChanged() override;
