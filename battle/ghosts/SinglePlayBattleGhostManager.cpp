@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "battle/core/BusyIndexes.h"
+#include "battle/core/SameBits.h"
 #include "battle/core/SinglePlayBattleManager.h"
 #include "battle/weapons/LockOnSelection.h"
 #include "core/audio/AudioManager.h"
@@ -26,6 +28,23 @@ namespace {
 constexpr float kPopVerticalMin = -60, kPopVerticalMax = 60, kPopHorizontalMin = 120, kPopHorizontalMax = 240;
 constexpr const char* kHuntMaps[] = {"SC_SinglePlayer_Map_04_Hunt", "SC_SinglePlayer_Map_06_Hunt",
                                      "SC_SinglePlayer_Map_08_Hunt"};
+
+// Runs a kind's job over its ghosts but the parked ones: INACTIVE at their standby place,
+// their record saying so, whose step would set the same place and read the same position back.
+template <class Record, class State, class Job>
+void RunBusyGhosts(const std::vector<Record>& records, const engine::TransformAccessArray& transforms, State inactive,
+                   std::vector<int>& busy, const Job& job, engine::JobHandle& handle) {
+  ListBusyIndexes(
+      records, transforms,
+      [inactive](const Record& g) {
+        return g.currentState == inactive && SameBits(g.currentPosition, g.standbyPosition);
+      },
+      [](const Record& g) { return g.standbyPosition; }, busy);
+  if (busy.empty()) return;
+  handle = engine::ScheduleTransformJob(job, transforms, busy);
+  handle.Complete();
+}
+
 }  // namespace
 
 int SinglePlayBattleGhostManager::SettingIndexForScene(const std::string& sceneName) {
@@ -118,6 +137,8 @@ void SinglePlayBattleGhostManager::Init(SinglePlayBattleManager* manager, GameOb
     g.id = ++totalNumOfGhostsPlacedID;
     PlaceGhost(ghostTypeEscapePrefab, kParkPosition, GhostType::ESCAPE, ghostTypeEscapeTransformAccessArray);
   }
+  busyFollow_.reserve(ghostTypeFollowStructArray.size());
+  busyEscape_.reserve(ghostTypeEscapeStructArray.size());
   isInit = true;
   engine::Debug::Log(engine::Format("SinglePlayBattleGhostManager: {0} ghosts ready", totalNumOfGhostsPlacedID));
 }
@@ -180,16 +201,14 @@ void SinglePlayBattleGhostManager::RaceSceneUpdate() {
     jobHandle = engine::ScheduleTransformJob(job, ghostTypeBossTransformAccessArray);
     jobHandle.Complete();
   }
-  if (!ghostTypeFollowStructArray.empty()) {
-    SinglePlayBattleGhostTypeFollow::GhostTypeFollowTransformUpdate job{ghostTypeFollowStructArray.data(), dt};
-    jobHandle = engine::ScheduleTransformJob(job, ghostTypeFollowTransformAccessArray);
-    jobHandle.Complete();
-  }
-  if (!ghostTypeEscapeStructArray.empty()) {
-    SinglePlayBattleGhostTypeEscape::GhostTypeEscapeTransformUpdate job{ghostTypeEscapeStructArray.data(), dt};
-    jobHandle = engine::ScheduleTransformJob(job, ghostTypeEscapeTransformAccessArray);
-    jobHandle.Complete();
-  }
+  RunBusyGhosts(ghostTypeFollowStructArray, ghostTypeFollowTransformAccessArray,
+                SinglePlayBattleGhostTypeFollow::GhostTypeFollowState::INACTIVE, busyFollow_,
+                SinglePlayBattleGhostTypeFollow::GhostTypeFollowTransformUpdate{ghostTypeFollowStructArray.data(), dt},
+                jobHandle);
+  RunBusyGhosts(ghostTypeEscapeStructArray, ghostTypeEscapeTransformAccessArray,
+                SinglePlayBattleGhostTypeEscape::GhostTypeEscapeState::INACTIVE, busyEscape_,
+                SinglePlayBattleGhostTypeEscape::GhostTypeEscapeTransformUpdate{ghostTypeEscapeStructArray.data(), dt},
+                jobHandle);
 }
 
 void SinglePlayBattleGhostManager::UpdateGhostPop(float dt) {

@@ -2,7 +2,8 @@
 // The ghosts of a hunt stage: one boss that trails the pacer, a pool of normal ghosts that
 // chase the player and a pool of rare ones that flee, popped around the boss on two random
 // schedules while the pacer runs. Every ghost object is made at set-up and parked when idle;
-// each kind is moved by one parallel transform job per frame over its flat record array.
+// each kind is moved by one parallel transform job per frame over its flat record array
+// (the parked ones left out).
 // All random draws happen here on the main thread, so a seeded hunt repeats exactly.
 #include <memory>
 #include <string>
@@ -139,4 +140,7 @@ class SinglePlayBattleGhostManager : public engine::Component, public SingleRace
   // Pops one ghost of a kind: the record's state is set by the caller.
   void PopAt(int ghostID, engine::Transform& ghost);
   std::vector<std::string> settingDataPaths_;
+  // The normal and rare ghosts this frame's jobs run over (all but the parked ones).
+  std::vector<int> busyFollow_;
+  std::vector<int> busyEscape_;
 };

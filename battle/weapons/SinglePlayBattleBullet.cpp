@@ -22,6 +22,7 @@ void SinglePlayBattleBullet::Init(int index, SinglePlayBattleBulletManager* mana
 void SinglePlayBattleBullet::BulletEffectEnable(bool isActive) {
   if (bulletEffect) bulletEffect->SetActive(isActive);
   isAppereEffect = isActive;
+  if (SinglePlayBattleBulletManager* manager = singlePlayBattleBulletManager.get()) manager->BulletEffectShown(id, isActive);
 }
 
 void SinglePlayBattleBullet::BulletTransformUpdate(BulletStruct& bullet, engine::TransformAccess& transform,

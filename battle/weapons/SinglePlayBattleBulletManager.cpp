@@ -1,8 +1,10 @@
 #include "battle/weapons/SinglePlayBattleBulletManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "battle/core/BusyIndexes.h"
 #include "battle/core/SinglePlayBattleManager.h"
 #include "battle/weapons/BulletPool.h"
 #include "core/audio/AudioManager.h"
@@ -48,6 +50,7 @@ void SinglePlayBattleBulletManager::Init(SinglePlayBattleManager* battle, Interf
   // The pool.
   bulletStructArray.clear();
   battleBulletArray.clear();
+  effectShown_.clear();
   bulletTransformAccessArray.Dispose();
   bulletTransformAccessArray = engine::TransformAccessArray(std::vector<engine::Transform*>{});
   const engine::Prefab* prefab = bulletPrefab.get();
@@ -67,8 +70,10 @@ void SinglePlayBattleBulletManager::Init(SinglePlayBattleManager* battle, Interf
     bulletStructArray.push_back(record);
     bulletTransformAccessArray.Add(go->transform());
     battleBulletArray.emplace_back(bullet);
+    effectShown_.push_back(bullet->isAppereEffect ? 1 : 0);
     bullet->Init(i, this, ghostManager, deal);
   }
+  busy_.reserve(bulletStructArray.size());
 
   // The fans: the player's on the wand, then the partner's on her aim object.
   if (wand) BuildFan(wand.get(), false);
@@ -238,21 +243,33 @@ void SinglePlayBattleBulletManager::BulletJob::Execute(int index, engine::Transf
 }
 
 void SinglePlayBattleBulletManager::RunJob(float dt) {
-  if (bulletStructArray.empty()) return;
-  if (PoolAtRest(bulletStructArray, bulletTransformAccessArray,
-                 [](const BulletStruct& b) { return b.currentState == BulletState::WAIT; }))
-    return;
+  // A waiting bullet already at its park is left out: its step would only park it again.
+  ListBusyIndexes(
+      bulletStructArray, bulletTransformAccessArray,
+      [](const BulletStruct& b) { return b.currentState == BulletState::WAIT; },
+      [](const BulletStruct& b) { return b.waitPosition; }, busy_);
+  if (busy_.empty()) return;
   BulletJob job{bulletStructArray.data(), dt};
-  jobHandle = engine::ScheduleTransformJob(job, bulletTransformAccessArray);
+  jobHandle = engine::ScheduleTransformJob(job, bulletTransformAccessArray, busy_);
   jobHandle.Complete();
 }
 
 void SinglePlayBattleBulletManager::HideParkedEffects() {
-  for (auto& ref : battleBulletArray) {
-    SinglePlayBattleBullet* b = ref.get();
-    if (b && b->isAppereEffect && b->transform()->position().x == SinglePlayBattleBullet::kParkedCoordinate)
-      b->BulletEffectEnable(false);
+  // Only a bullet showing its look can have one to hide. A root's position is its local one
+  // (read so without working out its other world values, which the physics step does anyway).
+  const size_t n = std::min(effectShown_.size(), battleBulletArray.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (!effectShown_[i]) continue;
+    SinglePlayBattleBullet* b = battleBulletArray[i].get();
+    if (!b || !b->isAppereEffect) continue;
+    const engine::Transform* t = b->transform();
+    const float x = t->parent() ? t->position().x : t->localPosition().x;
+    if (x == SinglePlayBattleBullet::kParkedCoordinate) b->BulletEffectEnable(false);
   }
+}
+
+void SinglePlayBattleBulletManager::BulletEffectShown(int id, bool shown) {
+  if (id >= 0 && static_cast<size_t>(id) < effectShown_.size()) effectShown_[static_cast<size_t>(id)] = shown ? 1 : 0;
 }
 
 void SinglePlayBattleBulletManager::Vibrate(int preset, float seconds) {

@@ -1,8 +1,8 @@
 #pragma once
 // The plain wand weapon of every race and of hunts whose skills leave the weapon plain: a
 // pool of bullets made at set-up, a fan of them fired from the wand tip while the
-// dominant-hand trigger is held and the weapon is ready, all of them moved by one parallel
-// transform job per frame and idle ones parked far away. On hunts it also fires the
+// dominant-hand trigger is held and the weapon is ready, all but the parked ones moved by
+// one parallel transform job per frame and idle ones parked far away. On hunts it also fires the
 // partner's shots from the partner towards the boss.
 #include <vector>
 
@@ -96,6 +96,8 @@ class SinglePlayBattleBulletManager : public engine::Component, public SingleRac
 
   void Fields(engine::Archive& ar) override;
   void OnDestroy() override;
+  // Told by a pooled bullet when its look is shown or hidden.
+  void BulletEffectShown(int id, bool shown);
 
  private:
   struct BulletJob {
@@ -107,4 +109,9 @@ class SinglePlayBattleBulletManager : public engine::Component, public SingleRac
   void RunJob(float deltaTime);
   void HideParkedEffects();
   void Vibrate(int preset, float seconds);
+  // The bullets this frame's job runs over (all but the parked ones).
+  std::vector<int> busy_;
+  // Per pool index: the bullet's look is shown (what its isAppereEffect says), so that hiding
+  // the parked ones' looks reads only the bullets that show one.
+  std::vector<unsigned char> effectShown_;
 };

@@ -30,11 +30,15 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   // Called once per frame after the sources have advanced and queued sounds have started.
   virtual void Render(std::span<const AudioVoice> voices, double frameSeconds) = 0;
+  // Whether Render reads the voices; one that drops them is handed none, which spares the
+  // step a walk over every source and a world position for each playing one.
+  virtual bool HearsVoices() const { return true; }
 };
 
 class SilentAudioOutput final : public AudioOutput {
  public:
   void Render(std::span<const AudioVoice>, double) override {}
+  bool HearsVoices() const override { return false; }
 };
 
 }  // namespace engine

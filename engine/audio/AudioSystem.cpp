@@ -109,7 +109,8 @@ void AudioSystem::Step() {
       std::shared_ptr<std::function<void()>> hook = it->second;
       (*hook)();
     }
-  CollectVoicesInto(state.stepVoices);
+  if (state.output->HearsVoices()) CollectVoicesInto(state.stepVoices);
+  else state.stepVoices.clear();
   state.output->Render(state.stepVoices, dt);
 }
 

@@ -49,6 +49,9 @@ struct KeyboardState {
   Vector2 motionFed;
   Vector2 steadyMotion;
   Vector2 motion;  // this frame
+  // Nothing fed since the last poll, and that poll left no went-down or went-up edge: every
+  // control would read as it does now, so the next poll can leave them alone.
+  bool settled = false;
   std::shared_ptr<KeyClaim::Book> claims = std::make_shared<KeyClaim::Book>();
 };
 
@@ -155,17 +158,24 @@ KeyClaim Keyboard::Claim(KeyCode key) {
 }
 bool Keyboard::IsClaimed(KeyCode key) { return Valid(key) && S().claims->count[K(key)] > 0; }
 
+namespace {
+void Feed(Control& c, bool press) {
+  c.Feed(press);
+  S().settled = false;
+}
+}  // namespace
+
 void Keyboard::Press(KeyCode key) {
-  if (Valid(key)) S().keys[K(key)].Feed(true);
+  if (Valid(key)) Feed(S().keys[K(key)], true);
 }
 void Keyboard::Release(KeyCode key) {
-  if (Valid(key)) S().keys[K(key)].Feed(false);
+  if (Valid(key)) Feed(S().keys[K(key)], false);
 }
 void Keyboard::PressMouseButton(MouseButton b) {
-  if (Valid(b)) S().buttons[static_cast<size_t>(b)].Feed(true);
+  if (Valid(b)) Feed(S().buttons[static_cast<size_t>(b)], true);
 }
 void Keyboard::ReleaseMouseButton(MouseButton b) {
-  if (Valid(b)) S().buttons[static_cast<size_t>(b)].Feed(false);
+  if (Valid(b)) Feed(S().buttons[static_cast<size_t>(b)], false);
 }
 void Keyboard::MoveMouse(float x, float y) {
   S().motionFed.x += x;
@@ -176,13 +186,24 @@ void Keyboard::ReleaseAll() {
   auto& s = S();
   for (auto& c : s.keys) c.Feed(false);
   for (auto& c : s.buttons) c.Feed(false);
+  s.settled = false;
   s.motionFed = s.steadyMotion = Vector2{};
 }
 
 void Keyboard::Poll() {
   auto& s = S();
-  for (auto& c : s.keys) c.Poll();
-  for (auto& c : s.buttons) c.Poll();
+  if (!s.settled) {
+    bool edges = false;
+    for (auto& c : s.keys) {
+      c.Poll();
+      edges |= c.down || c.up;
+    }
+    for (auto& c : s.buttons) {
+      c.Poll();
+      edges |= c.down || c.up;
+    }
+    s.settled = !edges;
+  }
   s.motion = Vector2(s.steadyMotion.x + s.motionFed.x, s.steadyMotion.y + s.motionFed.y);
   s.motionFed = Vector2{};
 }

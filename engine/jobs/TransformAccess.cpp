@@ -1,6 +1,7 @@
 #include "engine/jobs/TransformAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <mutex>
@@ -15,6 +16,13 @@ bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y,
 bool SameBits(Quaternion a, Quaternion b) {
   return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
+// A whole pose as five words, without a branch per component.
+bool SameBits(const TransformPose& a, const TransformPose& b) {
+  static_assert(sizeof(TransformPose) == 5 * sizeof(uint64_t), "a pose is ten floats");
+  const auto x = std::bit_cast<std::array<uint64_t, 5>>(a);
+  const auto y = std::bit_cast<std::array<uint64_t, 5>>(b);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4])) == 0;
+}
 
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
   auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
@@ -22,14 +30,14 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-Vector3 TransformAccess::position() const {
+Vector3 TransformAccess::ChainPosition() const {
   // Transform::TransformPoint applied from the nearest parent up.
   Vector3 p = pose_->localPosition;
   for (const auto& parent : *parents_) p = parent.localPosition + parent.localRotation * Vector3::Scale(parent.localScale, p);
   return p;
 }
 
-void TransformAccess::SetPosition(Vector3 p) {
+void TransformAccess::SetChainPosition(Vector3 p) {
   // Transform::InverseTransformPoint, from the root down.
   for (auto it = parents_->rbegin(); it != parents_->rend(); ++it)
     p = SafeDivide(Quaternion::Inverse(it->localRotation) * (p - it->localPosition), it->localScale);
@@ -41,8 +49,6 @@ Quaternion TransformAccess::ParentRotation() const {
   for (auto it = parents_->rbegin(); it != parents_->rend(); ++it) q = q * it->localRotation;
   return q;
 }
-
-Quaternion TransformAccess::rotation() const { return ParentRotation() * pose_->localRotation; }
 
 void TransformAccess::SetRotation(Quaternion q) {
   pose_->localRotation = parents_->empty() ? q : Quaternion::Inverse(ParentRotation()) * q;
@@ -118,11 +124,25 @@ void TransformJobData::Release(void* context) {
   pool.free.push_back(data);
 }
 
-void TransformJobData::Capture(const TransformAccessArray& array) {
+void TransformJobData::Capture(const TransformAccessArray& array, std::span<const int> only, bool listedOnly) {
   const auto& src = array.transforms();
-  const size_t n = src.size();
-  targets.resize(n);
-  for (size_t i = 0; i < n; ++i) targets[i] = src[i];
+  const size_t count = src.size();
+  const size_t n = listedOnly ? only.size() : count;
+  listed = listedOnly;
+  if (listedOnly) {
+    // Room for the whole array at once: a list that grows from frame to frame then never
+    // allocates again.
+    if (poses.capacity() < count) {
+      poses.reserve(count);
+      chainOf.reserve(count);
+      present.reserve(count);
+      indexes.reserve(count);
+    }
+    indexes.assign(only.begin(), only.end());
+  }
+  // A handle already held for the same transform is kept as it is (copying one is two atomic
+  // counts); a listed capture updates only the handles it lists.
+  if (targets.size() != count) targets.resize(count);
   // Every present transform's pose is written below; the others are never read.
   poses.resize(n);
   chainOf.assign(n, -1);
@@ -131,11 +151,18 @@ void TransformJobData::Capture(const TransformAccessArray& array) {
   chainCount = 0;
   const Transform* lastParent = nullptr;
   int lastChain = -1;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t k = 0; k < n; ++k) {
+    size_t i = k;
+    if (listedOnly) {
+      const int at = only[k];
+      if (at < 0 || static_cast<size_t>(at) >= count) continue;
+      i = static_cast<size_t>(at);
+    }
+    targets[i] = src[i];
     Transform* t = src[i].get();
     if (!t) continue;
-    present[i] = 1;
-    poses[i] = {t->localPosition(), t->localRotation(), t->localScale()};
+    present[k] = 1;
+    poses[k] = {t->localPosition(), t->localRotation(), t->localScale()};
     Transform* parent = t->parent();
     if (!parent) continue;
     // Siblings mostly come one after the other: the last parent is looked at first.
@@ -152,22 +179,26 @@ void TransformJobData::Capture(const TransformAccessArray& array) {
       lastParent = parent;
       lastChain = at->second;
     }
-    chainOf[i] = lastChain;
+    chainOf[k] = lastChain;
   }
 }
 
 void TransformJobData::WriteBack() const {
-  for (size_t i = 0; i < targets.size(); ++i) {
-    if (!present[i]) continue;
-    Transform* t = targets[i].get();
+  const size_t n = poses.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (!present[k]) continue;
+    Transform* t = targets[listed ? static_cast<size_t>(indexes[k]) : k].get();
     if (!t) continue;
     // Only what the job changed: a parked or resting object stays clean, and so do its
     // collider's cached shape and everything below it. Compared bit for bit, so that a
-    // sign of zero the job wrote still lands.
-    const TransformPose& pose = poses[i];
-    if (!SameBits(t->localPosition(), pose.localPosition)) t->SetLocalPosition(pose.localPosition);
-    if (!SameBits(t->localRotation(), pose.localRotation)) t->SetLocalRotation(pose.localRotation);
-    if (!SameBits(t->localScale(), pose.localScale)) t->SetLocalScale(pose.localScale);
+    // sign of zero the job wrote still lands; the whole pose first, as most are all changed
+    // or all not.
+    const TransformPose& pose = poses[k];
+    const TransformPose now{t->localPosition(), t->localRotation(), t->localScale()};
+    if (SameBits(now, pose)) continue;
+    if (!SameBits(now.localPosition, pose.localPosition)) t->SetLocalPosition(pose.localPosition);
+    if (!SameBits(now.localRotation, pose.localRotation)) t->SetLocalRotation(pose.localRotation);
+    if (!SameBits(now.localScale, pose.localScale)) t->SetLocalScale(pose.localScale);
   }
 }
 

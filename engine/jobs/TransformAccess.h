@@ -3,7 +3,8 @@
 //
 //   void Execute(int index, engine::TransformAccess& transform) const;
 //
-// run once per transform of a TransformAccessArray. When the job is scheduled the poses of
+// run once per transform of a TransformAccessArray (or of a listed part of it: index is always
+// the transform's index in the array). When the job is scheduled the poses of
 // the transforms (and of their parents) are copied; the job works on those copies on the
 // worker threads, and Complete() writes the results back to the transforms that still exist.
 // The main thread may therefore go on reading and moving other objects while the job runs,
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,14 +43,22 @@ class TransformAccess {
   Vector3 localScale() const { return pose_->localScale; }
   void SetLocalScale(Vector3 s) { pose_->localScale = s; }
 
-  // World values, as Transform computes them.
-  Vector3 position() const;
-  void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  // World values, as Transform computes them. A root's are its local ones, worked out by the
+  // same operations (an identity parent rotation times its own), without the walk.
+  Vector3 position() const { return parents_->empty() ? pose_->localPosition : ChainPosition(); }
+  void SetPosition(Vector3 p) {
+    if (parents_->empty()) pose_->localPosition = p;
+    else SetChainPosition(p);
+  }
+  Quaternion rotation() const {
+    return parents_->empty() ? Quaternion{} * pose_->localRotation : ParentRotation() * pose_->localRotation;
+  }
   void SetRotation(Quaternion q);
 
  private:
   Quaternion ParentRotation() const;
+  Vector3 ChainPosition() const;
+  void SetChainPosition(Vector3 p);
   TransformPose* pose_;
   const std::vector<TransformPose>* parents_;  // nearest parent first
 };
@@ -80,8 +90,12 @@ namespace detail {
 // scheduled every frame over the same transforms copies no handle (each copy of a new one is
 // two atomic counts).
 struct TransformJobData {
-  std::vector<Ref<Transform>> targets;
+  std::vector<Ref<Transform>> targets;  // by index in the array
   const TransformAccessArray* lastArray = nullptr;
+  // The array indexes the job runs over, when it runs over a listed part of the array only;
+  // poses, chainOf and present are by position in this list then.
+  std::vector<int> indexes;
+  bool listed = false;
   std::vector<TransformPose> poses;
   std::vector<int> chainOf;  // per transform: index into chains, -1 for a root
   std::vector<std::vector<TransformPose>> chains;  // the first chainCount are in use
@@ -95,7 +109,8 @@ struct TransformJobData {
   void* job = nullptr;
   void (*destroyJob)(void* job) = nullptr;
 
-  void Capture(const TransformAccessArray& array);
+  // Every transform of the array, or only those at the listed indexes (`only` non-null).
+  void Capture(const TransformAccessArray& array, std::span<const int> only, bool listedOnly);
   void WriteBack() const;
   TransformAccess Access(int i) {
     static const std::vector<TransformPose> kNoParents;
@@ -118,10 +133,11 @@ struct TransformJobData {
   static void Run(void* context, int begin, int end) {
     auto* data = static_cast<TransformJobData*>(context);
     const Job& record = *static_cast<const Job*>(data->job);
+    const int* index = data->listed ? data->indexes.data() : nullptr;
     for (int i = begin; i < end; ++i) {
       if (!data->present[static_cast<size_t>(i)]) continue;
       TransformAccess access = data->Access(i);
-      record.Execute(i, access);
+      record.Execute(index ? index[i] : i, access);
     }
   }
 
@@ -139,18 +155,36 @@ inline constexpr int kTransformJobInlineBelow = 256;
 
 }  // namespace detail
 
-// Schedules job.Execute over every transform of the array, batchSize transforms per batch.
+namespace detail {
 template <class Job>
-JobHandle ScheduleTransformJob(const Job& job, const TransformAccessArray& transforms, int batchSize = 32) {
-  detail::TransformJobData* data = detail::TransformJobData::Acquire(transforms);
-  data->Capture(transforms);
+JobHandle ScheduleTransformJob(const Job& job, const TransformAccessArray& transforms, std::span<const int> only,
+                               bool listedOnly, int batchSize) {
+  TransformJobData* data = TransformJobData::Acquire(transforms);
+  data->Capture(transforms, only, listedOnly);
   data->SetJob(job);
   JobSystem::Work work;
   work.run = &detail::TransformJobData::Run<Job>;
   work.complete = &detail::TransformJobData::WriteBack;
   work.release = &detail::TransformJobData::Release;
   work.context = data;
-  return JobSystem::Schedule(static_cast<int>(data->poses.size()), batchSize, detail::kTransformJobInlineBelow, work);
+  return JobSystem::Schedule(static_cast<int>(data->poses.size()), batchSize, kTransformJobInlineBelow, work);
+}
+}  // namespace detail
+
+// Schedules job.Execute over every transform of the array, batchSize transforms per batch.
+template <class Job>
+JobHandle ScheduleTransformJob(const Job& job, const TransformAccessArray& transforms, int batchSize = 32) {
+  return detail::ScheduleTransformJob(job, transforms, {}, false, batchSize);
+}
+
+// The same over the transforms at the listed array indexes only, in the list's order (each
+// index at most once; one outside the array is skipped like a destroyed transform). The
+// others are neither copied nor written back: a pool whose idle objects' step would leave
+// them as they are lists the busy ones. The list is read while scheduling only.
+template <class Job>
+JobHandle ScheduleTransformJob(const Job& job, const TransformAccessArray& transforms, std::span<const int> indexes,
+                               int batchSize = 32) {
+  return detail::ScheduleTransformJob(job, transforms, indexes, true, batchSize);
 }
 
 }  // namespace engine

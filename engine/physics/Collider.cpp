@@ -39,9 +39,15 @@ void Collider::Fields(Archive& ar) {
 
 void Collider::OnEnable() { Physics::RegisterCollider(this); }
 void Collider::OnDisable() { Physics::UnregisterCollider(this, true); }
-void Collider::OnTransformChanged() { Physics::ShapeMoved(this); }
+void Collider::OnTransformChanged() {
+  // Told on every move of the object (and of its parents): once queued, nothing more to say.
+  if (proxy_.scene && !proxy_.queuedShape) Physics::ShapeMoved(this);
+}
 void Collider::OnHierarchyChanged() { Physics::BodyMayHaveChanged(this); }
 
-float Collider::MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+Bounds Collider::RebuildWorldShape(physics_detail::WorldShape& shape) const {
+  shape = WorldShape();
+  return physics_detail::ShapeBounds(shape);
+}
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 //
 // The physics scene keeps each collider's world shape and bounds, rebuilt when its
 // transform changes (see engine/Transform.h) or one of its shape fields is assigned.
+#include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <utility>
 
@@ -184,12 +186,15 @@ class Collider : public Component, private TransformObserver {
 
   // Engine internals: the shape in world space, built now from the transform and fields.
   virtual physics_detail::WorldShape WorldShape() const = 0;
+  // The same built into `shape` (which holds this collider's shape or is fresh), returning
+  // its bounds: the physics scene's cached shape is rebuilt every frame its object moves.
+  virtual Bounds RebuildWorldShape(physics_detail::WorldShape& shape) const;
   physics_detail::ColliderProxy& proxy() { return proxy_; }
   TransformObserver* observer() { return this; }
 
  protected:
   // The largest absolute component of the lossy scale.
-  static float MaxAbs(Vector3 v);
+  static float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
  private:
   void OnTransformChanged() override;

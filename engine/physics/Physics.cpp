@@ -59,11 +59,19 @@ namespace physics_detail {
 struct Tree {
   btDbvt dbvt;
   int insertedSinceBalance = 0;
+  // A leaf came, went or moved since the tree was last tidied.
+  bool changed = false;
 };
 
 struct PhysicsScene {
   std::vector<Collider*> colliders;      // enabled and active, in creation order
   std::vector<Rigidbody*> bodies;        // the same
+  // The bodies a step may move (see BodyProxy::listed), in creation order. While they are
+  // stepped, bodies woken go to the side list and bodies that go leave a null behind.
+  std::vector<Rigidbody*> movingBodies;
+  std::vector<Rigidbody*> wokenWhileStepping;
+  bool stepping = false;
+  bool leftWhileStepping = false;
   std::vector<Collider*> bodyColliders;  // those that move with an active body, in creation order
   std::vector<Collider*> staticListeners;  // the others with a trigger listener on their object
   std::vector<Collider*> shapeQueue;     // moved since their shape was built
@@ -73,6 +81,11 @@ struct PhysicsScene {
   // Goes up whenever a trigger listener is added anywhere, so that the cached listening of
   // the bodies' sides is worked out again.
   unsigned listenerEpoch = 1;
+  // The colliders of bodyColliders whose side listens, in the same order, while `sidesKnown`:
+  // worked out again after a collider came to or left the bodies, found its body again, or
+  // a listener was added.
+  std::vector<Collider*> listeningBodies;
+  bool sidesKnown = false;
   // Bit b of entry a: layers a and b may touch.
   unsigned layerCollides[LayerMask::kLayerCount];
   std::map<ContactKey, Contact> contacts;
@@ -93,13 +106,14 @@ struct PhysicsScene {
     // frames where the first of them happen.
     for (int i = 0; i < kStockedContacts; ++i) spareContacts.emplace(ContactKey{}, Contact{});
     receivers.emplace_back().reserve(kStockedReceivers);
-    for (auto* list : {&colliders, &bodyColliders, &staticListeners, &shapeQueue, &bodyQueue, &near}) list->reserve(kStockedColliders);
-    bodies.reserve(kStockedColliders);
+    for (auto* list : {&colliders, &bodyColliders, &listeningBodies, &staticListeners, &shapeQueue, &bodyQueue, &near}) list->reserve(kStockedColliders);
+    for (auto* list : {&bodies, &movingBodies}) list->reserve(kStockedColliders);
   }
   PhysicsScene(const PhysicsScene&) = delete;
   ~PhysicsScene() {
     // Colliders still registered (a world torn down with its objects alive) forget it.
     for (Collider* c : colliders) c->proxy() = ColliderProxy{};
+    for (Rigidbody* b : bodies) b->proxy() = BodyProxy{};
   }
 };
 
@@ -187,26 +201,36 @@ void RefreshShape(PhysicsScene& s, Collider* c) {
   const unsigned version = c->transform()->version();
   if (p.leaf && version == p.version && !p.fieldsChanged) return;
   const Vector3 before = p.bounds.center;
-  p.shape = c->WorldShape();
-  p.bounds = pd::ShapeBounds(p.shape);
+  p.bounds = c->RebuildWorldShape(p.shape);
   p.fieldsChanged = false;
-  p.version = c->transform()->version();
+  p.version = version;  // reading the transform does not change it
   Tree& tree = TreeOf(s, p);
   if (!p.leaf) {
     p.leaf = tree.dbvt.insert(Volume(p.bounds, kLeafMargin), c);
     ++tree.insertedSinceBalance;
+    tree.changed = true;
     return;
   }
+  // Most moves stay inside the leaf's margin: the tree is left alone (asked here, before the
+  // volumes update() would be given are even made).
+  auto* leaf = static_cast<btDbvtNode*>(p.leaf);
+  const Vector3 lo = p.bounds.min(), hi = p.bounds.max();
+  const btVector3& leafLo = leaf->volume.Mins();
+  const btVector3& leafHi = leaf->volume.Maxs();
+  if (leafLo.x() <= lo.x && leafLo.y() <= lo.y && leafLo.z() <= lo.z && leafHi.x() >= hi.x && leafHi.y() >= hi.y &&
+      leafHi.z() >= hi.z)
+    return;
   // A shape that left its leaf gets a new one stretched along its last move, so that one
   // that keeps flying the same way stays in it for a few steps. A jump (a shot taken from
   // where it was parked) is no flight: stretched, its leaf would span the world and every
   // query would look into it for as long as the shot flies.
-  btDbvtVolume exact = Volume(p.bounds, 0);
+  btDbvtVolume exact = btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
   const Vector3 moved = p.bounds.center - before;
   const Vector3 ahead = moved.sqrMagnitude() <= kLeafLookAheadLongestMove * kLeafLookAheadLongestMove
                             ? moved * kLeafLookAhead
                             : Vector3{};
-  tree.dbvt.update(static_cast<btDbvtNode*>(p.leaf), exact, btVector3(ahead.x, ahead.y, ahead.z), kLeafMargin);
+  tree.dbvt.update(leaf, exact, btVector3(ahead.x, ahead.y, ahead.z), kLeafMargin);
+  tree.changed = true;
 }
 
 Rigidbody* ActiveBody(const pd::ColliderProxy& p) {
@@ -242,6 +266,7 @@ void RefreshBody(PhysicsScene& s, Collider* c) {
   p.hadBody = nearest != nullptr;
   p.bodyKnown = true;
   p.listenEpoch = 0;  // its side may have another body object now
+  s.sidesKnown = false;
   const bool moves = ActiveBody(p) != nullptr;
   if (moves != p.inBodyList) {
     if (moves) InsertBySequence(s.bodyColliders, c);
@@ -249,10 +274,12 @@ void RefreshBody(PhysicsScene& s, Collider* c) {
     // The leaf goes over to the other tree as it is.
     if (p.leaf) {
       TreeOf(s, p).dbvt.remove(static_cast<btDbvtNode*>(p.leaf));
+      TreeOf(s, p).changed = true;
       p.inBodyList = moves;
       Tree& tree = TreeOf(s, p);
       p.leaf = tree.dbvt.insert(Volume(p.bounds, kLeafMargin), c);
       ++tree.insertedSinceBalance;
+      tree.changed = true;
     }
     p.inBodyList = moves;
   }
@@ -372,10 +399,18 @@ void BoxLeaves(const btDbvt& tree, const Bounds& bounds, F&& visit) {
     const btVector3& b = v.Maxs();
     return a[0] <= hi[0] && b[0] >= lo[0] && a[1] <= hi[1] && b[1] >= lo[1] && a[2] <= hi[2] && b[2] >= lo[2];
   };
+  // Most asks (a shot parked far from every body) end at the root: answered before the walk
+  // is set up.
+  if (!meets(root->volume)) return;
+  if (root->isleaf()) {
+    visit(static_cast<Collider*>(root->data));
+    return;
+  }
   const btDbvtNode* stack[128];
   std::vector<const btDbvtNode*> overflow;
   int depth = 0;
-  stack[depth++] = root;
+  stack[depth++] = root->childs[0];
+  stack[depth++] = root->childs[1];
   while (depth > 0 || !overflow.empty()) {
     const btDbvtNode* n;
     if (!overflow.empty()) {
@@ -520,8 +555,14 @@ void UpdateTriggers(PhysicsScene& s) {
   // one, so that a crowd of bodies nobody listens to costs nothing.
   std::vector<Collider*> near;
   near.swap(s.near);
-  for (Collider* e : s.bodyColliders) {
-    if (!SideListens(s, e) || Dying(e)) continue;
+  if (!s.sidesKnown) {
+    s.listeningBodies.clear();
+    for (Collider* e : s.bodyColliders)
+      if (SideListens(s, e)) s.listeningBodies.push_back(e);
+    s.sidesKnown = true;
+  }
+  for (Collider* e : s.listeningBodies) {
+    if (Dying(e)) continue;
     Rigidbody* eBody = ActiveBody(e->proxy());
     if (!eBody) continue;
     const unsigned eRow = LayerRow(s, e->gameObject()->layer());
@@ -544,9 +585,7 @@ void UpdateTriggers(PhysicsScene& s) {
   // The pairs of a listener without a body and a body without one: met from whichever side
   // asks fewer questions of a smaller tree (a few bullets among many ghosts, a few racers
   // among many item boxes).
-  size_t quietBodies = 0;
-  for (Collider* e : s.bodyColliders)
-    if (!SideListens(s, e)) ++quietBodies;
+  const size_t quietBodies = s.bodyColliders.size() - s.listeningBodies.size();
   // Listeners without a body are mostly shots parked far from everything, whose questions
   // end at the bodies' root: the bodies ask only when they are far fewer (measured on the
   // hunt, 60 shots among 36 ghosts, and the race, 134 boxes and shots among 4 partners).
@@ -786,16 +825,37 @@ bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTr
 
 void Physics::Simulate(float dt) {
   PhysicsScene& s = S();
-  // Integration calls no game code, so the list cannot change under it. A body that moves
-  // nothing this step is not looked at further (whether it is about to go walks up its
-  // parents, each a cold read).
-  for (Rigidbody* b : s.bodies) {
+  // Only the bodies that may move are looked at (a crowd of kinematic ones moved by their
+  // transforms costs nothing), in creation order. Whether a body is about to go walks up its
+  // parents, each a cold read, so it is asked only of those that move.
+  s.stepping = true;
+  std::vector<Rigidbody*>& list = s.movingBodies;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Rigidbody* b = list[i];
+    if (!b) continue;
     if (b->StepMovesNothing()) b->ClearAdded();
     else if (!Dying(b)) b->Integrate(dt, s.gravity);
+    if (list[i] != b) continue;  // it left the scene meanwhile
+    if (b->MayMove()) list[kept++] = b;
+    else b->proxy().listed = false;
   }
-  // Moving leaves slowly spoil a tree; a few are put back in better places every step.
-  s.still.dbvt.optimizeIncremental(1);
-  s.moving.dbvt.optimizeIncremental(1);
+  list.resize(kept);
+  s.stepping = false;
+  if (s.leftWhileStepping) {
+    std::erase(list, nullptr);
+    s.leftWhileStepping = false;
+  }
+  for (Rigidbody* b : s.wokenWhileStepping)
+    if (b->proxy().scene == &s) InsertBySequence(list, b);
+  s.wokenWhileStepping.clear();
+  // Moving leaves slowly spoil a tree; after a step that changed one, a leaf is put back in
+  // a better place (a tree left alone is as good as it was).
+  for (Tree* tree : {&s.still, &s.moving}) {
+    if (!tree->changed) continue;
+    tree->dbvt.optimizeIncremental(1);
+    tree->changed = false;
+  }
   UpdateTriggers(s);
 }
 
@@ -821,11 +881,17 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   if (!scene) return;
   PhysicsScene& s = *scene;
   EraseBySequence(s.colliders, c);
-  if (p.inBodyList) EraseBySequence(s.bodyColliders, c);
+  if (p.inBodyList) {
+    EraseBySequence(s.bodyColliders, c);
+    s.sidesKnown = false;
+  }
   if (p.inStaticListeners) std::erase(s.staticListeners, c);
   if (p.queuedShape) std::erase(s.shapeQueue, c);
   if (p.queuedBody) std::erase(s.bodyQueue, c);
-  if (p.leaf) TreeOf(s, p).dbvt.remove(static_cast<btDbvtNode*>(p.leaf));
+  if (p.leaf) {
+    TreeOf(s, p).dbvt.remove(static_cast<btDbvtNode*>(p.leaf));
+    TreeOf(s, p).changed = true;
+  }
   if (Transform* t = c->transform()) t->RemoveObserver(c->observer());
   p = pd::ColliderProxy{};
 
@@ -850,14 +916,53 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
   if (ended.capacity() > s.ended.capacity()) s.ended.swap(ended);
 }
 
+namespace {
+
+void ListMovingBody(PhysicsScene& s, Rigidbody* b) {
+  pd::BodyProxy& p = b->proxy();
+  if (p.listed) return;
+  p.listed = true;
+  if (s.stepping) s.wokenWhileStepping.push_back(b);
+  else InsertBySequence(s.movingBodies, b);
+}
+
+}  // namespace
+
 void Physics::RegisterBody(Rigidbody* b) {
-  InsertBySequence(S().bodies, b);
+  PhysicsScene& s = S();
+  pd::BodyProxy& p = b->proxy();
+  if (p.scene != &s) {
+    if (p.scene) UnregisterBody(b);
+    p.scene = &s;
+    InsertBySequence(s.bodies, b);
+    // Whatever was added to it while it was away acts at the next step.
+    ListMovingBody(s, b);
+  }
   BodiesChangedBelow(b->gameObject());
 }
 
 void Physics::UnregisterBody(Rigidbody* b) {
-  std::erase(S().bodies, b);
+  pd::BodyProxy& p = b->proxy();
+  if (PhysicsScene* scene = p.scene) {
+    PhysicsScene& s = *scene;
+    EraseBySequence(s.bodies, b);
+    if (p.listed) {
+      if (s.stepping) {
+        std::erase(s.wokenWhileStepping, b);
+        std::replace(s.movingBodies.begin(), s.movingBodies.end(), b, static_cast<Rigidbody*>(nullptr));
+        s.leftWhileStepping = true;
+      } else {
+        EraseBySequence(s.movingBodies, b);
+      }
+    }
+    p = pd::BodyProxy{};
+  }
   if (GameObject* go = b->gameObject(); go && go->IsAlive()) BodiesChangedBelow(go);
+}
+
+void Physics::WakeBody(Rigidbody* b) {
+  pd::BodyProxy& p = b->proxy();
+  if (p.scene && !p.listed) ListMovingBody(*p.scene, b);
 }
 
 const std::vector<Collider*>& Physics::Colliders() { return S().colliders; }
@@ -890,6 +995,7 @@ void Physics::ComponentAdded(GameObject* go, Component* c) {
   if (!go || !c || !ListensToTriggers(c)) return;
   PhysicsScene& s = S();
   ++s.listenerEpoch;
+  s.sidesKnown = false;
   for (auto& comp : go->components())
     if (auto* collider = dynamic_cast<Collider*>(comp.get())) {
       pd::ColliderProxy& p = collider->proxy();

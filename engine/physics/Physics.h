@@ -132,6 +132,8 @@ class Physics {
   static void UnregisterCollider(Collider* c, bool raiseExits);
   static void RegisterBody(Rigidbody* b);
   static void UnregisterBody(Rigidbody* b);
+  // The body may move at the next step (it was given a move, a force, or made dynamic).
+  static void WakeBody(Rigidbody* b);
   static const std::vector<Collider*>& Colliders();
   // The collider's transform changed; its shape is rebuilt before the next query or step.
   static void ShapeMoved(Collider* c);

@@ -39,6 +39,14 @@ Vector3 Rigidbody::Accumulated::Take(float dt, float m) {
   return dv;
 }
 
+RigidbodyFlag& RigidbodyFlag::operator=(bool value) {
+  if (value != value_) {
+    value_ = value;
+    Physics::WakeBody(owner_);
+  }
+  return *this;
+}
+
 Vector3 Rigidbody::position() const { return transform()->position(); }
 Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 
@@ -48,6 +56,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     return;
   }
   linear_.Add(force, mode);
+  Physics::WakeBody(this);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
@@ -56,6 +65,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     return;
   }
   angular_.Add(torque, mode);
+  Physics::WakeBody(this);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
@@ -65,6 +75,7 @@ void Rigidbody::MovePosition(Vector3 p) {
   }
   targetPosition_ = p;
   hasTargetPosition_ = true;
+  Physics::WakeBody(this);
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
@@ -74,6 +85,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
   }
   targetRotation_ = q.normalized();
   hasTargetRotation_ = true;
+  Physics::WakeBody(this);
 }
 
 void Rigidbody::Integrate(float dt, Vector3 gravity) {

@@ -24,6 +24,38 @@ namespace engine {
 // at once. VelocityChange: at once, ignores mass.
 enum class ForceMode : int { ENGINE_FORCE_MODE_MEMBERS(ENGINE_ENUM_DECL_) };
 
+class Rigidbody;
+
+namespace physics_detail {
+struct PhysicsScene;
+
+// What the physics scene keeps of a body it knows.
+struct BodyProxy {
+  PhysicsScene* scene = nullptr;  // the scene the body is registered in; null when not
+  // In the scene's list of the bodies a step may move: those that are not kinematic, and
+  // kinematic ones with a move or something added waiting.
+  bool listed = false;
+};
+}  // namespace physics_detail
+
+// A body's switch (kinematic or not) that reads and assigns as a bool; a change tells the
+// physics scene, which steps only the bodies that may move.
+class RigidbodyFlag {
+ public:
+  using archive_value_type = bool;
+
+  RigidbodyFlag(Rigidbody* owner, bool value) : owner_(owner), value_(value) {}
+  RigidbodyFlag(const RigidbodyFlag&) = delete;
+  RigidbodyFlag& operator=(const RigidbodyFlag& other) { return *this = other.value_; }
+  RigidbodyFlag& operator=(bool value);
+  operator bool() const { return value_; }
+  bool get() const { return value_; }
+
+ private:
+  Rigidbody* owner_;
+  bool value_;
+};
+
 class Rigidbody : public Component {
  public:
   Vector3 velocity{};
@@ -32,7 +64,7 @@ class Rigidbody : public Component {
   float drag = 0.0f;
   float angularDrag = 0.05f;
   bool useGravity = true;
-  bool isKinematic = false;
+  RigidbodyFlag isKinematic{this, false};
 
   float speed() const { return velocity.magnitude(); }
   Vector3 position() const;
@@ -59,6 +91,9 @@ class Rigidbody : public Component {
     linear_ = Accumulated{};
     angular_ = Accumulated{};
   }
+  // Whether a later step may move the body, with nothing more said to it.
+  bool MayMove() const { return !isKinematic || hasTargetPosition_ || hasTargetRotation_; }
+  physics_detail::BodyProxy& proxy() { return proxy_; }
 
  private:
   struct Accumulated {
@@ -71,6 +106,7 @@ class Rigidbody : public Component {
   bool hasTargetPosition_ = false, hasTargetRotation_ = false;
   Vector3 targetPosition_{};
   Quaternion targetRotation_{};
+  physics_detail::BodyProxy proxy_;
 };
 
 }  // namespace engine

@@ -17,12 +17,18 @@ void SphereCollider::Fields(Archive& ar) {
 
 physics_detail::WorldShape SphereCollider::WorldShape() const {
   physics_detail::WorldShape s;
-  s.kind = physics_detail::ShapeKind::Sphere;
+  RebuildWorldShape(s);
+  return s;
+}
+
+Bounds SphereCollider::RebuildWorldShape(physics_detail::WorldShape& s) const {
+  // Only the fields a sphere has: the others keep their defaults.
   const Transform* t = transform();
+  s.kind = physics_detail::ShapeKind::Sphere;
   s.center = t->TransformPoint(center);
   s.rotation = t->rotation();
   s.radius = std::fabs(radius) * MaxAbs(t->lossyScale());
-  return s;
+  return Bounds{s.center, Vector3{s.radius, s.radius, s.radius}};
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
 
   void Fields(Archive& archive) override;
   physics_detail::WorldShape WorldShape() const override;
+  Bounds RebuildWorldShape(physics_detail::WorldShape& shape) const override;
 };
 
 }  // namespace engine

@@ -31,16 +31,7 @@ struct DeviceFeed {
   bool hasPose = false;
 };
 
-// What the game reads in this frame.
-struct DeviceFrame {
-  std::array<bool, kButtonCount> pressed{};
-  std::array<bool, kButtonCount> down{};
-  std::array<bool, kButtonCount> up{};
-  float indexTrigger = 0;
-  float handTrigger = 0;
-  Vector2 stick;
-  VRPose pose;
-};
+using DeviceFrame = VRControllerFrame;
 
 struct Events {
   Subject<Unit> mounted, unmounted, focusAcquired, focusLost;
@@ -149,6 +140,7 @@ Subscription VRRuntime::OnInputFocusLost(std::function<void()> h) {
   return S().events->focusLost.Subscribe([h = std::move(h)](const Unit&) { h(); });
 }
 
+const VRControllerFrame& VRRuntime::ControllerFrame(VRHand hand) { return S().frame[static_cast<size_t>(H(hand))]; }
 bool VRRuntime::GetDown(VRButton b, VRHand hand) {
   if (b == VRButton::Count) return false;
   return S().frame[static_cast<size_t>(H(hand))].down[static_cast<size_t>(B(b))];

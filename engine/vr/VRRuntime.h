@@ -61,6 +61,18 @@ struct VRPose {
   Quaternion rotation;
 };
 
+// One controller as the game reads it in this frame (what the getters below answer).
+struct VRControllerFrame {
+  static constexpr int kButtons = static_cast<int>(VRButton::Count);
+  bool pressed[kButtons]{};
+  bool down[kButtons]{};
+  bool up[kButtons]{};
+  float indexTrigger = 0;
+  float handTrigger = 0;
+  Vector2 stick;
+  VRPose pose;
+};
+
 class VRRuntime {
  public:
   // ---- Headset -------------------------------------------------------------------------
@@ -93,6 +105,8 @@ class VRRuntime {
   static Subscription OnInputFocusLost(std::function<void()> handler);
 
   // ---- Controllers, as the game reads them (this frame's polled state) ---------------------
+  // The whole controller at once, for a reader of every control each frame.
+  static const VRControllerFrame& ControllerFrame(VRHand hand);
   static bool GetDown(VRButton button, VRHand hand);
   static bool Get(VRButton button, VRHand hand);
   static bool GetUp(VRButton button, VRHand hand);

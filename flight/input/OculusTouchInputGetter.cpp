@@ -77,9 +77,11 @@ void OculusTouchInputGetter::Update() {
 void OculusTouchInputGetter::ReadControllers(InputManager& input) {
   ReadController(input.rightHandGroup(), VRHand::Right, input.handModel_Right.get());
   ReadController(input.leftHandGroup(), VRHand::Left, input.handModel_Left.get());
-  input.menuButtonDown = VRRuntime::GetDown(VRButton::Menu, VRHand::Left);
-  input.menuButtonPress = VRRuntime::Get(VRButton::Menu, VRHand::Left);
-  input.menuButtonUp = VRRuntime::GetUp(VRButton::Menu, VRHand::Left);
+  const engine::VRControllerFrame& left = VRRuntime::ControllerFrame(VRHand::Left);
+  const auto menu = static_cast<size_t>(VRButton::Menu);
+  input.menuButtonDown = left.down[menu];
+  input.menuButtonPress = left.pressed[menu];
+  input.menuButtonUp = left.up[menu];
 
   switch (input.dominantHand) {
     case InputManager::DominantHand::Left:
@@ -106,29 +108,34 @@ void OculusTouchInputGetter::ReadControllers(InputManager& input) {
 }
 
 void OculusTouchInputGetter::ReadController(InputManager::Group g, VRHand hand, engine::GameObject* anchor) {
-  auto edges = [hand](VRButton b, bool& down, bool& press, bool& up) {
-    down = VRRuntime::GetDown(b, hand);
-    press = VRRuntime::Get(b, hand);
-    up = VRRuntime::GetUp(b, hand);
+  // Read once: every control of the hand is copied each frame.
+  const engine::VRControllerFrame& f = VRRuntime::ControllerFrame(hand);
+  auto edges = [&f](VRButton b, bool& down, bool& press, bool& up) {
+    const auto i = static_cast<size_t>(b);
+    down = f.down[i];
+    press = f.pressed[i];
+    up = f.up[i];
   };
+  auto held = [&f](VRButton b) { return f.pressed[static_cast<size_t>(b)]; };
   edges(VRButton::IndexTrigger, g.TriggerDown, g.TriggerPress, g.TriggerUp);
-  g.TriggerAxis1D = VRRuntime::GetAxis1D(engine::VRAxis1D::IndexTrigger, hand);
+  g.TriggerAxis1D = f.indexTrigger;
   edges(VRButton::HandTrigger, g.GripDowm, g.GripPress, g.GripUp);
-  g.GripAxis1D = VRRuntime::GetAxis1D(engine::VRAxis1D::HandTrigger, hand);
+  g.GripAxis1D = f.handTrigger;
   edges(VRButton::One, g.ButtonOneDown, g.ButtonOnePress, g.ButtonOneUp);
   edges(VRButton::Two, g.ButtonTwoDown, g.ButtonTwoPress, g.ButtonTwoUp);
   edges(VRButton::ThumbstickClick, g.ThumbPadClickDown, g.ThumbPadClickPress, g.ThumbPadClickUp);
   edges(VRButton::ThumbNear, g.ThumbPadTouchDown, g.ThumbPadTouchPress, g.ThumbPadTouchUp);
-  g.ThumbPadFlickUp = VRRuntime::Get(VRButton::ThumbstickUp, hand);
-  g.ThumbPadFlickDown = VRRuntime::Get(VRButton::ThumbstickDown, hand);
-  g.ThumbPadFlickLeft = VRRuntime::Get(VRButton::ThumbstickLeft, hand);
-  g.ThumbPadFlickRight = VRRuntime::Get(VRButton::ThumbstickRight, hand);
-  g.LocalPosition = VRRuntime::GetLocalControllerPosition(hand);
-  g.Rotation = VRRuntime::GetLocalControllerRotation(hand);
+  g.ThumbPadFlickUp = held(VRButton::ThumbstickUp);
+  g.ThumbPadFlickDown = held(VRButton::ThumbstickDown);
+  g.ThumbPadFlickLeft = held(VRButton::ThumbstickLeft);
+  g.ThumbPadFlickRight = held(VRButton::ThumbstickRight);
+  g.LocalPosition = f.pose.position;
+  g.Rotation = f.pose.rotation;
   if (anchor) {
-    g.WorldPosition = anchor->transform()->position();
-    g.WorldRotation = anchor->transform()->rotation();
-    g.Trandform = anchor->transform();
+    engine::Transform* t = anchor->transform();
+    g.WorldPosition = t->position();
+    g.WorldRotation = t->rotation();
+    g.Trandform = t;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "race/hud/PlayerStatusUIManager.h"
 
+#include <bit>
+
 #include "engine/Find.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -17,10 +19,16 @@ void PlayerStatusUIManager::Fields(engine::Archive& ar) {
 }
 
 namespace {
-void Write(const engine::Ref<engine::TextMesh>& t, std::string text) {
-  if (t) t->SetText(std::move(text));
-}
+uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 }  // namespace
+
+template <class Text>
+void PlayerStatusUIManager::Show(const engine::Ref<engine::TextMesh>& t, Shown& shown, uint32_t value, Text&& text) {
+  engine::TextMesh* mesh = t.get();
+  if (!mesh || (mesh == shown.mesh && value == shown.bits)) return;
+  mesh->SetText(text());
+  shown = {mesh, value};
+}
 
 void PlayerStatusUIManager::Start() {
   magicBroomMove = engine::FindObjectOfType<MagicBroomMove>();
@@ -46,8 +54,8 @@ void PlayerStatusUIManager::Step() {
   if (!magicBroomMove) return;
   const float kmh = magicBroomMove->speedPerHour;
   playerMagnitude = playerTransform ? playerTransform->velocity.magnitude() : 0.0f;
-  Write(speed_kmh, engine::ToText(kmh) + "km/h");
-  Write(speed_Magnitude, engine::ToText(playerMagnitude));
+  Show(speed_kmh, shownKmh_, Bits(kmh), [&] { return engine::ToText(kmh) + "km/h"; });
+  Show(speed_Magnitude, shownMagnitude_, Bits(playerMagnitude), [&] { return engine::ToText(playerMagnitude); });
   if (magicBroomMove->isDash) {
     runMode = Run::Dash;
   } else {
@@ -55,8 +63,9 @@ void PlayerStatusUIManager::Step() {
     else if (kmh < preSpeed) runMode = Run::SlowDown;
     if (magicBroomMove->maxSpeed - playerMagnitude < kMaxSpeedMargin) runMode = Run::MaxSpeed;
   }
-  Write(RunPrmt, engine::EnumName(runMode));
-  Write(CourseOutPrmt, engine::EnumName(courseMode));
-  Write(DecelerationRateByCourceOut, engine::ToText(magicBroomMove->decelerationRateByCourceOut));
+  Show(RunPrmt, shownRun_, static_cast<uint32_t>(runMode), [&] { return engine::EnumName(runMode); });
+  Show(CourseOutPrmt, shownCourse_, static_cast<uint32_t>(courseMode), [&] { return engine::EnumName(courseMode); });
+  const float deceleration = magicBroomMove->decelerationRateByCourceOut;
+  Show(DecelerationRateByCourceOut, shownDeceleration_, Bits(deceleration), [&] { return engine::ToText(deceleration); });
   preSpeed = kmh;
 }

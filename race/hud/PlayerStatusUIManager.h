@@ -1,6 +1,8 @@
 #pragma once
 // The player's debug speed panel (on "PF_PlayerStatusUI"): kept by the race scene, stepping
 // itself. Hidden until a developer shows it.
+#include <cstdint>
+
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/Enum.h"
@@ -38,6 +40,20 @@ class PlayerStatusUIManager : public engine::Component {
   float preSpeed = 0.0f;
   float playerMagnitude = 0.0f;
   engine::Ref<engine::GameObject> childCanvas;
+
+ private:
+  // What each text last showed, so that a value that did not change is not formatted again
+  // (the panel steps every frame, hidden or not).
+  struct Shown {
+    const engine::TextMesh* mesh = nullptr;
+    uint32_t bits = 0;
+  };
+  // Writes `text()` into `t` unless it already shows `value`.
+  template <class Text>
+  void Show(const engine::Ref<engine::TextMesh>& t, Shown& shown, uint32_t value, Text&& text);
+  Shown shownKmh_, shownMagnitude_, shownRun_, shownCourse_, shownDeceleration_;
+
+ public:
 
   void Start() override;
   void Update() override;

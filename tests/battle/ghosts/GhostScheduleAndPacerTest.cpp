@@ -6,7 +6,9 @@
 #include "battle/ghosts/SinglePlayBattleGhostCore.h"
 #include "battle/ghosts/SinglePlayBattleGhostManager.h"
 #include "battle/ghosts/SinglePlayHuntUINumDisplayInSprite.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Random.h"
 #include "race/course/PassPoint.h"
 #include "support/EngineFixture.h"
@@ -70,6 +72,56 @@ TEST_F(GhostSchedule, CountRangeFromZeroAndTheDistanceAddition) {
   m->distanceForIncreasesPopInterval = 0;
   EXPECT_FLOAT_EQ(m->GetGhostPopIntervalAddedByDistance(), 0.0f);
   EXPECT_TRUE(log.ContainsSubstring("distanceForIncreasesPopInterval must be positive"));
+}
+
+// The frame's jobs leave a parked ghost out only while its step would change nothing: one
+// moved away, or whose standby place moved, is back there on the next frame, and a dead one
+// counts its time, stays where it died and is parked the frame after it goes back to waiting.
+TEST_F(GhostSchedule, ParkedGhostsKeepToTheirStandbyPlaceAndADeadOneIsParkedOnceItWaits) {
+  using FS = SinglePlayBattleGhostTypeFollow::GhostTypeFollowState;
+  GameObject* player = GameObject::Create("Player");
+  GameObject::Create("Core")->AddComponent<SinglePlayBattleGhostCore>();  // at rest: nothing pops
+  auto* m = GameObject::Create("Ghosts")->AddComponent<Manager>();
+  m->ghostTypeFollowNum = 4;
+  m->ghostTypeEscapeNum = 3;
+  m->Init(nullptr, player);
+  m->GameStart();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      engine::Engine::TickFrames(1);
+      m->RaceSceneUpdate();
+    }
+  };
+  auto follow = [&](int i) { return m->ghostTypeFollowTransformAccessArray[i]; };
+  frames(2);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(follow(i)->position(), Manager::kParkPosition) << i;
+
+  follow(1)->SetPosition({1, 2, 3});
+  m->ghostTypeEscapeStructArray[0].standbyPosition = {5, 6, 7};
+  frames(1);
+  EXPECT_EQ(follow(1)->position(), Manager::kParkPosition);
+  EXPECT_EQ(m->ghostTypeFollowStructArray[1].currentPosition, Manager::kParkPosition);
+  EXPECT_EQ(m->ghostTypeEscapeTransformAccessArray[0]->position(), (Vector3{5, 6, 7}));
+  EXPECT_EQ(m->ghostTypeEscapeStructArray[0].currentPosition, (Vector3{5, 6, 7}));
+
+  auto& dead = m->ghostTypeFollowStructArray[2];
+  follow(2)->SetPosition({10, 0, 0});
+  dead.currentState = FS::DEAD;
+  dead.elapsedTimeSinceDead = 0;
+  frames(1);
+  EXPECT_GT(dead.elapsedTimeSinceDead, 0.0f);
+  EXPECT_EQ(dead.currentPosition, (Vector3{10, 0, 0}));
+  int waited = 1;
+  while (dead.currentState == FS::DEAD && waited < 1000) {
+    frames(1);
+    ++waited;
+  }
+  ASSERT_EQ(dead.currentState, FS::INACTIVE);
+  EXPECT_GE(static_cast<float>(waited) * engine::Time::deltaTime(), SinglePlayBattleGhostTypeFollow::kDeadSeconds);
+  EXPECT_EQ(follow(2)->position(), (Vector3{10, 0, 0})) << "parked by the next frame's step";
+  frames(1);
+  EXPECT_EQ(follow(2)->position(), Manager::kParkPosition);
+  EXPECT_EQ(dead.currentPosition, Manager::kParkPosition);
 }
 
 TEST(GhostKillBoard, SpriteNumbersWithLeadingZerosAndTheCap) {

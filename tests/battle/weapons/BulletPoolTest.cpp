@@ -1,6 +1,9 @@
 // A pool at rest leaves its job out: only when every bullet waits and sits bit for bit at its
-// own park as a root, so that skipping the job changes nothing the job would have changed.
+// own park as a root, so that skipping the job changes nothing the job would have changed. A
+// busy pool's job leaves out the bullets that are at rest in that sense.
 #include "battle/weapons/BulletPool.h"
+
+#include "battle/core/BusyIndexes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +31,15 @@ TEST_F(BulletPoolRest, APoolIsAtRestOnlyWhenEveryBulletWaitsAtItsOwnPark) {
     const char* what;
     Change change;
     bool atRest;
+    std::vector<int> busy;
   } cases[] = {
-      {"all waiting at their parks", Change::None, true},
-      {"one in flight", Change::OneFlies, false},
-      {"one moved off its park", Change::OneMovedOff, false},
-      {"one whose park moved", Change::OneParkMoved, false},
-      {"one under a parent (its job step works in world space)", Change::OneUnderAParent, false},
-      {"one destroyed (the job skips it too)", Change::OneGone, true},
-      {"a park differing only in the sign of a zero", Change::NegativeZeroPark, false},
+      {"all waiting at their parks", Change::None, true, {}},
+      {"one in flight", Change::OneFlies, false, {2}},
+      {"one moved off its park", Change::OneMovedOff, false, {1}},
+      {"one whose park moved", Change::OneParkMoved, false, {3}},
+      {"one under a parent (its job step works in world space)", Change::OneUnderAParent, false, {0}},
+      {"one destroyed (the job skips it too)", Change::OneGone, true, {}},
+      {"a park differing only in the sign of a zero", Change::NegativeZeroPark, false, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,6 +68,10 @@ TEST_F(BulletPoolRest, APoolIsAtRestOnlyWhenEveryBulletWaitsAtItsOwnPark) {
       made.erase(made.begin() + 2);
     }
     EXPECT_EQ(PoolAtRest(records, array, [](const Record& r) { return r.waiting; }), c.atRest);
+    std::vector<int> busy{7};  // filled afresh
+    ListBusyIndexes(
+        records, array, [](const Record& r) { return r.waiting; }, [](const Record& r) { return r.waitPosition; }, busy);
+    EXPECT_EQ(busy, c.busy);
     for (GameObject* go : made) engine::Object::DestroyImmediate(go);
     engine::Object::DestroyImmediate(holder);
   }
@@ -88,6 +96,11 @@ TEST_F(ParkedBulletTest, AParkedBulletMovedAwayIsBackAtItsParkOnTheNextFrame) {
   bullets->bulletStructArray[5].waitPosition = {7, 8, 9};
   RunFrames(1);
   EXPECT_EQ(bullets->battleBulletArray[5]->transform()->position(), (Vector3{7, 8, 9}));
+  // A parked bullet whose look someone shows has it hidden again, as a bullet just parked does.
+  bullets->battleBulletArray[6]->BulletEffectEnable(true);
+  RunFrames(1);
+  EXPECT_FALSE(bullets->battleBulletArray[6]->isAppereEffect);
+  EXPECT_FALSE(bullets->battleBulletArray[6]->bulletEffect->activeSelf());
 }
 
 }  // namespace

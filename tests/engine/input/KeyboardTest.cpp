@@ -40,6 +40,9 @@ TEST_F(KeyboardTest, EdgesFollowWhatWasFedBetweenTwoFrames) {
       {"released and pressed again within a frame", {"p", "rp", ""}, {"DH-", "DHU", "-H-"}},
       {"a release of a key never pressed", {"r", ""}, {"---", "---"}},
       {"pressed, released, pressed within a frame", {"prp", "r"}, {"DH-", "--U"}},
+      {"quiet frames keep a held key held and a released one up for one frame only",
+       {"p", "", "", "r", "", "", "p", ""},
+       {"DH-", "-H-", "-H-", "--U", "---", "---", "DH-", "-H-"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -197,7 +198,8 @@ struct DriftJob {
   }
 };
 
-std::vector<TransformPose> RunDrift(int workers, int frames) {
+// `listed`: the job runs over the odd indexes only.
+std::vector<TransformPose> RunDrift(int workers, int frames, bool listed = false) {
   WorkerCountScope scope(workers);
   Engine::Reset();
   GameObject* root = GameObject::Create("Root");
@@ -216,8 +218,11 @@ std::vector<TransformPose> RunDrift(int workers, int frames) {
     noise.push_back({std::sin(i * 1.7f), std::cos(i * 0.3f), std::sin(i * 0.11f)});
   }
   TransformAccessArray array(ts);
+  std::vector<int> odd;
+  for (int i = 1; i < array.length(); i += 2) odd.push_back(i);
   for (int f = 0; f < frames; ++f) {
-    JobHandle h = ScheduleTransformJob(DriftJob{1.0f / 72.0f, {0, 5, -20}, &noise}, array, 16);
+    const DriftJob job{1.0f / 72.0f, {0, 5, -20}, &noise};
+    JobHandle h = listed ? ScheduleTransformJob(job, array, odd, 16) : ScheduleTransformJob(job, array, 16);
     h.Complete();
   }
   std::vector<TransformPose> out;
@@ -233,6 +238,75 @@ TEST_F(TransformJobTest, ParallelAndSequentialPathsGiveIdenticalTransforms) {
   for (size_t i = 0; i < sequential.size(); ++i) {
     // Bit-for-bit: the same operations on the same inputs, whichever thread ran them.
     EXPECT_EQ(sequential[i], parallel[i]) << "transform " << i;
+  }
+}
+
+TEST_F(TransformJobTest, AListedJobGivesItsTransformsWhatTheWholeJobGivesAndLeavesTheOthers) {
+  const auto whole = RunDrift(0, 20);
+  const auto untouched = RunDrift(0, 0);
+  for (int workers : {0, 4}) {
+    SCOPED_TRACE(workers);
+    const auto listed = RunDrift(workers, 20, true);
+    ASSERT_EQ(listed.size(), whole.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+      EXPECT_EQ(listed[i], (i % 2) ? whole[i] : untouched[i]) << "transform " << i;
+  }
+}
+
+TEST_F(TransformJobTest, AListedJobRunsItsIndexesInOrderAndSkipsGoneAndOutsideOnes) {
+  WorkerCountScope scope(0);
+  std::vector<GameObject*> gos;
+  std::vector<Transform*> ts;
+  for (int i = 0; i < 6; ++i) {
+    gos.push_back(GameObject::Create("T"));
+    ts.push_back(gos.back()->transform());
+    (void)ts.back()->position();  // clean before the job
+  }
+  TransformAccessArray array(ts);
+  Object::DestroyImmediate(gos[4]);
+  struct Mark {
+    std::vector<int>* order;
+    void Execute(int index, TransformAccess& t) const {
+      order->push_back(index);
+      t.SetLocalPosition({static_cast<float>(index), 0, 0});
+    }
+  };
+  std::vector<unsigned> versions;
+  for (Transform* t : ts) versions.push_back(t == ts[4] ? 0 : t->version());
+  std::vector<int> order;
+  const std::vector<int> indexes{5, 0, 4, 9, -1, 2};
+  ScheduleTransformJob(Mark{&order}, array, indexes).Complete();
+  EXPECT_EQ(order, (std::vector<int>{5, 0, 2}));
+  for (int i : {0, 2, 5}) EXPECT_EQ(ts[static_cast<size_t>(i)]->localPosition(), (Vector3{static_cast<float>(i), 0, 0}));
+  for (int i : {1, 3}) EXPECT_EQ(ts[static_cast<size_t>(i)]->version(), versions[static_cast<size_t>(i)]) << "not listed, left clean";
+  // The same record serves the whole array again (its handles by array index).
+  order.clear();
+  ScheduleTransformJob(Mark{&order}, array).Complete();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 5}));
+  EXPECT_EQ(ts[3]->localPosition(), (Vector3{3, 0, 0}));
+  order.clear();
+  ScheduleTransformJob(Mark{&order}, array, std::vector<int>{}).Complete();
+  EXPECT_TRUE(order.empty());
+}
+
+TEST_F(TransformJobTest, ARootsWorldPoseIsItsOwnTimesTheIdentityToTheBit) {
+  WorkerCountScope scope(0);
+  const Quaternion rotations[] = {
+      {-0.0f, -0.0f, -0.0f, 1}, {0, -0.6f, -0.0f, 0.8f}, {-0.0f, 0.0f, 0.0f, -1}, {0.1f, -0.2f, 0.3f, -0.9f}};
+  const Vector3 positions[] = {{-0.0f, 0, -0.0f}, {1e-40f, -3, 99999}};
+  auto bits = [](auto v) { return std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(&v),
+                                                        reinterpret_cast<const uint32_t*>(&v) + sizeof(v) / 4); };
+  for (const Quaternion& q : rotations) {
+    for (const Vector3& p : positions) {
+      TransformPose pose{p, q, {1, 1, 1}};
+      const std::vector<TransformPose> none;
+      TransformAccess t(&pose, &none);
+      // What the walk over no parents works out: the identity times the root's own rotation.
+      EXPECT_EQ(bits(t.rotation()), bits(Quaternion() * q));
+      EXPECT_EQ(bits(t.position()), bits(p));
+      t.SetPosition(p + Vector3{0, 1, 0});
+      EXPECT_EQ(bits(pose.localPosition), bits(p + Vector3{0, 1, 0}));
+    }
   }
 }
 

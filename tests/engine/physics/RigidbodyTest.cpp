@@ -25,6 +25,12 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = kTol) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
+void ReadFields(Component* c, const char* text) {
+  Json doc = Json::parse(text);
+  Archive ar(doc, Archive::Mode::Read, nullptr, c->TypeName());
+  c->Fields(ar);
+}
+
 class RigidbodyTest : public testing_support::EngineFixture {
  protected:
   Rigidbody* Body(Vector3 at = {}, bool gravity = false) {
@@ -151,6 +157,70 @@ TEST_F(RigidbodyTest, KinematicBodiesGoOnlyWhereTheyAreMoved) {
   ExpectNear(rb->velocity, {});
 }
 
+// A kinematic body that rested through a step is not looked at by the next ones until
+// something is asked of it: each of these must still reach it.
+TEST_F(RigidbodyTest, ARestingKinematicBodyHearsWhatMovesIt) {
+  struct Case {
+    const char* what;
+    void (*ask)(Rigidbody*);
+    Vector3 expected;  // after one step of 1 s from the origin, gravity (0, -1, 0)
+  };
+  const Case cases[] = {
+      {"moved", [](Rigidbody* rb) { rb->MovePosition({2, 0, 0}); }, {2, 0, 0}},
+      {"made dynamic", [](Rigidbody* rb) { rb->isKinematic = false; }, {0, -1, 0}},
+      {"made dynamic by its stored field", [](Rigidbody* rb) { ReadFields(rb, R"({"isKinematic": false})"); }, {0, -1, 0}},
+      {"pushed, then made dynamic",
+       [](Rigidbody* rb) {
+         rb->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+         rb->isKinematic = false;
+       },
+       {3, -1, 0}},
+      {"pushed while away, back dynamic",
+       [](Rigidbody* rb) {
+         rb->SetEnabled(false);
+         rb->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+         rb->isKinematic = false;
+         rb->SetEnabled(true);
+       },
+       {3, -1, 0}},
+      {"made dynamic and back", [](Rigidbody* rb) {
+         rb->isKinematic = false;
+         rb->isKinematic = true;
+       },
+       {0, 0, 0}},
+  };
+  Physics::SetGravity({0, -1, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rigidbody* rb = Body({}, true);
+    rb->isKinematic = true;
+    Physics::Simulate(1.0f);
+    Physics::Simulate(1.0f);
+    ASSERT_EQ(rb->position(), Vector3{});
+    c.ask(rb);
+    Physics::Simulate(1.0f);
+    ExpectNear(rb->position(), c.expected);
+    rb->gameObject()->SetActive(false);
+  }
+}
+
+// Bodies step in the order they were made, whatever order they were woken in: a body on a
+// child object stepped after its parent's body would not be carried along by the parent.
+TEST_F(RigidbodyTest, WokenBodiesStepInTheOrderTheyWereMade) {
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = GameObject::Create("Child", parent->transform());
+  auto* first = child->AddComponent<Rigidbody>();
+  auto* second = parent->AddComponent<Rigidbody>();
+  first->isKinematic = second->isKinematic = true;
+  Physics::Simulate(0.02f);
+  second->MovePosition({0, 0, 5});
+  first->MovePosition({1, 0, 0});
+  Physics::Simulate(0.02f);
+  // The child went to its target, then its parent carried it 5 along z.
+  ExpectNear(second->position(), {0, 0, 5});
+  ExpectNear(first->position(), {1, 0, 5});
+}
+
 TEST_F(RigidbodyTest, MovePositionOnADynamicBodyKeepsItsVelocity) {
   Rigidbody* rb = Body();
   rb->velocity = {1, 0, 0};
@@ -215,11 +285,7 @@ TEST_F(RigidbodyTest, BadInputIsRefusedWithALogLine) {
 
 TEST_F(RigidbodyTest, StoredFieldsOfBodiesAndColliders) {
   GameObject* go = GameObject::Create("Stored");
-  auto read = [](Component* c, const char* text) {
-    Json doc = Json::parse(text);
-    Archive ar(doc, Archive::Mode::Read, nullptr, c->TypeName());
-    c->Fields(ar);
-  };
+  auto read = ReadFields;
   auto* rb = go->AddComponent<Rigidbody>();
   read(rb, R"({"mass": 3, "drag": 0.5, "angularDrag": 1, "useGravity": false, "isKinematic": true})");
   EXPECT_EQ(rb->mass, 3);

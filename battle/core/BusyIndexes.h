@@ -1,0 +1,31 @@
+#pragma once
+// Which objects of a pool a frame's transform job has to run over. An idle object's step
+// only puts it at its resting place, so one that already sits there (a root, bit for bit,
+// with its record saying so) would come out of the step exactly as it went in, record and
+// transform alike: it is left out, and the job neither copies nor writes it back. The frame
+// after it went idle it still runs, and that step parks it.
+#include <vector>
+
+#include "battle/core/SameBits.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "engine/jobs/TransformAccess.h"
+
+// Fills `busy` with the indexes of the records that are not resting: `resting(record)` says
+// the record's step would only place its object at `place(record)` and leave the record as
+// it is. A destroyed object is left out too (the job would skip it).
+template <class Record, class Resting, class Place>
+void ListBusyIndexes(const std::vector<Record>& records, const engine::TransformAccessArray& transforms,
+                     Resting resting, Place place, std::vector<int>& busy) {
+  busy.clear();
+  const int n = static_cast<int>(records.size());
+  for (int i = 0; i < n; ++i) {
+    const Record& r = records[static_cast<size_t>(i)];
+    if (resting(r)) {
+      const engine::Transform* t = transforms[i];
+      if (!t) continue;
+      if (!t->parent() && SameBits(t->localPosition(), place(r))) continue;
+    }
+    busy.push_back(i);
+  }
+}
