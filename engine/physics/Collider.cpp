@@ -41,7 +41,10 @@ void Collider::OnEnable() { Physics::RegisterCollider(this); }
 void Collider::OnDisable() { Physics::UnregisterCollider(this, true); }
 void Collider::OnTransformChanged() {
   // Told on every move of the object (and of its parents): once queued, nothing more to say.
-  if (proxy_.scene && !proxy_.queuedShape) Physics::ShapeMoved(this);
+  if (proxy_.shapeQueue && !proxy_.queuedShape) {
+    proxy_.queuedShape = true;
+    proxy_.shapeQueue->push_back(this);
+  }
 }
 void Collider::OnHierarchyChanged() { Physics::BodyMayHaveChanged(this); }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <concepts>
 #include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -140,6 +141,9 @@ struct PhysicsScene;
 // What the physics scene keeps of a collider it knows.
 struct ColliderProxy {
   PhysicsScene* scene = nullptr;  // the scene the collider is registered in; null when not
+  // That scene's list of the colliders moved since their shape was built, which a move of
+  // the transform joins at once (it is told of every move of the object and its parents).
+  std::vector<Collider*>* shapeQueue = nullptr;
   void* leaf = nullptr;           // its leaf in the scene's bounding-volume tree
   WorldShape shape;
   Bounds bounds;
@@ -153,6 +157,7 @@ struct ColliderProxy {
   bool inBodyList = false;  // moves with an active body; its leaf is in the bodies' tree
   bool ownListens = false;  // a component on the collider's object overrides a trigger callback
   bool inStaticListeners = false;
+  unsigned listenerIndex = 0;  // its place in the scene's list of those
   // Whether a component on its side (its object and its body's object) overrides a trigger
   // callback, as of the scene's listener count `listenEpoch`.
   bool sideListens = false;

@@ -27,7 +27,9 @@ constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 // Leaves of the tree are this much larger than their shape's bounds, so a shape that moves
 // a little stays in its leaf and the tree is not rebuilt for it.
 constexpr float kLeafMargin = 0.5f;
-constexpr float kLeafLookAhead = 8.0f;
+// A leaf a shape flew out of is stretched ahead by this many of its last moves: measured on
+// the hunt and the race, a longer leaf costs the queries less than the tree's updates it saves.
+constexpr float kLeafLookAhead = 32.0f;
 // Moves longer than this (metres in one refresh) are jumps, not flights.
 constexpr float kLeafLookAheadLongestMove = 5.0f;
 // Node boxes are tested a little larger than they are, so that rounding never loses a
@@ -42,6 +44,23 @@ constexpr size_t kStockedColliders = 256;
 // Keyed by the two colliders' creation numbers, lower first, so contacts are visited in a
 // fixed order.
 using ContactKey = std::pair<long long, long long>;
+
+// A box as the trees are asked with it: its bounds grown by the query slack.
+struct QueryBox {
+  float lo[3]{}, hi[3]{};
+};
+
+QueryBox BoxOf(const Bounds& bounds) {
+  const Vector3 lo = bounds.min(), hi = bounds.max();
+  return {{lo.x - kQuerySlack, lo.y - kQuerySlack, lo.z - kQuerySlack},
+          {hi.x + kQuerySlack, hi.y + kQuerySlack, hi.z + kQuerySlack}};
+}
+
+bool Meets(const btDbvtVolume& v, const QueryBox& q) {
+  const btVector3& a = v.Mins();
+  const btVector3& b = v.Maxs();
+  return a[0] <= q.hi[0] && b[0] >= q.lo[0] && a[1] <= q.hi[1] && b[1] >= q.lo[1] && a[2] <= q.hi[2] && b[2] >= q.lo[2];
+}
 
 struct Contact {
   Ref<Collider> a, b;                // a is the collider created first
@@ -74,6 +93,9 @@ struct PhysicsScene {
   bool leftWhileStepping = false;
   std::vector<Collider*> bodyColliders;  // those that move with an active body, in creation order
   std::vector<Collider*> staticListeners;  // the others with a trigger listener on their object
+  // Their boxes, in the same order (see ColliderProxy::listenerIndex): the trigger step reads
+  // these one after another instead of each collider's, most of them far from every body.
+  std::vector<QueryBox> staticListenerBoxes;
   std::vector<Collider*> shapeQueue;     // moved since their shape was built
   std::vector<Collider*> bodyQueue;      // to look for their body again
   Tree still;   // the leaves of colliders without an active body
@@ -108,6 +130,7 @@ struct PhysicsScene {
     receivers.emplace_back().reserve(kStockedReceivers);
     for (auto* list : {&colliders, &bodyColliders, &listeningBodies, &staticListeners, &shapeQueue, &bodyQueue, &near}) list->reserve(kStockedColliders);
     for (auto* list : {&bodies, &movingBodies}) list->reserve(kStockedColliders);
+    staticListenerBoxes.reserve(kStockedColliders);
   }
   PhysicsScene(const PhysicsScene&) = delete;
   ~PhysicsScene() {
@@ -202,6 +225,7 @@ void RefreshShape(PhysicsScene& s, Collider* c) {
   if (p.leaf && version == p.version && !p.fieldsChanged) return;
   const Vector3 before = p.bounds.center;
   p.bounds = c->RebuildWorldShape(p.shape);
+  if (p.inStaticListeners) s.staticListenerBoxes[p.listenerIndex] = BoxOf(p.bounds);
   p.fieldsChanged = false;
   p.version = version;  // reading the transform does not change it
   Tree& tree = TreeOf(s, p);
@@ -247,14 +271,26 @@ bool ObjectListens(GameObject* go) {
   return false;
 }
 
+void DropStaticListener(PhysicsScene& s, Collider* c) {
+  const size_t at = c->proxy().listenerIndex;
+  s.staticListeners.erase(s.staticListeners.begin() + static_cast<std::ptrdiff_t>(at));
+  s.staticListenerBoxes.erase(s.staticListenerBoxes.begin() + static_cast<std::ptrdiff_t>(at));
+  for (size_t i = at; i < s.staticListeners.size(); ++i) s.staticListeners[i]->proxy().listenerIndex = static_cast<unsigned>(i);
+}
+
 // Keeps the collider in the list of those without a body that have a listener, which the
 // trigger step starts from as it does from the bodies.
 void UpdateStaticListener(PhysicsScene& s, Collider* c) {
   pd::ColliderProxy& p = c->proxy();
   const bool want = p.scene == &s && !p.inBodyList && p.ownListens;
   if (want == p.inStaticListeners) return;
-  if (want) s.staticListeners.push_back(c);
-  else std::erase(s.staticListeners, c);
+  if (want) {
+    p.listenerIndex = static_cast<unsigned>(s.staticListeners.size());
+    s.staticListeners.push_back(c);
+    s.staticListenerBoxes.push_back(BoxOf(p.bounds));
+  } else {
+    DropStaticListener(s, c);
+  }
   p.inStaticListeners = want;
 }
 
@@ -386,22 +422,13 @@ void RayLeaves(const PhysicsScene& s, Vector3 origin, Vector3 dir, const float& 
   RayLeaves(s.moving.dbvt, origin, dir, limit, grow, visit);
 }
 
-// Visits the leaves whose box meets `bounds`.
+// Visits the leaves whose box meets `box`.
 template <class F>
-void BoxLeaves(const btDbvt& tree, const Bounds& bounds, F&& visit) {
+void BoxLeaves(const btDbvt& tree, const QueryBox& box, F&& visit) {
   const btDbvtNode* root = tree.m_root;
-  if (!root) return;
-  const Vector3 lo3 = bounds.min(), hi3 = bounds.max();
-  const float lo[3] = {lo3.x - kQuerySlack, lo3.y - kQuerySlack, lo3.z - kQuerySlack};
-  const float hi[3] = {hi3.x + kQuerySlack, hi3.y + kQuerySlack, hi3.z + kQuerySlack};
-  auto meets = [&](const btDbvtVolume& v) {
-    const btVector3& a = v.Mins();
-    const btVector3& b = v.Maxs();
-    return a[0] <= hi[0] && b[0] >= lo[0] && a[1] <= hi[1] && b[1] >= lo[1] && a[2] <= hi[2] && b[2] >= lo[2];
-  };
   // Most asks (a shot parked far from every body) end at the root: answered before the walk
   // is set up.
-  if (!meets(root->volume)) return;
+  if (!root || !Meets(root->volume, box)) return;
   if (root->isleaf()) {
     visit(static_cast<Collider*>(root->data));
     return;
@@ -419,7 +446,7 @@ void BoxLeaves(const btDbvt& tree, const Bounds& bounds, F&& visit) {
     } else {
       n = stack[--depth];
     }
-    if (!meets(n->volume)) continue;
+    if (!Meets(n->volume, box)) continue;
     if (n->isleaf()) {
       visit(static_cast<Collider*>(n->data));
       continue;
@@ -429,6 +456,12 @@ void BoxLeaves(const btDbvt& tree, const Bounds& bounds, F&& visit) {
       else overflow.push_back(child);
     }
   }
+}
+
+// Visits the leaves whose box meets `bounds`.
+template <class F>
+void BoxLeaves(const btDbvt& tree, const Bounds& bounds, F&& visit) {
+  BoxLeaves(tree, BoxOf(bounds), visit);
 }
 
 template <class F>
@@ -590,12 +623,14 @@ void UpdateTriggers(PhysicsScene& s) {
   // end at the bodies' root: the bodies ask only when they are far fewer (measured on the
   // hunt, 60 shots among 36 ghosts, and the race, 134 boxes and shots among 4 partners).
   if (quietBodies * 4 >= s.staticListeners.size()) {
-    for (Collider* e : s.staticListeners) {
+    for (size_t i = 0; i < s.staticListeners.size(); ++i) {
       // The tree is asked first: most of these are shots parked far from every body, and
       // the checks below read the collider's object and its parents, each a cold read.
       near.clear();
-      BoxLeaves(s.moving.dbvt, e->proxy().bounds, [&](Collider* o) { near.push_back(o); });
-      if (near.empty() || Dying(e)) continue;
+      BoxLeaves(s.moving.dbvt, s.staticListenerBoxes[i], [&](Collider* o) { near.push_back(o); });
+      if (near.empty()) continue;
+      Collider* e = s.staticListeners[i];
+      if (Dying(e)) continue;
       const unsigned eRow = LayerRow(s, e->gameObject()->layer());
       if (eRow == 0) continue;
       const long long eSeq = Seq(e);
@@ -867,6 +902,7 @@ void Physics::RegisterCollider(Collider* c) {
   if (p.scene == &s) return;
   if (p.scene) UnregisterCollider(c, false);
   p.scene = &s;
+  p.shapeQueue = &s.shapeQueue;
   InsertBySequence(s.colliders, c);
   c->transform()->AddObserver(c->observer());
   p.ownListens = c->gameObject() && ObjectListens(c->gameObject());
@@ -885,7 +921,7 @@ void Physics::UnregisterCollider(Collider* c, bool raiseExits) {
     EraseBySequence(s.bodyColliders, c);
     s.sidesKnown = false;
   }
-  if (p.inStaticListeners) std::erase(s.staticListeners, c);
+  if (p.inStaticListeners) DropStaticListener(s, c);
   if (p.queuedShape) std::erase(s.shapeQueue, c);
   if (p.queuedBody) std::erase(s.bodyQueue, c);
   if (p.leaf) {
