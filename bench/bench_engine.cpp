@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 
@@ -100,5 +101,27 @@ void BM_DeepTransformRead(benchmark::State& state) {
   engine::Engine::Reset();
 }
 BENCHMARK(BM_DeepTransformRead);
+
+}  // namespace
+
+namespace {
+
+// A frame of a stage's steady effects: eight systems emitting, each keeping some twenty
+// particles alive (a trail, a wand's glow, ghosts' wisps), half with lifetimes drawn between
+// two values so that particles die out of birth order.
+void BM_TickSteadyParticles(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::SceneManager::CreateScene("Sparks");
+  for (int i = 0; i < 8; ++i) {
+    auto* ps = engine::GameObject::Create("p" + std::to_string(i))->AddComponent<engine::ParticleSystem>();
+    ps->emission.rateOverTime = 30.0f + 5.0f * static_cast<float>(i);
+    ps->main.startLifetime = i % 2 == 0 ? engine::MinMaxCurve(0.6f) : engine::MinMaxCurve(0.3f, 0.9f);
+    ps->main.startSize = engine::MinMaxCurve(0.1f, 0.3f);
+  }
+  for (int i = 0; i < 144; ++i) engine::Engine::Tick();
+  for (auto _ : state) engine::Engine::Tick();
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_TickSteadyParticles);
 
 }  // namespace

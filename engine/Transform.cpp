@@ -19,7 +19,8 @@ namespace {
 // the same order as the scalar code (no fused multiply-add), so the results are the same to
 // the bit. A row of the product is a sum of the rows of b; a row of TRS holds one component of
 // the three rotated, scaled axes.
-Matrix4x4 LocalMatrix(Vector3 position, Quaternion q, Vector3 scale) {
+// Both write the three upper rows of r only: its last row is (0, 0, 0, 1) from the start.
+void LocalMatrix(Matrix4x4& r, Vector3 position, Quaternion q, Vector3 scale) {
   // The axes scaled, one lane each: v = (vx, vy, vz) per lane.
   const __m128 vx = _mm_setr_ps(scale.x, 0, 0, 0);
   const __m128 vy = _mm_setr_ps(0, scale.y, 0, 0);
@@ -34,19 +35,17 @@ Matrix4x4 LocalMatrix(Vector3 position, Quaternion q, Vector3 scale) {
   const __m128 rx = _mm_add_ps(_mm_add_ps(vx, _mm_mul_ps(tx, qw)), _mm_sub_ps(_mm_mul_ps(qy, tz), _mm_mul_ps(qz, ty)));
   const __m128 ry = _mm_add_ps(_mm_add_ps(vy, _mm_mul_ps(ty, qw)), _mm_sub_ps(_mm_mul_ps(qz, tx), _mm_mul_ps(qx, tz)));
   const __m128 rz = _mm_add_ps(_mm_add_ps(vz, _mm_mul_ps(tz, qw)), _mm_sub_ps(_mm_mul_ps(qx, ty), _mm_mul_ps(qy, tx)));
-  Matrix4x4 r;
   _mm_storeu_ps(r.m[0], rx);
   _mm_storeu_ps(r.m[1], ry);
   _mm_storeu_ps(r.m[2], rz);
   r.m[0][3] = position.x;
   r.m[1][3] = position.y;
   r.m[2][3] = position.z;
-  return r;
 }
 
-Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b) {
+// r must be neither a nor b.
+void Product(Matrix4x4& r, const Matrix4x4& a, const Matrix4x4& b) {
   const __m128 b0 = _mm_loadu_ps(b.m[0]), b1 = _mm_loadu_ps(b.m[1]), b2 = _mm_loadu_ps(b.m[2]);
-  Matrix4x4 r;
   for (int i = 0; i < 3; ++i) {
     __m128 row = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a.m[i][0]), b0), _mm_mul_ps(_mm_set1_ps(a.m[i][1]), b1)),
                             _mm_mul_ps(_mm_set1_ps(a.m[i][2]), b2));
@@ -54,11 +53,10 @@ Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b) {
     row = _mm_add_ps(row, _mm_setr_ps(-0.0f, -0.0f, -0.0f, a.m[i][3]));
     _mm_storeu_ps(r.m[i], row);
   }
-  return r;
 }
 #else
-Matrix4x4 LocalMatrix(Vector3 position, Quaternion q, Vector3 scale) { return Matrix4x4::TRS(position, q, scale); }
-Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b) { return a * b; }
+void LocalMatrix(Matrix4x4& r, Vector3 position, Quaternion q, Vector3 scale) { r = Matrix4x4::TRS(position, q, scale); }
+void Product(Matrix4x4& r, const Matrix4x4& a, const Matrix4x4& b) { r = a * b; }
 #endif
 
 }  // namespace
@@ -147,27 +145,27 @@ void Transform::AddObserver(TransformObserver* observer) {
     firstObserver_ = observer;
     return;
   }
-  if (std::find(moreObservers_.begin(), moreObservers_.end(), observer) == moreObservers_.end())
-    moreObservers_.push_back(observer);
+  if (!moreObservers_) moreObservers_ = std::make_unique<std::vector<TransformObserver*>>();
+  if (std::find(moreObservers_->begin(), moreObservers_->end(), observer) == moreObservers_->end())
+    moreObservers_->push_back(observer);
 }
 
 void Transform::RemoveObserver(TransformObserver* observer) {
   if (!observer) return;
   if (observer == firstObserver_) {
     // The next one moves up, so the order stays the order they came in.
-    if (moreObservers_.empty()) {
+    if (!moreObservers_ || moreObservers_->empty()) {
       firstObserver_ = nullptr;
     } else {
-      firstObserver_ = moreObservers_.front();
-      moreObservers_.erase(moreObservers_.begin());
+      firstObserver_ = moreObservers_->front();
+      moreObservers_->erase(moreObservers_->begin());
     }
     return;
   }
-  std::erase(moreObservers_, observer);
+  if (moreObservers_) std::erase(*moreObservers_, observer);
 }
 
-void Transform::MarkDirty() {
-  if (dirty_) return;
+void Transform::MarkSubtreeDirty() {
   dirty_ = true;
   ++version_;
   for (size_t i = 0; i < ObserverCount(); ++i) ObserverAt(i)->OnTransformChanged();
@@ -180,23 +178,22 @@ void Transform::NotifyHierarchyChanged() {
 }
 
 void Transform::Refresh() const {
-  if (!localValid_) {
-    local_ = LocalMatrix(localPosition_, localRotation_, localScale_);
-    localValid_ = true;
-  }
   if (parent_) {
-    const WorldValues& p = parent_->World();
-    world_.rotation = p.rotation * localRotation_;
-    world_.lossyScale = Vector3::Scale(p.lossyScale, localScale_);
-    world_.localToWorld = Product(p.localToWorld, local_);
+    if (!localValid_) {
+      LocalMatrix(local_, localPosition_, localRotation_, localScale_);
+      localValid_ = true;
+    }
+    const Transform& p = *parent_;
+    p.Clean();
+    worldRotation_ = p.worldRotation_ * localRotation_;
+    lossyScale_ = Vector3::Scale(p.lossyScale_, localScale_);
     // The product's last column is the parent's matrix applied to the local position, summed
     // in the same order as MultiplyPoint3x4.
-    world_.position = world_.localToWorld.GetPosition();
+    Product(localToWorld_, p.localToWorld_, local_);
   } else {
-    world_.rotation = localRotation_;
-    world_.lossyScale = localScale_;
-    world_.localToWorld = local_;
-    world_.position = localPosition_;
+    LocalMatrix(localToWorld_, localPosition_, localRotation_, localScale_);
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
   }
   inverseValid_ = false;
   dirty_ = false;
@@ -207,7 +204,8 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
   if (!inverseValid_) {
     // Composed step by step, so an axis scaled by 0 anywhere up the chain maps to 0.
     const Matrix4x4 local = Matrix4x4::InverseTRS(localPosition_, localRotation_, localScale_);
-    worldToLocal_ = parent_ ? Product(local, parent_->worldToLocalMatrix()) : local;
+    if (parent_) Product(worldToLocal_, local, parent_->worldToLocalMatrix());
+    else worldToLocal_ = local;
     inverseValid_ = true;
   }
   return worldToLocal_;

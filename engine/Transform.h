@@ -7,6 +7,10 @@
 // read of a clean transform is a load). Each time a transform becomes dirty its version
 // goes up, so caches built on its world values (a collider's world shape) know when to
 // rebuild, and its observers hear of it.
+//
+// The fields sit in cache lines by use: marking a subtree dirty reads the first line only, a
+// job's capture of the local poses the second, and a collider's read of the world values (after
+// a refresh that touched the same) the first three.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,7 +37,7 @@ class TransformObserver {
   ~TransformObserver() = default;
 };
 
-class Transform {
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject* owner) : gameObject_(owner) {}
   Transform(const Transform&) = delete;
@@ -79,9 +83,12 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const { return World().position; }
+  Vector3 position() const { return localToWorldMatrix().GetPosition(); }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const { return World().rotation; }
+  Quaternion rotation() const {
+    Clean();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -90,9 +97,15 @@ class Transform {
     SetRotation(q);
   }
   // Product of the scales up the hierarchy (rotations ignored).
-  Vector3 lossyScale() const { return World().lossyScale; }
+  Vector3 lossyScale() const {
+    Clean();
+    return lossyScale_;
+  }
   // Local space to world space, and back.
-  const Matrix4x4& localToWorldMatrix() const { return World().localToWorld; }
+  const Matrix4x4& localToWorldMatrix() const {
+    Clean();
+    return localToWorld_;
+  }
   const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -125,29 +138,20 @@ class Transform {
   void RemoveObserver(TransformObserver* observer);
 
  private:
-  struct WorldValues {
-    Vector3 position{};
-    Quaternion rotation{};
-    Vector3 lossyScale{1, 1, 1};
-    Matrix4x4 localToWorld{};
-  };
-  const WorldValues& World() const {
+  void Clean() const {
     if (dirty_) Refresh();
-    return world_;
   }
   void Refresh() const;
   // This transform and everything below it: world values changed.
-  void MarkDirty();
+  void MarkDirty() {
+    if (!dirty_) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
   void NotifyHierarchyChanged();
-  size_t ObserverCount() const { return firstObserver_ ? 1 + moreObservers_.size() : 0; }
-  TransformObserver* ObserverAt(size_t i) const { return i == 0 ? firstObserver_ : moreObservers_[i - 1]; }
+  size_t ObserverCount() const { return firstObserver_ ? 1 + (moreObservers_ ? moreObservers_->size() : 0) : 0; }
+  TransformObserver* ObserverAt(size_t i) const { return i == 0 ? firstObserver_ : (*moreObservers_)[i - 1]; }
 
-  GameObject* gameObject_;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  Vector3 localPosition_{};
-  Quaternion localRotation_{};
-  Vector3 localScale_{1, 1, 1};
+  // First line: what marking a subtree, a read's dirty check and the world rotation touch.
   // Dirty implies every transform below is dirty too, so marking stops at a dirty one.
   mutable bool dirty_ = true;
   // The local matrix holds until a local value changes: a child carried by a moving parent
@@ -155,13 +159,28 @@ class Transform {
   mutable bool localValid_ = false;
   mutable bool inverseValid_ = false;
   unsigned version_ = 1;
-  mutable WorldValues world_;
-  mutable Matrix4x4 local_{};
-  mutable Matrix4x4 worldToLocal_{};
   // The observers in the order they came, the first in place: most transforms have at most
   // one (their collider's), and registering it then takes no room.
   TransformObserver* firstObserver_ = nullptr;
-  std::vector<TransformObserver*> moreObservers_;
+  std::vector<Transform*> children_;
+  std::unique_ptr<std::vector<TransformObserver*>> moreObservers_;
+  mutable Quaternion worldRotation_{};
+
+  // Second: what a job's capture reads, and the world scale.
+  alignas(64) Transform* parent_ = nullptr;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  mutable Vector3 lossyScale_{1, 1, 1};
+
+  // Third: the world matrix. The world position is its last column (for a root, the local
+  // position exactly).
+  alignas(64) mutable Matrix4x4 localToWorld_{};
+
+  // A child's local matrix (a root builds its world matrix in place), and the inverse.
+  alignas(64) mutable Matrix4x4 local_{};
+  mutable Matrix4x4 worldToLocal_{};
+  GameObject* gameObject_;
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
@@ -107,7 +111,7 @@ void ParticleSystem::Play(bool withChildren) {
       return;
     }
     if (ps->state_ == State::Playing && ps->emitting_) return;
-    if (ps->state_ == State::Stopped) ps->particles_.clear();
+    if (ps->state_ == State::Stopped) ps->ClearParticles();
     ps->state_ = State::Playing;
     ps->emitting_ = true;
     ps->time_ = 0;
@@ -123,9 +127,9 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     ps->emitting_ = false;
     ps->time_ = 0;
     ps->emitAccumulator_ = 0;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps->particles_.clear();
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps->ClearParticles();
     // Live particles finish their lives while the system still counts as playing.
-    ps->state_ = ps->particles_.empty() ? State::Stopped : State::Playing;
+    ps->state_ = ps->particleCount() == 0 ? State::Stopped : State::Playing;
   });
 }
 
@@ -139,7 +143,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Clear(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem* ps) {
     Retrack retrack{ps};
-    ps->particles_.clear();
+    ps->ClearParticles();
     if (ps->state_ == State::Playing && !ps->emitting_) ps->state_ = State::Stopped;
   });
 }
@@ -153,14 +157,34 @@ void ParticleSystem::ReserveRoom() {
   double room = 0;
   for (const ParticleBurst& b : emission.bursts) room += std::max(b.count, 0);
   if (emission.enabled) room += std::ceil(std::max(0.0f, most(emission.rateOverTime)) * std::max(0.0f, most(main.startLifetime))) + 1;
-  room = std::min(room + static_cast<double>(particles_.size()), static_cast<double>(std::max(main.maxParticles, 0)));
-  if (static_cast<double>(particles_.capacity()) < room) particles_.reserve(static_cast<size_t>(room));
+  room = std::min(room + static_cast<double>(particleCount()), static_cast<double>(std::max(main.maxParticles, 0)));
+  // Twice that, so that the dead left at the front are dropped once in a while, not at every
+  // birth.
+  const size_t want = 2 * static_cast<size_t>(room);
+  if (std::min(remaining_.capacity(), starts_.capacity()) < want) {
+    DropDead();
+    remaining_.reserve(want);
+    starts_.reserve(want);
+  }
   burstsFired_.reserve(emission.bursts.size());
+}
+
+void ParticleSystem::ClearParticles() {
+  remaining_.clear();
+  starts_.clear();
+  dead_ = 0;
+}
+
+void ParticleSystem::DropDead() {
+  if (dead_ == 0) return;
+  remaining_.erase(remaining_.begin(), remaining_.begin() + static_cast<std::ptrdiff_t>(dead_));
+  starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(dead_));
+  dead_ = 0;
 }
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne();
-  if (state_ == State::Stopped && !particles_.empty()) {
+  if (state_ == State::Stopped && particleCount() > 0) {
     state_ = State::Playing;
     emitting_ = false;
     Track(this);
@@ -174,15 +198,20 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::EmitOne() {
   if (particleCount() >= main.maxParticles) return;
-  Particle p;
+  ParticleStart p;
   p.startLifetime = main.startLifetime.Evaluate(Random01());
-  p.remainingLifetime = p.startLifetime;
   p.startSize = main.startSize.Evaluate(Random01());
   p.startSpeed = main.startSpeed.Evaluate(Random01());
-  float progress = main.duration > 0 ? time_ / main.duration : 0.0f;
-  p.startColor = main.startColor.Evaluate(Random01(), progress);
-  if (p.remainingLifetime <= 0) return;
-  particles_.push_back(p);
+  const float r = Random01();
+  // Only gradients are read at the system's progress through its duration.
+  const MinMaxGradient& colour = main.startColor;
+  p.startColor = colour.mode == MinMaxGradient::Mode::Color ? colour.color
+                                                           : colour.Evaluate(r, main.duration > 0 ? time_ / main.duration : 0.0f);
+  if (p.startLifetime <= 0) return;
+  // Full: the dead at the front make the room before the arrays would grow.
+  if (remaining_.size() == remaining_.capacity() || starts_.size() == starts_.capacity()) DropDead();
+  remaining_.push_back(p.startLifetime);
+  starts_.push_back(p);
 }
 
 void ParticleSystem::FireBursts(float until) {
@@ -205,16 +234,7 @@ void ParticleSystem::Step(float dt) {
   dt *= main.simulationSpeed;
   if (dt <= 0) return;
 
-  // Ageing and removing the spent ones in one pass, in order.
-  size_t kept = 0;
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    Particle& p = particles_[i];
-    p.remainingLifetime -= dt;
-    if (p.remainingLifetime <= 0) continue;
-    if (kept != i) particles_[kept] = p;
-    ++kept;
-  }
-  particles_.resize(kept);
+  Age(dt);
 
   if (emitting_) {
     if (emission.enabled) {
@@ -235,7 +255,14 @@ void ParticleSystem::Step(float dt) {
       }
       float advance = std::min(remaining, cycleEnd - time_);
       float next = time_ + advance;
-      if (emission.enabled) FireBursts(next);
+      if (emission.enabled) {
+        // Most systems have no bursts: the call is saved, its one effect kept.
+        if (emission.bursts.empty()) {
+          burstsFired_.clear();
+        } else {
+          FireBursts(next);
+        }
+      }
       time_ = next;
       remaining -= advance;
       if (time_ >= cycleEnd) {
@@ -249,10 +276,59 @@ void ParticleSystem::Step(float dt) {
     }
   }
 
-  if (!emitting_ && particles_.empty()) {
+  if (!emitting_ && particleCount() == 0) {
     state_ = State::Stopped;
     Track(this);
   }
+}
+
+void ParticleSystem::Age(float dt) {
+  float* r = remaining_.data();
+  const size_t n = remaining_.size();
+  size_t i = dead_;
+  size_t died = 0;
+#if defined(__SSE2__)
+  // Four at a time: the same single-precision subtraction as one at a time, to the bit. A
+  // lane's comparison is all ones (-1) where it died.
+  const __m128 step = _mm_set1_ps(dt), zero = _mm_setzero_ps();
+  __m128i spent = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = _mm_sub_ps(_mm_loadu_ps(r + i), step);
+    _mm_storeu_ps(r + i, v);
+    spent = _mm_sub_epi32(spent, _mm_castps_si128(_mm_cmple_ps(v, zero)));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(spent, _mm_setzero_si128())) != 0xffff) {
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), spent);
+    died = size_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+  }
+#endif
+  for (; i < n; ++i) {
+    r[i] -= dt;
+    died += r[i] <= 0 ? 1 : 0;
+  }
+  if (died == 0) return;
+  // The dead at the front are passed over; any further on close up behind, in order.
+  size_t first = dead_;
+  while (first < n && r[first] <= 0) ++first;
+  if (first - dead_ == died) {
+    dead_ = first;
+    if (dead_ == n) ClearParticles();
+    return;
+  }
+  size_t kept = first;
+  for (size_t k = first; k < n; ++k) {
+    if (r[k] <= 0) continue;
+    if (kept != k) {
+      r[kept] = r[k];
+      starts_[kept] = starts_[k];
+    }
+    ++kept;
+  }
+  remaining_.resize(kept);
+  starts_.resize(kept);
+  dead_ = first;
+  if (dead_ == kept) ClearParticles();
 }
 
 void ParticleSystem::StepAll() {

@@ -9,6 +9,7 @@
 // once. Systems step once per frame after LateUpdate on game time (or unscaled time when
 // main.useUnscaledTime), while their object is active. A system with playOnAwake plays when
 // its object becomes active; deactivating it stops and clears it.
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -79,6 +80,57 @@ struct Particle {
   float startSize = 0;
   float startSpeed = 0;
   Color startColor;
+};
+
+// What a particle is born with; its remaining lifetime is kept apart (see ParticleSystem).
+struct ParticleStart {
+  float startLifetime = 0;
+  float startSize = 0;
+  float startSpeed = 0;
+  Color startColor;
+};
+
+// The live particles of a system, oldest first, read as Particle values.
+class ParticleView {
+ public:
+  class iterator {
+   public:
+    using value_type = Particle;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(const float* remaining, const ParticleStart* start) : remaining_(remaining), start_(start) {}
+    Particle operator*() const {
+      return {*remaining_, start_->startLifetime, start_->startSize, start_->startSpeed, start_->startColor};
+    }
+    iterator& operator++() {
+      ++remaining_;
+      ++start_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++*this;
+      return was;
+    }
+    bool operator==(const iterator& o) const { return remaining_ == o.remaining_; }
+
+   private:
+    const float* remaining_ = nullptr;
+    const ParticleStart* start_ = nullptr;
+  };
+
+  ParticleView(const float* remaining, const ParticleStart* start, size_t size)
+      : remaining_(remaining), start_(start), size_(size) {}
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Particle operator[](size_t i) const { return *iterator(remaining_ + i, start_ + i); }
+  iterator begin() const { return {remaining_, start_}; }
+  iterator end() const { return {remaining_ + size_, start_ + size_}; }
+
+ private:
+  const float* remaining_;
+  const ParticleStart* start_;
+  size_t size_;
 };
 
 class ParticleSystem : public Component {
@@ -158,8 +210,8 @@ class ParticleSystem : public Component {
   bool isEmitting() const { return state_ == State::Playing && emitting_; }
   bool isPaused() const { return state_ == State::Paused; }
   bool isStopped() const { return state_ == State::Stopped; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const { return static_cast<int>(remaining_.size() - dead_); }
+  ParticleView particles() const { return {remaining_.data() + dead_, starts_.data() + dead_, remaining_.size() - dead_}; }
   // Seconds into the current cycle.
   float time() const { return time_; }
 
@@ -181,13 +233,23 @@ class ParticleSystem : public Component {
   template <class F>
   void ForFamily(bool withChildren, F&& f);
   void ReserveRoom();
+  void ClearParticles();
+  // Drops the dead ones at the front, keeping the order of the rest.
+  void DropDead();
+  void Age(float dt);
 
   State state_ = State::Stopped;
   bool emitting_ = false;
   float time_ = 0;
   float emitAccumulator_ = 0;
   std::vector<int> burstsFired_;  // per burst: repeats fired in the current cycle
-  std::vector<Particle> particles_;
+  // The particles in the order they were born, in two arrays: the frame's ageing reads and
+  // writes the remaining lifetimes only. The first dead_ of them have died: the oldest die
+  // first when lifetimes are alike, and dropping them from the front waits until the room
+  // is wanted.
+  std::vector<float> remaining_;
+  std::vector<ParticleStart> starts_;
+  size_t dead_ = 0;
   std::minstd_rand rng_;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -271,6 +273,51 @@ TEST_F(ParticleSystemTest, StartValuesComeFromTheirCurvesAndColours) {
   ps->Clear();
   ps->Emit(1);
   EXPECT_EQ(ps->particles()[0].startColor, (Color{1, 0, 0, 1}));
+}
+
+// Each frame every live particle loses exactly that frame's time, one subtraction in single
+// precision, and the spent ones leave without changing the order of the rest (the render
+// places each particle by its index and start values). Lifetimes drawn between two values
+// make particles die out of birth order; the cap and a burst make the arrays fill and wrap.
+TEST_F(ParticleSystemTest, AgeingIsOneExactStepPerFrameAndKeepsTheOrderOfBirth) {
+  auto* ps = MakeSystem("PS", nullptr, 90);
+  ps->main.startLifetime = MinMaxCurve(0.02f, 0.6f);
+  ps->main.startSize = MinMaxCurve(0.5f, 1.5f);
+  ps->main.maxParticles = 37;
+  ps->main.duration = 0.5f;
+  ps->emission.SetBursts({ParticleBurst{0.25f, 12, 0, 0.3f}});
+  ps->Play();
+  auto same = [](const Particle& a, const Particle& b) {
+    return std::memcmp(&a.remainingLifetime, &b.remainingLifetime, sizeof(float)) == 0 &&
+           a.startLifetime == b.startLifetime && a.startSize == b.startSize && a.startSpeed == b.startSpeed &&
+           a.startColor == b.startColor;
+  };
+  const float scales[] = {1.0f, 0.37f, 2.5f, 1.0f, 0.0f, 1.3f};
+  int capped = 0, outOfOrder = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    SCOPED_TRACE(frame);
+    Time::SetTimeScale(scales[frame % std::size(scales)]);
+    const std::vector<Particle> before(ps->particles().begin(), ps->particles().end());
+    RunFrames(1);
+    const float dt = Time::deltaTime();
+    std::vector<Particle> expected;
+    bool orderBroken = false;
+    for (Particle p : before) {
+      p.remainingLifetime -= dt;
+      if (p.remainingLifetime > 0) expected.push_back(p);
+      else orderBroken |= !expected.empty();
+    }
+    outOfOrder += orderBroken ? 1 : 0;
+    const ParticleView now = ps->particles();
+    ASSERT_EQ(static_cast<int>(now.size()), ps->particleCount());
+    ASSERT_GE(now.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_TRUE(same(now[i], expected[i])) << "particle " << i;
+    for (size_t i = expected.size(); i < now.size(); ++i)
+      ASSERT_EQ(now[i].remainingLifetime, now[i].startLifetime) << "a newborn is not aged in its first frame";
+    capped += ps->particleCount() == ps->main.maxParticles ? 1 : 0;
+  }
+  EXPECT_GT(capped, 0) << "the cap was never reached";
+  EXPECT_GT(outOfOrder, 0) << "no particle died before an older one";
 }
 
 TEST_F(ParticleSystemTest, DesignersSettingsLoadFromTemplatesAndSurviveCloning) {
