@@ -315,6 +315,9 @@ struct Quaternion {
   // A rotation about a unit axis.
   static Quaternion AngleAxisUnit(float degrees, Vector3 a) {
     float h = degrees * Mathf::Deg2Rad * 0.5f;
+    // The sine of a zero is that zero, sign and all, and its cosine 1: an Euler rotation about
+    // fewer than three axes skips the calls.
+    if (h == 0.0f) return {a.x * h, a.y * h, a.z * h, 1.0f};
     float s = std::sin(h);
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
   }

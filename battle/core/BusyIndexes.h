@@ -18,14 +18,15 @@ template <class Record, class Resting, class Place>
 void ListBusyIndexes(const std::vector<Record>& records, const engine::TransformAccessArray& transforms,
                      Resting resting, Place place, std::vector<int>& busy) {
   busy.clear();
-  const int n = static_cast<int>(records.size());
-  for (int i = 0; i < n; ++i) {
-    const Record& r = records[static_cast<size_t>(i)];
+  const auto& handles = transforms.transforms();
+  const size_t n = records.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Record& r = records[i];
     if (resting(r)) {
-      const engine::Transform* t = transforms[i];
+      const engine::Transform* t = i < handles.size() ? handles[i].get() : nullptr;
       if (!t) continue;
       if (!t->parent() && SameBits(t->localPosition(), place(r))) continue;
     }
-    busy.push_back(i);
+    busy.push_back(static_cast<int>(i));
   }
 }

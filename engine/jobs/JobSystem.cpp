@@ -33,11 +33,17 @@ struct JobState {
   std::atomic<int> doneBatches{0};
   std::mutex mutex;
   std::condition_variable finished;
+  // Threads waiting on `finished`: the last batch takes the mutex to wake them only when there
+  // are some (a job run at once on the calling thread never has any).
+  std::atomic<int> waiters{0};
   std::exception_ptr error;  // first failure, guarded by mutex
+  std::atomic<bool> failed{false};  // error is set
   bool completed = false;    // Complete() has run (main thread only)
   JobState* nextFree = nullptr;
 
-  bool AllDone() const { return doneBatches.load(std::memory_order_acquire) >= batches; }
+  // Sequentially consistent, with the count of waiters: a waiter counts itself before it looks,
+  // and the last batch counts itself done before it looks for waiters, so one of them sees the other.
+  bool AllDone() const { return doneBatches.load(std::memory_order_seq_cst) >= batches; }
 
   // Takes and runs batches until none is left to take.
   void RunAvailable() {
@@ -53,8 +59,10 @@ struct JobState {
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!error) error = std::current_exception();
+        failed.store(true, std::memory_order_relaxed);
       }
-      if (doneBatches.fetch_add(1, std::memory_order_acq_rel) + 1 == batches) {
+      if (doneBatches.fetch_add(1, std::memory_order_seq_cst) + 1 == batches &&
+          waiters.load(std::memory_order_seq_cst) > 0) {
         std::lock_guard<std::mutex> lock(mutex);
         finished.notify_all();
       }
@@ -65,7 +73,9 @@ struct JobState {
     RunAvailable();
     if (AllDone()) return;
     std::unique_lock<std::mutex> lock(mutex);
+    waiters.fetch_add(1, std::memory_order_seq_cst);
     finished.wait(lock, [this] { return AllDone(); });
+    waiters.fetch_sub(1, std::memory_order_relaxed);
   }
 };
 
@@ -107,6 +117,7 @@ void Release(JobState* s) {
   s->body = nullptr;
   s->single = nullptr;
   s->error = nullptr;
+  s->failed.store(false, std::memory_order_relaxed);
   if (work.release) work.release(work.context);
   s->refs.store(1, std::memory_order_relaxed);
   auto& r = TheRecycler();
@@ -265,6 +276,8 @@ void JobHandle::Complete() {
   state_->Wait();
   state_->completed = true;
   if (auto done = std::exchange(state_->work.complete, nullptr)) done(state_->work.context);
+  // Every batch is done, so a failure is set by now (the count of done batches publishes it).
+  if (!state_->failed.load(std::memory_order_relaxed)) return;
   std::exception_ptr error;
   {
     std::lock_guard<std::mutex> lock(state_->mutex);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,34 @@ TEST_F(ObjectsTest, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
   Quaternion composed = Quaternion::AngleAxis(-90, Vector3::up()) * Quaternion::AngleAxis(-30, Vector3::right()) *
                         Quaternion::AngleAxis(10, Vector3::forward());
   EXPECT_NEAR(Quaternion::Angle(composed, go->transform()->rotation()), 0, 1e-2);
+}
+
+TEST(EulerRotation, AZeroAngleGivesWhatItsSineAndCosineGiveToTheBit) {
+  // Each axis's rotation as the sine and cosine of its half angle make it.
+  auto about = [](float degrees, Vector3 axis) {
+    const float h = degrees * Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(h);
+    return Quaternion{axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
+  };
+  auto bits = [](Quaternion q) {
+    return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                   std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+  };
+  const float angles[] = {0.0f, -0.0f, 1e-42f, -1e-30f, 37.5f, -180.0f, 359.99f, 720.0f};
+  // Read at run time, so that neither side is worked out by the compiler.
+  std::vector<float> values(std::begin(angles), std::end(angles));
+  volatile size_t count = values.size();
+  for (size_t i = 0; i < count; ++i)
+    for (size_t j = 0; j < count; ++j)
+      for (size_t k = 0; k < count; ++k) {
+        const float x = values[i], y = values[j], z = values[k];
+        const Quaternion expected = about(y, Vector3::up()) * about(x, Vector3::right()) * about(z, Vector3::forward());
+        ASSERT_EQ(bits(Quaternion::Euler(x, y, z)), bits(expected)) << x << " " << y << " " << z;
+      }
+  // About one axis the zero's sign shows in the result.
+  for (Vector3 axis : {Vector3::up(), Vector3{-1, 0, 0}, Vector3{1, -2, 3}})
+    for (size_t i = 0; i < count; ++i)
+      ASSERT_EQ(bits(Quaternion::AngleAxis(values[i], axis)), bits(about(values[i], axis.normalized()))) << values[i];
 }
 
 TEST_F(ObjectsTest, HierarchyKeepsWorldOrLocalPose) {
