@@ -61,10 +61,13 @@ void RunPoolJob(const Job& job, const engine::TransformAccessArray& transforms, 
 // with nothing in flight may leave the job out.
 template <class Record, class Waiting>
 bool PoolAtRest(const std::vector<Record>& records, const engine::TransformAccessArray& transforms, Waiting waiting) {
-  if (static_cast<int>(records.size()) != transforms.length()) return false;
+  const auto& handles = transforms.transforms();
+  if (records.size() != handles.size()) return false;
+  // Every record first (they lie together); the objects only once all of them wait.
+  for (const Record& r : records)
+    if (!waiting(r)) return false;
   for (size_t i = 0; i < records.size(); ++i) {
-    if (!waiting(records[i])) return false;
-    const engine::Transform* t = transforms[static_cast<int>(i)];
+    const engine::Transform* t = handles[i].get();
     if (!t) continue;  // gone: the job skips it too
     if (t->parent()) return false;
     if (!SameBits(t->localPosition(), records[i].waitPosition)) return false;

@@ -239,7 +239,9 @@ void ParticleSystem::Step(float dt) {
   if (emitting_) {
     if (emission.enabled) {
       emitAccumulator_ += std::max(0.0f, emission.rateOverTime.Evaluate(Random01())) * dt;
-      int n = static_cast<int>(std::floor(emitAccumulator_));
+      // What floor gives, without its call in the common case (a small count, not below 0).
+      const int n = emitAccumulator_ >= 0.0f && emitAccumulator_ < 1048576.0f ? static_cast<int>(emitAccumulator_)
+                                                                              : static_cast<int>(std::floor(emitAccumulator_));
       emitAccumulator_ -= static_cast<float>(n);
       for (int i = 0; i < n; ++i) EmitOne();
     }
