@@ -11,6 +11,12 @@
 #include "engine/Transform.h"
 #include "engine/jobs/TransformAccess.h"
 
+// Whether a pooled object already rests at `place`: a root (its world position is its local
+// one), there bit for bit. A step that only puts it there would then change nothing.
+inline bool RestsAt(const engine::Transform& t, engine::Vector3 place) {
+  return !t.parent() && SameBits(t.localPosition(), place);
+}
+
 // Fills `busy` with the indexes of the records that are not resting: `resting(record)` says
 // the record's step would only place its object at `place(record)` and leave the record as
 // it is. A destroyed object is left out too (the job would skip it).
@@ -25,7 +31,7 @@ void ListBusyIndexes(const std::vector<Record>& records, const engine::Transform
     if (resting(r)) {
       const engine::Transform* t = i < handles.size() ? handles[i].get() : nullptr;
       if (!t) continue;
-      if (!t->parent() && SameBits(t->localPosition(), place(r))) continue;
+      if (RestsAt(*t, place(r))) continue;
     }
     busy.push_back(static_cast<int>(i));
   }

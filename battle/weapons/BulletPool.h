@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/SameBits.h"
+#include "battle/core/BusyIndexes.h"
 #include "engine/Archive.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -69,8 +69,7 @@ bool PoolAtRest(const std::vector<Record>& records, const engine::TransformAcces
   for (size_t i = 0; i < records.size(); ++i) {
     const engine::Transform* t = handles[i].get();
     if (!t) continue;  // gone: the job skips it too
-    if (t->parent()) return false;
-    if (!SameBits(t->localPosition(), records[i].waitPosition)) return false;
+    if (!RestsAt(*t, records[i].waitPosition)) return false;
   }
   return true;
 }
