@@ -37,10 +37,8 @@
 #include "engine/jobs/JobSystem.h"
 #include "engine/net/NetworkService.h"
 #include "engine/vr/VRRuntime.h"
-#if BROOM_HAVE_PLATFORM
-#include "platform/SoundOutput.h"
-#include "platform/ViewOutput.h"
-#include "platform/xr/OpenXrRuntime.h"
+#ifdef BROOM_OUTPUTS_MODULE
+#include "app/OutputsModule.h"
 #endif
 
 namespace {
@@ -195,65 +193,40 @@ int main(int argc, char** argv) {
 
   ShowLogOnConsole();
 
-  // The window and screenshots, only when asked for: a missing display or driver leaves the
-  // run headless with one line saying so; a shader that does not compile ends it.
-#if BROOM_HAVE_PLATFORM
-  std::unique_ptr<platform::ViewOutput> view;
-  // A headset shows the game through the view's renderer: --xr alone opens it hidden.
-  if (app::Viewed(*options) || options->xr) {
-    platform::ViewSettings vs;
-    vs.window = options->window;
-    vs.sideBySide = options->sideBySide;
-    vs.captureFolder = plan->captureDir;
-    vs.captureEvery = options->captureEvery;
-    vs.renderScale = [] { return engine::VRRuntime::eyeTextureResolutionScale(); };
-    vs.samples = [] {
-      GameManager* gm = GameInstance::GameManager();
-      return gm ? gm->qyxPipeline.msaaSampleCount : 1;
-    };
-    vs.renderer.meshFolder = engine::Application::AssetsPath() / "meshes";
-    vs.renderer.materialTable = engine::Application::AssetsPath() / "render" / "materials.json";
+  // The window and screenshots, sound and the headset, only when asked for: a missing display,
+  // driver, sound device or headset leaves the run without it with one line saying so; a shader
+  // that does not compile ends it.
+#ifdef BROOM_OUTPUTS_MODULE
+  std::unique_ptr<platform::Outputs> outputs;
+  if (app::Viewed(*options) || options->audio || options->xr) {
     std::string why;
-    switch (platform::ViewOutput::Start(vs, view, why)) {
-      case platform::ViewOutput::StartResult::Started:
-        break;
-      case platform::ViewOutput::StartResult::Unavailable:
-        if (app::Viewed(*options))
-          std::fprintf(stderr, "broom: nothing is drawn, the run goes on headless: %s\n", why.c_str());
-        else
-          std::fprintf(stderr, "broom: the headset gets no eye images (no GL view): %s\n", why.c_str());
-        view.reset();
-        break;
-      case platform::ViewOutput::StartResult::Failed:
-        std::fprintf(stderr, "broom: the renderer cannot start: %s\n", why.c_str());
-        return 1;
-    }
-  }
-  // Sound, only when asked for: on the sound device, or with screenshots into a wave file
-  // beside them, mixed in game time. No device is one line and a silent run.
-  if (options->audio) {
-    platform::SoundSettings ss;
-    ss.clipFolder = engine::Application::AssetsPath();
-    if (!plan->captureDir.empty()) ss.waveFile = plan->captureDir / "sound.wav";
-    std::string why;
-    if (platform::StartSound(ss, why) == platform::SoundStart::Silent)
-      std::fprintf(stderr, "broom: no sound, the run goes on silent: %s\n", why.c_str());
-  }
-  // The headset, only when asked for: without a runtime or a headset the simulated one stays.
-  std::unique_ptr<platform::OpenXrRuntime> xr;
-  if (options->xr) {
-    std::string why;
-    platform::XrEyeDrawing drawing;
-    if (view) {
-      drawing.renderer = &view->sharedRenderer();
-      drawing.samples = [] {
+    platform::StartOutputsFunction start = app::LoadOutputsModule(why);
+    if (!start) {
+      std::fprintf(stderr, "broom: the window, sound and headset backends cannot be loaded (%s); the run goes on without\n",
+                   why.c_str());
+    } else {
+      platform::OutputRequest request;
+      request.view = app::Viewed(*options);
+      request.window = options->window;
+      request.sideBySide = options->sideBySide;
+      request.captureFolder = plan->captureDir;
+      request.captureEvery = options->captureEvery;
+      request.audio = options->audio;
+      request.xr = options->xr;
+      request.assetsFolder = engine::Application::AssetsPath();
+      request.renderScale = [] { return engine::VRRuntime::eyeTextureResolutionScale(); };
+      request.samples = [] {
         GameManager* gm = GameInstance::GameManager();
         return gm ? gm->qyxPipeline.msaaSampleCount : 1;
       };
+      std::vector<std::string> notes;
+      const bool started = start(request, outputs, notes, why);
+      for (const std::string& note : notes) std::fprintf(stderr, "broom: %s\n", note.c_str());
+      if (!started) {
+        std::fprintf(stderr, "broom: %s\n", why.c_str());
+        return 1;
+      }
     }
-    xr = platform::OpenXrRuntime::Start(why, view ? &drawing : nullptr);
-    if (xr) xr->Install();
-    else std::fprintf(stderr, "broom: no headset, the simulated one stays: %s\n", why.c_str());
   }
 #else
   if (app::Viewed(*options))
@@ -337,9 +310,8 @@ int main(int argc, char** argv) {
     driven = live ? live->exitStatus() : driver::PlanRunner::kFailedExitStatus;
   }
   PrintSummary(outcome, currencyAtStart, currencyAtEnd, saved, savePath);
-#if BROOM_HAVE_PLATFORM
-  xr.reset();
-  view.reset();
+#ifdef BROOM_OUTPUTS_MODULE
+  outputs.reset();
 #endif
   engine::Engine::Reset();
   GameInstance::Clear();

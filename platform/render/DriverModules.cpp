@@ -28,13 +28,3 @@ void KeepDriverModulesLoaded() {
 }
 
 }  // namespace platform
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri\nleak:kms_swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
-         "leak:libglapi\nleak:libdrm\nleak:libX11\nleak:libxcb\n"
-         // The OpenXR loader keeps a little of each instance's bookkeeping after it is destroyed.
-         "leak:libopenxr_loader\n"
-         // A window on an X display: SDL keeps its session-bus connection (screen saver, input
-         // methods) until the process ends.
-         "leak:libdbus-1\n";
-}

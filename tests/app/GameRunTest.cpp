@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "core/save/SaveFileIO.h"
@@ -45,9 +46,18 @@ struct RunSetup {
   // Working folder of the game; with `removeWorkingFolder` it is deleted once the game is in it.
   fs::path workingFolder;
   bool removeWorkingFolder = false;
-  // Variables to clear in the game's environment.
+  // Variables to clear in the game's environment, and to set in it.
   std::vector<std::string> unset;
+  std::vector<std::pair<std::string, std::string>> set;
+  // Another copy of the program to run instead of the built one.
+  fs::path executable;
 };
+
+fs::path GameExecutable() {
+  // Another build of the game can be tried with the same tests.
+  const char* other = std::getenv("BROOM_TEST_EXECUTABLE");
+  return other && *other ? other : BROOM_EXECUTABLE;
+}
 
 std::string ReadText(const fs::path& p) {
   auto r = engine::Files::Read(p);
@@ -58,9 +68,7 @@ std::string ReadText(const fs::path& p) {
 GameResult RunGame(const fs::path& scratch, const RunSetup& setup) {
   const fs::path outFile = scratch / "stdout.txt";
   const fs::path errFile = scratch / "stderr.txt";
-  // Another build of the game can be tried with the same tests.
-  const char* other = std::getenv("BROOM_TEST_EXECUTABLE");
-  std::vector<std::string> argv{other && *other ? other : BROOM_EXECUTABLE};
+  std::vector<std::string> argv{setup.executable.empty() ? GameExecutable().string() : setup.executable.string()};
   argv.insert(argv.end(), setup.args.begin(), setup.args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
@@ -80,6 +88,7 @@ GameResult RunGame(const fs::path& scratch, const RunSetup& setup) {
       if (setup.removeWorkingFolder && ::rmdir(setup.workingFolder.c_str()) != 0) ::_exit(122);
     }
     for (const std::string& name : setup.unset) ::unsetenv(name.c_str());
+    for (const auto& [name, value] : setup.set) ::setenv(name.c_str(), value.c_str(), 1);
     ::execv(cargv[0], cargv.data());
     ::_exit(123);
   }
@@ -456,6 +465,36 @@ TEST_F(GameRunTest, ACapturedRunWritesAScreenshotEveryFewSecondsWithoutADisplay)
   // Each picture with the list of what it holds.
   EXPECT_EQ(names, (std::set<std::string>{"shot-0001.png", "shot-0001.txt", "shot-0002.png", "shot-0002.txt"}));
   EXPECT_TRUE(Has(ReadText(shots / "shot-0001.txt"), " deg off the view\n")) << ReadText(shots / "shot-0001.txt");
+}
+
+// A headless start, the default, must not pay for the window, sound and headset libraries: the
+// program's loader lists what it loads before the game starts.
+TEST_F(GameRunTest, AHeadlessStartLoadsNoneOfTheOutputsLibraries) {
+  RunSetup setup;
+  setup.set = {{"LD_TRACE_LOADED_OBJECTS", "1"}};
+  GameResult run = Game({}, setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(Has(run.out, "libc.so")) << "the loader listed what it loads:\n" << run.out;
+  for (const char* library : {"libSDL2", "libepoxy", "libfreetype", "libharfbuzz", "libassimp", "libopenal", "libsndfile",
+                              "libopenxr_loader", "broom-outputs"})
+    EXPECT_FALSE(Has(run.out, library)) << library << " is loaded at start:\n" << run.out;
+}
+
+// A copy of the program without the outputs module beside it still plays; it says that it
+// draws nothing.
+TEST_F(GameRunTest, WithoutItsOutputsModuleACapturedRunGoesOnHeadless) {
+  const fs::path bin = dataDir / "bin";
+  fs::create_directories(bin);
+  RunSetup setup;
+  setup.executable = bin / "broom";
+  fs::copy_file(GameExecutable(), setup.executable);
+  const fs::path shots = dataDir / "shots";
+  GameResult run = Game({"--capture", shots.string(), "--capture-every", "2.5"}, setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "broom: the window, sound and headset backends cannot be loaded (")) << run.err;
+  EXPECT_TRUE(Has(run.err, "broom-outputs")) << "the message names the module:\n" << run.err;
+  EXPECT_TRUE(fs::exists(data / "data.bin")) << "the run played and saved";
+  EXPECT_TRUE(!fs::exists(shots) || fs::is_empty(shots)) << "nothing was drawn";
 }
 
 TEST_F(GameRunTest, TheRenderTextureScenesSnapshotShowsItsShapesWhenAViewDraws) {
