@@ -8,9 +8,24 @@
 
 namespace platform {
 
-bool Outputs::Start(const OutputRequest& request, std::unique_ptr<Outputs>& out, std::vector<std::string>& notes,
-                    std::string& error) {
-  std::unique_ptr<Outputs> outputs(new Outputs());
+namespace {
+
+class StartedOutputs final : public Outputs {
+ public:
+  // The headset goes first: it draws with the view's renderer.
+  ~StartedOutputs() override {
+    xr.reset();
+    view.reset();
+  }
+  std::unique_ptr<ViewOutput> view;
+  std::unique_ptr<OpenXrRuntime> xr;
+};
+
+}  // namespace
+
+bool StartOutputs(const OutputRequest& request, std::unique_ptr<Outputs>& out, std::vector<std::string>& notes,
+                  std::string& error) {
+  auto outputs = std::make_unique<StartedOutputs>();
   // A headset shows the game through the view's renderer: --xr alone opens it hidden.
   if (request.view || request.xr) {
     ViewSettings vs;
@@ -23,13 +38,13 @@ bool Outputs::Start(const OutputRequest& request, std::unique_ptr<Outputs>& out,
     vs.renderer.meshFolder = request.assetsFolder / "meshes";
     vs.renderer.materialTable = request.assetsFolder / "render" / "materials.json";
     std::string why;
-    switch (ViewOutput::Start(vs, outputs->view_, why)) {
+    switch (ViewOutput::Start(vs, outputs->view, why)) {
       case ViewOutput::StartResult::Started:
         break;
       case ViewOutput::StartResult::Unavailable:
         notes.push_back(request.view ? "nothing is drawn, the run goes on headless: " + why
                                      : "the headset gets no eye images (no GL view): " + why);
-        outputs->view_.reset();
+        outputs->view.reset();
         break;
       case ViewOutput::StartResult::Failed:
         error = "the renderer cannot start: " + why;
@@ -49,28 +64,23 @@ bool Outputs::Start(const OutputRequest& request, std::unique_ptr<Outputs>& out,
   if (request.xr) {
     std::string why;
     XrEyeDrawing drawing;
-    if (outputs->view_) {
-      drawing.renderer = &outputs->view_->sharedRenderer();
+    if (outputs->view) {
+      drawing.renderer = &outputs->view->sharedRenderer();
       drawing.samples = request.samples;
     }
-    outputs->xr_ = OpenXrRuntime::Start(why, outputs->view_ ? &drawing : nullptr);
-    if (outputs->xr_) outputs->xr_->Install();
+    outputs->xr = OpenXrRuntime::Start(why, outputs->view ? &drawing : nullptr);
+    if (outputs->xr) outputs->xr->Install();
     else notes.push_back("no headset, the simulated one stays: " + why);
   }
   out = std::move(outputs);
   return true;
 }
 
-Outputs::~Outputs() {
-  xr_.reset();
-  view_.reset();
-}
-
 }  // namespace platform
 
 extern "C" bool broom_start_outputs(const platform::OutputRequest& request, std::unique_ptr<platform::Outputs>& out,
                                     std::vector<std::string>& notes, std::string& error) {
-  return platform::Outputs::Start(request, out, notes, error);
+  return platform::StartOutputs(request, out, notes, error);
 }
 
 static_assert(std::is_same_v<decltype(&broom_start_outputs), platform::StartOutputsFunction>,

@@ -24,23 +24,18 @@ struct OutputRequest {
   std::function<int()> samples;
 };
 
-class ViewOutput;
-class OpenXrRuntime;
-
+// What a run started; destroying it stops every output. Defined wholly here, so that the
+// program, which only holds and destroys it, needs nothing of the module for it.
 class Outputs {
  public:
-  // False when the run must end (a shader did not compile): `error` says why. Whatever else
-  // cannot start is a line in `notes` and the run goes on without it.
-  static bool Start(const OutputRequest& request, std::unique_ptr<Outputs>& out, std::vector<std::string>& notes,
-                    std::string& error);
-  // The headset goes first: it draws with the view's renderer.
-  virtual ~Outputs();
-
- private:
-  Outputs() = default;
-  std::unique_ptr<ViewOutput> view_;
-  std::unique_ptr<OpenXrRuntime> xr_;
+  virtual ~Outputs() = default;
 };
+
+// Starts every output the request asks for. False when the run must end (a shader did not
+// compile): `error` says why. Whatever else cannot start is a line in `notes` and the run goes
+// on without it.
+bool StartOutputs(const OutputRequest& request, std::unique_ptr<Outputs>& out, std::vector<std::string>& notes,
+                  std::string& error);
 
 // The outputs module's one entry point, found by name.
 using StartOutputsFunction = bool (*)(const OutputRequest&, std::unique_ptr<Outputs>&, std::vector<std::string>&,
