@@ -21,6 +21,34 @@ std::string SetText(const std::vector<std::uint8_t>& ids) {
   for (size_t i = 0; i < ids.size(); ++i) s += (i ? "," : "") + std::to_string(ids[i]);
   return s;
 }
+
+// The save's calls for one kind of owned thing (brooms or accessories).
+struct OwnedKind {
+  bool (SaveDataManager::*has)(int);
+  std::vector<std::int32_t> (SaveDataManager::*ids)(std::uint8_t);
+  bool (SaveDataManager::*set)(int, std::uint8_t);
+  SaveDataTypes::Array<std::uint8_t> (SaveDataManager::*status)();
+  int last;
+  const char* label;
+};
+
+void DebugIncrement(const OwnedKind& kind) {
+  SaveDataManager* save = GameInstance::SaveDataManager();
+  if (!save) return;
+  if ((save->*kind.has)(kind.last)) {
+    for (int id = 2; id <= kind.last; ++id) (save->*kind.set)(id, SaveDataManager::StatusLock);
+  } else if (std::vector<std::int32_t> unlocked = (save->*kind.ids)(SaveDataManager::StatusUnLock); !unlocked.empty()) {
+    (save->*kind.set)(unlocked.front(), SaveDataManager::StatusHave);
+  } else if (std::vector<std::int32_t> locked = (save->*kind.ids)(SaveDataManager::StatusLock); locked.size() > 1) {
+    // Byte 0 belongs to no broom or accessory and reads as locked: the second id is the lowest one.
+    (save->*kind.set)(locked[1], SaveDataManager::StatusUnLock);
+  }
+  std::string line = kind.label;
+  if (SaveDataTypes::Array<std::uint8_t> status = (save->*kind.status)())
+    for (std::uint8_t b : *status) line += std::to_string(b) + ",";
+  engine::Debug::Log(line);
+}
+
 }  // namespace
 
 void BroomCustomizationUIController::Setup() {
@@ -394,3 +422,13 @@ void BroomCustomizationUIController::Fields(engine::Archive& ar) {
 }
 
 ENGINE_REGISTER_COMPONENT(BroomCustomizationUIController)
+
+void BroomCustomizationUIController::DebugIncrementalBroom() {
+  DebugIncrement({&SaveDataManager::HasBroom, &SaveDataManager::GetBroomIDs, &SaveDataManager::SetBroomStatus,
+                  &SaveDataManager::GetBroomsStatus, 5, "broomsStatus:"});
+}
+
+void BroomCustomizationUIController::DebugIncrementalAccessory() {
+  DebugIncrement({&SaveDataManager::HasAccessory, &SaveDataManager::GetAccessoryIDs, &SaveDataManager::SetAccessoryStatus,
+                  &SaveDataManager::GetAccessoriesStatus, 9, "accessorysStatus:"});
+}

@@ -62,6 +62,11 @@ class BroomCustomizationUIController : public BaseRoomObject {
   void SetActiveModListInfoView(bool active, engine::Transform* hovered);
   void SetModListInfoParam(int accessoryId);
 
+  // Debug steps with no caller in play: each call owns the next broom (accessory) of the save,
+  // unlocking it first when it is locked; once the last is owned, all but the first lock again.
+  void DebugIncrementalBroom();
+  void DebugIncrementalAccessory();
+
   // The front broom's page text, "k/n".
   std::string PageText() const;
   int SlotCountOfEquipedBroom() const;

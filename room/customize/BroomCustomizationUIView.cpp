@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/Prefab.h"
 #include "engine/Registry.h"
@@ -198,6 +199,38 @@ void BroomCustomizationUIView::PlayOpenAnimation() {
   });
 }
 
+void BroomCustomizationUIView::PlayCloseAnimation(std::function<void()> onClosed) {
+  Transform* parent = equipedBroomParent.get();
+  if (!parent) return;
+  std::vector<Transform*> mods;
+  for (auto& m : equipedModList)
+    if (m) mods.push_back(m->transform());
+  if (mods.empty()) return;
+  engine::Ref<BroomCustomizationUIView> self(this);
+  engine::Ref<Transform> parentRef(parent);
+  auto left = std::make_shared<std::size_t>(mods.size());
+  auto broomBack = [self, parentRef, onClosed = std::move(onClosed)] {
+    BroomCustomizationUIView* view = self.get();
+    Transform* p = parentRef.get();
+    if (!view || !p) return;
+    Transform* start = Anchor(view->animationTransforms, 0);
+    if (!start) return;
+    Rotate(p, Quaternion::Euler(BroomFromRotation), view->broomAnimationDuration, false);
+    view->tweenAnimation = Move(p, start->position(), view->broomAnimationDuration);
+    engine::Ref<engine::GameObject> edited = view->editedRoot;
+    view->tweenAnimation->OnStart([edited] { SetActive(edited.get(), false); });
+    view->tweenAnimation->OnComplete([onClosed] {
+      if (onClosed) onClosed();
+    });
+  };
+  for (Transform* m : mods) {
+    tweenAnimation = Move(m, parent->position(), modsAnimationDuration);
+    tweenAnimation->OnComplete([left, broomBack] {
+      if (--*left == 0) broomBack();
+    });
+  }
+}
+
 void BroomCustomizationUIView::ResetView() {
   Transform* roots[4] = {saveSlotRoot.get(), broomEditRoot.get(), modEditRoot.get(), passiveSkillRoot.get()};
   for (int i = 0; i < 4; ++i)
@@ -341,6 +374,12 @@ void BroomCustomizationUIView::SetModSlotLine(int slot) {
   engine::GameObject* model = equipedModList[static_cast<size_t>(slot)].get();
   ModSlotListView* names = modSlotListView.get();
   if (model && names) names->SetInfoViewLine(ModInfoView::LineIconPosition::Right, model->transform()->position());
+}
+
+void BroomCustomizationUIView::SetModListLine(int listIndex) {
+  ModListSlot* slot = ListSlot(listIndex + 1);
+  ModInfoView* panel = modListInfoView.get();
+  if (slot && panel) panel->SetLine(ModInfoView::LineIconPosition::Bottom, slot->transform()->position());
 }
 
 void BroomCustomizationUIView::MoveModTutorialFocusPosition(int accessoryId) {

@@ -3,6 +3,7 @@
 // ring of slots, the carousel of owned brooms, the info panels, the list of accessories and
 // the board's animations.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/masterdata/AccessoryStatus.h"
@@ -35,6 +36,7 @@ class BroomCustomizationUIView : public engine::Component {
   static constexpr int MinSlotCount = 3;
   static constexpr int MaxSlotCount = 5;
   static constexpr engine::Vector3 BroomFromRotation{90, 0, 0};
+  static constexpr engine::Vector3 BroomToRotation{0, 90, 90};  // not read: the rest pose is anchor 1's
   static constexpr float ModNormalSize = 0.05f;
   static constexpr float ModBigSize = 0.075f;
   static constexpr float ModSlotRotateDuration = 0.5f;
@@ -94,9 +96,14 @@ class BroomCustomizationUIView : public engine::Component {
   void SetBroomParam(const BroomStatus& broom, const std::string& page);
   void PlayAnimation(AnimationName name);
   void PlayOpenAnimation();
+  // The accessory models gather on the broom, then the broom goes back to where it started;
+  // `onClosed` runs at the end (never when there is no accessory model to move).
+  void PlayCloseAnimation(std::function<void()> onClosed);
   void ResetView();
   bool IsTweenPlaying() const { return tweenAnimation && tweenAnimation->IsPlaying(); }
   bool IsAnimationPlaying() const { return animationPlayer && animationPlayer->IsPlaying(); }
+  // The list slots are the board's own and live as long as it does.
+  void DestroyModList() {}
 
   // Accessories.
   void InstantiateEquipedMods(const std::vector<std::uint8_t>& ids, int slots);
@@ -113,6 +120,8 @@ class BroomCustomizationUIView : public engine::Component {
   void ResetStateModListSlotView();
   void SetActiveResetButton(bool active);
   void SetModSlotLine(int slot);
+  // The hover panel's line from its bottom anchor to list slot `listIndex` (accessory id - 1).
+  void SetModListLine(int listIndex);
   void MoveModTutorialFocusPosition(int accessoryId);
   ModListSlot* ListSlot(int accessoryId) const;
   ModInfoView* ModListInfoView() const { return modListInfoView.get(); }

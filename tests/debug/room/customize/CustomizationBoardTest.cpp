@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
@@ -19,9 +21,10 @@ namespace {
 class CustomizationBoardTest : public room_testing::RoomFixture {
  protected:
   // Enters the room owning `brooms` (broom 1 always) with `equipped` on the broom.
-  void Enter(std::vector<int> brooms, std::vector<std::uint8_t> equipped = {}) {
+  void Enter(std::vector<int> brooms, std::vector<std::uint8_t> equipped = {}, bool firstStageCleared = false) {
     EnterRoom([&](SaveDataManager& s) {
       s.ClearMyRoomTutorial(Tutorial::MyRoom);
+      if (firstStageCleared) s.SetStageClearCount(1, 1);
       for (int b : brooms) s.SetBroomStatus(b, SaveDataManager::StatusHave);
       for (int a = 1; a <= 15; ++a) s.SetAccessoryStatus(a, SaveDataManager::StatusHave);
     });
@@ -154,6 +157,103 @@ TEST_F(CustomizationBoardTest, ClosingWithinTwoSecondsShowsNoFocusAndDestroysThe
   board->SelectedAction();
   RunSeconds(2.1);
   EXPECT_TRUE(View()->tutorialFocuses[0]->gameObject()->activeSelf()) << "the wheel's focus after 2 s";
+}
+
+// Debug steps, with no caller in play: each call moves one broom (accessory) a step towards owned,
+// the lowest id first, and the call after the last is owned locks all but the first again.
+TEST_F(CustomizationBoardTest, TheDebugStepsOwnOneMoreBroomOrAccessoryAndLockAgainAfterTheLast) {
+  Enter({});
+  for (int a = 1; a <= 15; ++a) save()->SetAccessoryStatus(a, SaveDataManager::StatusLock);
+  save()->SetAccessoryStatus(1, SaveDataManager::StatusHave);
+  struct Kind {
+    std::function<void()> step;
+    std::function<SaveDataTypes::Array<std::uint8_t>()> status;
+    int last;
+    std::string label;
+  };
+  const Kind kinds[] = {
+      {[&] { board->DebugIncrementalBroom(); }, [&] { return save()->GetBroomsStatus(); }, 5, "broomsStatus:"},
+      {[&] { board->DebugIncrementalAccessory(); }, [&] { return save()->GetAccessoriesStatus(); }, 9, "accessorysStatus:"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.label);
+    // Ids 2 to last: locked, then unlocked, then owned, one step a call, in id order.
+    for (int id = 2; id <= kind.last; ++id)
+      for (std::uint8_t expected : {SaveDataManager::StatusUnLock, SaveDataManager::StatusHave}) {
+        log.Clear();
+        kind.step();
+        auto status = kind.status();
+        ASSERT_TRUE(status);
+        EXPECT_EQ((*status)[id], expected) << "id " << id;
+        EXPECT_EQ((*status)[1], SaveDataManager::StatusHave);
+        EXPECT_EQ((*status)[0], SaveDataManager::StatusLock) << "byte 0 belongs to nothing";
+        if (id < kind.last) {
+          EXPECT_EQ((*status)[id + 1], SaveDataManager::StatusLock);
+        }
+        std::string line = kind.label;
+        for (std::uint8_t b : *status) line += std::to_string(b) + ",";
+        EXPECT_TRUE(log.Contains(line)) << line;
+      }
+    kind.step();
+    auto status = kind.status();
+    for (int id = 2; id <= kind.last; ++id) EXPECT_EQ((*status)[id], SaveDataManager::StatusLock) << "id " << id;
+    EXPECT_EQ((*status)[1], SaveDataManager::StatusHave) << "the first stays owned";
+  }
+}
+
+TEST_F(CustomizationBoardTest, TheCloseAnimationGathersTheAccessoriesThenTakesTheBroomBack) {
+  // The board is out of the room (at scale 0) until the first stage is cleared.
+  Enter({2}, {2, 1, 2, 0, 0, 0}, /*firstStageCleared=*/true);
+  board->SelectedAction();
+  RunSeconds(1.0);
+  BroomCustomizationUIView* v = View();
+  Transform* parent = v->equipedBroomParent.get();
+  const Vector3 gather = parent->position();
+  ASSERT_FALSE(v->equipedModList.empty());
+  ASSERT_NE(v->equipedModList[0]->transform()->position(), gather) << "the accessories start apart from the broom";
+  bool closed = false;
+  v->PlayCloseAnimation([&] { closed = true; });
+  EXPECT_TRUE(v->IsTweenPlaying()) << "presses wait for it";
+  RunSeconds(v->modsAnimationDuration + 0.05);
+  // Gathered on the broom, they go back with it.
+  for (auto& m : v->equipedModList) EXPECT_LT((m->transform()->position() - parent->position()).magnitude(), 1e-3f);
+  EXPECT_NE(parent->position(), gather) << "the broom is on its way back";
+  EXPECT_FALSE(v->editedRoot->activeSelf()) << "hidden as the broom starts back";
+  EXPECT_FALSE(closed);
+  RunSeconds(v->broomAnimationDuration + 0.05);
+  EXPECT_TRUE(closed);
+  EXPECT_LT((parent->position() - v->animationTransforms[0]->position()).magnitude(), 1e-3f);
+  EXPECT_GT(Quaternion::Dot(parent->rotation(), Quaternion::Euler(BroomCustomizationUIView::BroomFromRotation)),
+            0.9999f);
+  EXPECT_FALSE(v->IsTweenPlaying());
+
+  // Closed, the board has no accessory models: nothing moves and the callback never runs.
+  board->UnSelectedAction();
+  RunSeconds(0.6);
+  const Vector3 before = parent->position();
+  closed = false;
+  v->PlayCloseAnimation([&] { closed = true; });
+  RunSeconds(2.0);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(parent->position(), before);
+}
+
+TEST_F(CustomizationBoardTest, TheListLineRunsFromTheHoverPanelsBottomToTheListSlot) {
+  Enter({}, {}, /*firstStageCleared=*/true);
+  board->SelectedAction();
+  RunSeconds(0.6);
+  BroomCustomizationUIView* v = View();
+  ModInfoView* panel = v->modListInfoView.get();
+  ASSERT_TRUE(panel->lineRenderer);
+  v->SetModListLine(2);
+  const auto& points = panel->lineRenderer->GetPositions();
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0], panel->lineIconPositions[static_cast<int>(ModInfoView::LineIconPosition::Bottom)]->position());
+  EXPECT_EQ(points[1], v->modListSlots[2]->transform()->position());
+  EXPECT_NE(points[1], v->modListSlots[3]->transform()->position());
+  v->SetModListLine(-1);  // no such slot: the line stays
+  v->SetModListLine(static_cast<int>(v->modListSlots.size()));
+  EXPECT_EQ(panel->lineRenderer->GetPositions(), points);
 }
 
 }  // namespace
