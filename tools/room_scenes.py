@@ -142,7 +142,7 @@ def room_object(name, component, title, description, position):
         if component == "SinglePlayObject":
             c["selectMapSceneManager"] = room_scenes_map.ROOT
         if component == "MultiPlayObject":
-            c.update({"iconRenderer": f"{path}/Icon", "comingSoonSprite": "SP_MyRoom_MultiPlay_ComingSoon"})
+            c.update({"multiIconSpriteRenderer": f"{path}/Icon", "comingSoonSprite": "SP_MyRoom_MultiPlay_ComingSoon"})
             c.update(pair_refs("overviewText", f"{path}/Title/Overview"))
         comps.append(c)
     children = [

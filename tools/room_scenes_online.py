@@ -66,7 +66,7 @@ def extend_room(objects, locale, rs):
     online = next(o for o in objects if o["name"] == "MultiPlayObject")
     for c in online["components"]:
         if c["type"] == "MultiPlayObject":
-            c["multiPlayMenu"] = ROOT
+            c["multiPlaySystem"] = ROOT
     objects.append(picker())
     objects.append({"name": "NetworkRoomManager",
                     "components": [{"type": "NetworkRoomManager", "gameVersion": "1.12", "maxPlayersPerRoomNum": 10}]})

@@ -192,10 +192,10 @@ def stage_score_view(parent, position):
     ring_new = sprite(s.child("RingRateNewMark", position=[0.3, -0.08, 0], active=False), "UI_NewMark")
     s.add({
         "type": "StageScoreView",
-        "timeText": time_text.path, "playCountText": count.path, "raceParent": race.path,
-        "rankText": rank.path, "ringRateText": ring.path, "huntParent": hunt.path,
+        "timeText": time_text.path, "playCountText": count.path, "raceRoot": race.path,
+        "rankText": rank.path, "leyRingText": ring.path, "huntRoot": hunt.path,
         "normalGhostKillsText": normal.path, "rareGhostKillsText": rare.path,
-        "timeNewMark": time_new.path, "ringRateNewMark": ring_new.path,
+        "newMarkTime": time_new.path, "newMarkRingPassageRate": ring_new.path,
     })
     return s
 

@@ -1,30 +1,19 @@
 #include "debug/tools/PlayerInput.h"
 
-#include "engine/Application.h"
 #include "engine/input/Keyboard.h"
+#include "story/talk/KeyInput.h"
 
 namespace SingleRaceCPUKeys {
 
 using engine::KeyCode;
-using engine::Keyboard;
 
 namespace {
-bool Held(KeyCode key) { return engine::Application::IsDebugBuild() && Keyboard::GetKey(key); }
+bool Held(KeyCode key) { return Talk::KeyInput::Held(key); }
 }  // namespace
 
+// The talk scenes' reader answers the same directions with the same numbers.
 PlayerInput::ArrowKeyInput PlayerInput::arrowKeyInput() {
-  const bool up = Held(KeyCode::UpArrow), down = Held(KeyCode::DownArrow);
-  const bool right = Held(KeyCode::RightArrow), left = Held(KeyCode::LeftArrow);
-  // The first match in this order wins.
-  if (up && right) return ArrowKeyInput::UP_RIGHT;
-  if (up && left) return ArrowKeyInput::UP_LEFT;
-  if (down && right) return ArrowKeyInput::DOWN_RIGHT;
-  if (down && left) return ArrowKeyInput::DOWN_LEFT;
-  if (up) return ArrowKeyInput::UP;
-  if (down) return ArrowKeyInput::DOWN;
-  if (right) return ArrowKeyInput::RIGHT;
-  if (left) return ArrowKeyInput::LEFT;
-  return ArrowKeyInput::NONE;
+  return static_cast<ArrowKeyInput>(static_cast<int>(Talk::KeyInput::arrowKeyInput()));
 }
 
 bool PlayerInput::attackKeyInput() { return Held(KeyCode::X); }

@@ -11,15 +11,15 @@ ENGINE_REGISTER_COMPONENT(StageScoreView)
 void StageScoreView::Fields(engine::Archive& ar) {
   ar("timeText", timeText);
   ar("playCountText", playCountText);
-  ar("raceParent", raceParent);
+  ar("raceRoot", raceRoot);
+  ar("rankNumberView", rankNumberView);
   ar("rankText", rankText);
-  ar("ringRateText", ringRateText);
-  ar("huntParent", huntParent);
+  ar("leyRingText", leyRingText);
+  ar("huntRoot", huntRoot);
   ar("normalGhostKillsText", normalGhostKillsText);
   ar("rareGhostKillsText", rareGhostKillsText);
-  ar("timeNewMark", timeNewMark);
-  ar("ringRateNewMark", ringRateNewMark);
-  ar("rankNumberView", rankNumberView);
+  ar("newMarkTime", newMarkTime);
+  ar("newMarkRingPassageRate", newMarkRingPassageRate);
 }
 
 StageScoreView::Params StageScoreView::CreateParamsFromSaveData(int stage, bool isRace) {
@@ -27,15 +27,14 @@ StageScoreView::Params StageScoreView::CreateParamsFromSaveData(int stage, bool 
   p.isRace = isRace;
   SaveDataManager* save = GameInstance::SaveDataManager();
   if (!save) return p;
-  p.bestRecord = Util::SecondsToMMSSWithMillisecond(save->GetBestRecord(stage));
-  p.clearCount = std::to_string(save->CheckStageClearCount(stage));
+  p.time = Util::SecondsToMMSSWithMillisecond(save->GetBestRecord(stage));
+  p.playCount = save->CheckStageClearCount(stage);
   if (isRace) {
     p.rank = save->GetBestRank(stage);
-    p.bestRank = std::to_string(p.rank);
-    p.bestRingPassageRate = std::to_string(save->GetBestRingPassageRate(stage));
+    p.leyRingRate = std::to_string(save->GetBestRingPassageRate(stage));
   } else {
-    p.bestNormalGhostKills = std::to_string(save->GetBestNormalGhostKillsCount(stage));
-    p.bestRareGhostKills = std::to_string(save->GetBestRareGhostKillsCount(stage));
+    p.normalGhostKillsCount = save->GetBestNormalGhostKillsCount(stage);
+    p.rareGhostKillsCount = save->GetBestRareGhostKillsCount(stage);
   }
   return p;
 }
@@ -50,21 +49,21 @@ void Active(const engine::Ref<engine::GameObject>& o, bool on) {
 }  // namespace
 
 void StageScoreView::SetParams(const Params& p) {
-  Set(timeText, p.bestRecord);
-  Set(playCountText, p.clearCount);
-  Active(raceParent, p.isRace);
-  Active(huntParent, !p.isRace);
+  Set(timeText, p.time);
+  Set(playCountText, std::to_string(p.playCount));
+  Active(raceRoot, p.isRace);
+  Active(huntRoot, !p.isRace);
   if (p.isRace) {
-    Set(rankText, p.bestRank);
+    Set(rankText, std::to_string(p.rank));
     if (RankNumberView* v = rankNumberView.get()) v->SetNumber(p.rank);
-    Set(ringRateText, p.bestRingPassageRate + "%");
+    Set(leyRingText, p.leyRingRate + "%");
   } else {
-    Set(normalGhostKillsText, p.bestNormalGhostKills);
-    Set(rareGhostKillsText, p.bestRareGhostKills);
+    Set(normalGhostKillsText, std::to_string(p.normalGhostKillsCount));
+    Set(rareGhostKillsText, std::to_string(p.rareGhostKillsCount));
   }
 }
 
 void StageScoreView::SetNewMark(bool bestTime, bool bestRingRate) {
-  if (bestTime) Active(timeNewMark, true);
-  if (bestRingRate) Active(ringRateNewMark, true);
+  if (bestTime) Active(newMarkTime, true);
+  if (bestRingRate) Active(newMarkRingPassageRate, true);
 }

@@ -12,28 +12,28 @@ class StageScoreView : public engine::Component {
  public:
   struct Params {
     bool isRace = true;
-    std::string bestRecord;
-    std::string clearCount;
-    std::string bestRank;
-    std::string bestRingPassageRate;
-    std::string bestNormalGhostKills;
-    std::string bestRareGhostKills;
-    // Best placing, 0 when never finished: shown as a picture where a rankNumberView is set.
+    std::string time;  // the best record, formatted
+    int playCount = 0;
+    // Best placing, 0 when never finished.
     int rank = 0;
+    std::string leyRingRate;  // the best ring passage rate as decimal text
+    int normalGhostKillsCount = 0;
+    int rareGhostKillsCount = 0;
   };
 
   engine::Ref<engine::TextMesh> timeText;
   engine::Ref<engine::TextMesh> playCountText;
-  engine::Ref<engine::GameObject> raceParent;
+  engine::Ref<engine::GameObject> raceRoot;
+  // The best placing as a picture (the stage map's panel) ...
+  engine::Ref<RankNumberView> rankNumberView;
+  // ... or as text (the result boards' panel); either may be left unset.
   engine::Ref<engine::TextMesh> rankText;
-  engine::Ref<engine::TextMesh> ringRateText;
-  engine::Ref<engine::GameObject> huntParent;
+  engine::Ref<engine::TextMesh> leyRingText;
+  engine::Ref<engine::GameObject> huntRoot;
   engine::Ref<engine::TextMesh> normalGhostKillsText;
   engine::Ref<engine::TextMesh> rareGhostKillsText;
-  engine::Ref<engine::GameObject> timeNewMark;
-  engine::Ref<engine::GameObject> ringRateNewMark;
-  // Optional: the stage map shows the best placing as a picture.
-  engine::Ref<RankNumberView> rankNumberView;
+  engine::Ref<engine::GameObject> newMarkTime;
+  engine::Ref<engine::GameObject> newMarkRingPassageRate;
 
   void Init() {}
   static Params CreateParamsFromSaveData(int stage, bool isRace);

@@ -26,18 +26,18 @@ void MultiPlayObject::SelectedAction() {
   IsOpen.SetValue(true);
   if (AudioManager* am = GameInstance::AudioManager())
     am->PlaySE_2D(AudioContainerType::MasterScene, MS_OutGame_AC_Enum::SE_Room_OK, 0.5f);
-  if (auto* menu = multiPlayMenu.get()) menu->OpenUI();
+  if (auto* menu = multiPlaySystem.get()) menu->OpenUI();
   else engine::Debug::LogWarning("MultiPlayObject: no online menu to open");
 }
 
 void MultiPlayObject::UnSelectedAction() {
   if (auto* c = collider.get()) c->SetEnabled(true);
   IsOpen.SetValue(false);
-  if (auto* menu = multiPlayMenu.get()) menu->CloseUI();
+  if (auto* menu = multiPlaySystem.get()) menu->CloseUI();
 }
 
 void MultiPlayObject::ChangeIconToComingSoon() {
-  auto* icon = iconRenderer.get();
+  auto* icon = multiIconSpriteRenderer.get();
   if (!icon) return;
   icon->sprite = comingSoonSprite;
   icon->transform()->SetLocalScale(engine::Vector3(1, 1, 1) * ComingSoonIconScale);
@@ -50,8 +50,8 @@ void MultiPlayObject::ChangeOverviewText(StringID id) {
 
 void MultiPlayObject::Fields(engine::Archive& ar) {
   BaseRoomObject::Fields(ar);
-  ar("multiPlayMenu", multiPlayMenu);
-  ar("iconRenderer", iconRenderer);
+  ar("multiPlaySystem", multiPlaySystem);
+  ar("multiIconSpriteRenderer", multiIconSpriteRenderer);
   ar("comingSoonSprite", comingSoonSprite);
   overviewText.Fields(ar, "overviewText");
 }

@@ -12,8 +12,9 @@ class MultiPlayObject : public BaseRoomObject {
  public:
   static constexpr float ComingSoonIconScale = 0.5f;
 
-  engine::Ref<BaseMultiPlayMenu> multiPlayMenu;
-  engine::Ref<engine::SpriteRenderer> iconRenderer;
+  // The online menu (MultiPlaySystem, in the online layer above this one).
+  engine::Ref<BaseMultiPlayMenu> multiPlaySystem;
+  engine::Ref<engine::SpriteRenderer> multiIconSpriteRenderer;
   engine::SpritePtr comingSoonSprite;
   TextPair overviewText;
 

@@ -221,7 +221,7 @@ TEST_P(FreeFlightSceneContractTest, ThePrivateRoomsPickerHoldsItsSlotsTextsAndWr
   ASSERT_NE(engine::SceneManager::LoadScene("MS_MyRoom_" + GetParam()), nullptr);
   auto* online = engine::FindObjectOfType<MultiPlayObject>(true);
   ASSERT_NE(online, nullptr);
-  auto* picker = dynamic_cast<MultiPlaySystem*>(online->multiPlayMenu.get());
+  auto* picker = dynamic_cast<MultiPlaySystem*>(online->multiPlaySystem.get());
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->nameCandidates.size(), 13u);
   for (size_t i = 0; i < 13; ++i) {

@@ -5,6 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/Worksheet.h"
 #include "story/talk/CommonProcessing.h"
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
+#include "story/talk/KeyInput.h"
 #include "story/talk/TalkManager.h"
 #include "story/talk/TalkSceneRoute.h"
 #include "story/talk/TalkScriptData.h"
@@ -186,6 +189,47 @@ TEST_F(TalkUtilitiesTest, ShuffleKeepsEveryObject) {
   std::vector<engine::GameObject*> empty;
   Talk::CommonProcessing::ListShuffle(empty);
   EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(TalkUtilitiesTest, TheDebugKeysAnswerTheFirstMatchAndNothingInARelease) {
+  using engine::KeyCode;
+  using engine::Keyboard;
+  using Talk::KeyInput;
+  using Arrow = KeyInput::ArrowKeyInput;
+  using Camera = KeyInput::CameraKeyInput;
+  struct Case {
+    std::vector<KeyCode> held;
+    Arrow arrow;
+    Camera camera;
+    bool trigger, shake, look;
+  };
+  const Case cases[] = {
+      {{}, Arrow::NONE, Camera::NONE, false, false, false},
+      {{KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow}, Arrow::UP_RIGHT, Camera::NONE, false, false, false},
+      {{KeyCode::UpArrow, KeyCode::LeftArrow}, Arrow::UP_LEFT, Camera::NONE, false, false, false},
+      {{KeyCode::DownArrow, KeyCode::RightArrow}, Arrow::DOWN_RIGHT, Camera::NONE, false, false, false},
+      {{KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::X}, Arrow::DOWN_LEFT, Camera::NONE, true, false, false},
+      {{KeyCode::UpArrow, KeyCode::DownArrow}, Arrow::UP, Camera::NONE, false, false, false},
+      {{KeyCode::RightArrow, KeyCode::LeftArrow}, Arrow::RIGHT, Camera::NONE, false, false, false},
+      {{KeyCode::Q, KeyCode::A, KeyCode::Z}, Arrow::NONE, Camera::UP, false, true, false},
+      {{KeyCode::A, KeyCode::C}, Arrow::NONE, Camera::DOWN, false, false, true},
+  };
+  for (const bool release : {false, true}) {
+    engine::Application::SetDebugBuild(!release);
+    for (const Case& c : cases) {
+      for (KeyCode k : c.held) Keyboard::Press(k);
+      RunFrames(1);
+      SCOPED_TRACE(std::string(release ? "release, " : "") + std::string(engine::EnumName(c.arrow)));
+      EXPECT_EQ(KeyInput::arrowKeyInput(), release ? Arrow::NONE : c.arrow);
+      EXPECT_EQ(KeyInput::cameraKeyInput(), release ? Camera::NONE : c.camera);
+      EXPECT_EQ(KeyInput::triggerKeyInput(), !release && c.trigger);
+      EXPECT_EQ(KeyInput::shakeCaneKeyInput(), !release && c.shake);
+      EXPECT_EQ(KeyInput::lookAtTheTargetInput(), !release && c.look);
+      Keyboard::ReleaseAll();
+      RunFrames(1);
+    }
+  }
+  engine::Application::SetDebugBuild(true);
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(StageMapTest, TheInfoPanelShowsAfterTheDwellWithHuntKillsOrTheBestRankAsA
   RunSeconds(0.3f);
   ASSERT_TRUE(info->gameObject()->activeSelf());
   StageScoreView* score = info->stageScoreView.get();
-  EXPECT_TRUE(score->raceParent->activeSelf());
-  EXPECT_FALSE(score->huntParent->activeSelf());
+  EXPECT_TRUE(score->raceRoot->activeSelf());
+  EXPECT_FALSE(score->huntRoot->activeSelf());
   RankNumberView* rank = score->rankNumberView.get();
   ASSERT_NE(rank, nullptr);
   EXPECT_EQ(rank->spriteRenderer->sprite, rank->numberSprites[2]);
@@ -112,8 +112,8 @@ TEST_F(StageMapTest, TheInfoPanelShowsAfterTheDwellWithHuntKillsOrTheBestRankAsA
   RunSeconds(0.6f);
   ASSERT_TRUE(info->gameObject()->activeSelf());
   EXPECT_EQ(info->stageNumberText->text(), "4");
-  EXPECT_FALSE(score->raceParent->activeSelf());
-  EXPECT_TRUE(score->huntParent->activeSelf());
+  EXPECT_FALSE(score->raceRoot->activeSelf());
+  EXPECT_TRUE(score->huntRoot->activeSelf());
   EXPECT_EQ(score->normalGhostKillsText->text(), "37");
   EXPECT_EQ(score->rareGhostKillsText->text(), "3");
 }

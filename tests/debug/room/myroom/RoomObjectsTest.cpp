@@ -87,7 +87,7 @@ TEST_F(RoomObjectsTest, TheOnlineEntryOpensOnlyWhenTheNetworkCanBeReached) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->ObjectType(), MyRoomObjectType::MultiPlay);
   auto* menu = GameObject::Create("OnlineMenu")->AddComponent<RecordingMenu>();
-  entry->multiPlayMenu = menu;
+  entry->multiPlaySystem = menu;
 
   Reachability::SetQuery([] { return false; });
   entry->SelectedAction();
@@ -110,8 +110,8 @@ TEST_F(RoomObjectsTest, TheOnlineEntryOpensOnlyWhenTheNetworkCanBeReached) {
   EXPECT_EQ(menu->closed, 1);
 
   entry->ChangeIconToComingSoon();
-  EXPECT_EQ(entry->iconRenderer->sprite, entry->comingSoonSprite);
-  EXPECT_FLOAT_EQ(entry->iconRenderer->transform()->localScale().x, 0.5f);
+  EXPECT_EQ(entry->multiIconSpriteRenderer->sprite, entry->comingSoonSprite);
+  EXPECT_FLOAT_EQ(entry->multiIconSpriteRenderer->transform()->localScale().x, 0.5f);
   entry->ChangeOverviewText(StringID::MENU_MYROOM_MULTI_PLAY_DESCRIPTION_COMING_SOON);
   EXPECT_EQ(entry->overviewText.richText->text(),
             GameInstance::LocalizeManager()->GetText(StringID::MENU_MYROOM_MULTI_PLAY_DESCRIPTION_COMING_SOON));

@@ -143,7 +143,7 @@ TEST_F(RoomSceneDataTest, TheRoomObjectsCarryTheirAnimationsTitlesEffectsAndClos
     EXPECT_EQ(o->myRoomSceneManager.get(), room());
   }
   auto* entry = FindObjectOfType<MultiPlayObject>();
-  EXPECT_TRUE(entry->iconRenderer && entry->comingSoonSprite && entry->overviewText.text && entry->overviewText.richText);
+  EXPECT_TRUE(entry->multiIconSpriteRenderer && entry->comingSoonSprite && entry->overviewText.text && entry->overviewText.richText);
 }
 
 TEST_F(RoomSceneDataTest, TheMascotsPartsLightAndRingAreComplete) {
