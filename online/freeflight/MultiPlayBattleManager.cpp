@@ -1,5 +1,6 @@
 #include "online/freeflight/MultiPlayBattleManager.h"
 
+#include "battle/ghosts/SinglePlayHuntUI.h"
 #include "battle/weapons/SinglePlayBattleLaserPointer.h"
 #include "core/masterdata/MasterData.h"
 #include "core/sceneflow/GameInstance.h"
@@ -96,6 +97,11 @@ void MultiPlayBattleManager::GameStart() {
     engine::Debug::LogError("MultiPlayBattleManager: no laser pointer template or no wand");
   }
   if (MultiPlayBattleBulletManager* bm = bulletManager.get()) bm->GameStart();
+}
+
+void MultiPlayBattleManager::InitHuntUIManger() {
+  if (SinglePlayHuntUI* board = engine::FindObjectOfType<SinglePlayHuntUI>()) board->Init();
+  else engine::Debug::LogWarning("MultiPlayBattleManager.InitHuntUIManger: the scene has no kill board");
 }
 
 void MultiPlayBattleManager::GameEnd() {

@@ -67,6 +67,8 @@ class MultiPlayBattleManager : public engine::Component {
   void Init();
   void GameStart();
   void GameEnd();
+  // No caller in play: sets up a hunt's kill board when the scene holds one.
+  void InitHuntUIManger();
   void PlayWandBulletFireEffect();
   void FirstFire(int num, float speed, float size, int numOfBullet);
   void ExitOtherPlayer(int num);
