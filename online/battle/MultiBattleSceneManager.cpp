@@ -373,10 +373,23 @@ void MultiBattleSceneManager::Update() {
   }
   if (!NetworkService::IsMasterClient()) return;
   Prune();
-  if (currentState_ != MultiBattleState::Play) return;
+  // The master's state and, in play, the players still flying: logged when they change, not
+  // every frame, so that the log stays one a person can follow.
+  if (currentState_ != loggedState_) {
+    loggedState_ = currentState_;
+    Debug::Log(engine::EnumName(currentState_));
+  }
+  if (currentState_ != MultiBattleState::Play) {
+    loggedAlive_ = -1;
+    return;
+  }
   int alive = 0;
   for (auto& p : playerSyncControllerList)
     if (p->HpNum() > 0) ++alive;
+  if (alive != loggedAlive_) {
+    loggedAlive_ = alive;
+    Debug::Log("Alive Count = " + std::to_string(alive));
+  }
   alivePlayerCountProperty.SetValue(alive);
   remainingTimeProperty.SetValue(GetRoundTime());
   if (engine::Time::frameCount() % 60 == 0) {

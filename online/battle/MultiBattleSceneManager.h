@@ -11,6 +11,7 @@
 // new box only from the owner of a box that was taken there.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,4 +158,6 @@ class MultiBattleSceneManager : public BaseMasterSceneManager, public engine::Ne
   // Pop point -> the actor that may ask for a new box there.
   std::map<int, int> pendingPops_;
   bool dialogShown_ = false;
+  std::optional<MultiBattleState> loggedState_;
+  int loggedAlive_ = -1;
 };

@@ -55,6 +55,10 @@ TEST_F(BattleRoundTest, TheMasterGivesIdsAndTheRoundRunsFromStartToPlayToEndByTi
   EXPECT_EQ(OwnText(*b, "CountDown"), "Start!!") << "3, 2, 1, then Start!! at 3 s";
   Step(72);
   EXPECT_EQ(OwnText(*b, "CountDown"), "") << "and emptied a second later";
+  // The master logs its state and the players still flying as they change, not every frame.
+  EXPECT_EQ(a->Count("Alive Count = 2"), 1);
+  EXPECT_EQ(a->Count("Play"), 1);
+  EXPECT_EQ(b->Count("Alive Count = 2"), 0);
   ASSERT_TRUE(StepUntil([&] { return Everyone(MultiBattleState::End); }, 400));
   EXPECT_TRUE(b->Logged("SyncGameState = End"));
   EXPECT_TRUE(b->Logged("SetUIType => End"));
