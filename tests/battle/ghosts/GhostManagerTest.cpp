@@ -133,6 +133,32 @@ TEST_F(GhostManagerTest, APopTakesParkedGhostsBehindTheBossAndAFullPoolPopsNothi
   }
 }
 
+// The timers run out and restart whatever the pacer does; ghosts pop only while it moves at
+// 0.1 or more, also while it waits out a warp with its last speed.
+TEST_F(GhostManagerTest, PopsComeDueOnlyWhileThePacerMoves) {
+  StartHunt();
+  RunFrames(2);
+  ghosts->ghostTypeFollowPopNumMin = ghosts->ghostTypeFollowPopNumMax = 2;
+  ghosts->ghostTypeEscapePopNumMin = ghosts->ghostTypeEscapePopNumMax = 0;
+  const struct {
+    float speed;
+    bool warping;
+    int popped;
+  } table[] = {{0.0f, false, 0}, {0.09f, false, 0}, {0.1f, false, 2}, {20.0f, true, 2}};
+  for (const auto& row : table) {
+    for (auto& g : ghosts->ghostTypeFollowStructArray) g.currentState = FS::INACTIVE;
+    core->moveSpeed = row.speed;
+    if (row.warping) core->PlayerWarpStart();
+    ghosts->elapsedTimeAfterGhostTypeFollowPop = ghosts->currentGhostTypeFollowPopInterval;
+    ghosts->UpdateGhostPop(0.02f);
+    int popped = 0;
+    for (const auto& g : ghosts->ghostTypeFollowStructArray) popped += g.currentState == FS::APPEAR ? 1 : 0;
+    EXPECT_EQ(popped, row.popped) << row.speed;
+    EXPECT_FLOAT_EQ(ghosts->elapsedTimeAfterGhostTypeFollowPop, 0.0f) << "the interval restarts";
+    EXPECT_GE(ghosts->currentGhostTypeFollowPopInterval, ghosts->ghostTypeFollowPopIntervalMin);
+  }
+}
+
 TEST_F(GhostManagerTest, AHitKillsANormalOrRareGhostButTheBossShrugsItOff) {
   StartHunt();
   RunFrames(2);
