@@ -197,4 +197,23 @@ TEST_F(GhostManagerTest, AHitKillsANormalOrRareGhostButTheBossShrugsItOff) {
   EXPECT_EQ(Queued(MS_InGame_AC_Enum::SE_1PBattle_Hit), 2);
 }
 
+// Through physics: the wand's plain bullet meets a grown normal ghost hovering before it.
+TEST_F(GhostManagerTest, AWandBulletKillsAGhostThroughItsHitCollider) {
+  StartHunt();
+  RunFrames(2);
+  PopFollow(1);
+  auto& g = ghosts->ghostTypeFollowStructArray[0];
+  engine::Transform* t = ghosts->ghostTypeFollowTransformAccessArray[0];
+  g.currentState = FS::FOLLOW;
+  g.moveSpeedMax = 0;  // no push: it stays where it is put
+  t->SetLocalScale({1, 1, 1});
+  engine::Transform* muzzle = bullets->fireBulletPositionObject->transform();
+  t->SetPosition(muzzle->position() + muzzle->forward() * 12.0f);
+
+  WandTrigger(true);
+  ASSERT_TRUE(RunUntil([&] { return g.currentState == FS::DEAD; }, 72 * 3));
+  EXPECT_FALSE(ghosts->GetGhostColliderObjectByID(g.id)->activeSelf());
+  EXPECT_EQ(battle->numOfKillForNormalGhost, 1);
+}
+
 }  // namespace
