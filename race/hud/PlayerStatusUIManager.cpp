@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/Application.h"
 #include "engine/Find.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -40,10 +41,15 @@ void PlayerStatusUIManager::Start() {
   }
   if (transform()->childCount() > 0) childCanvas = transform()->GetChild(0)->gameObject();
   SetUIActive(false);
+  if (engine::Application::IsDebugBuild()) debugKey_ = engine::Keyboard::Claim(engine::KeyCode::L);
   Step();
 }
 
-void PlayerStatusUIManager::Update() { Step(); }
+void PlayerStatusUIManager::Update() {
+  Step();
+  // Developers bring the hidden panel up (and put it away) while flying.
+  if (engine::Application::IsDebugBuild() && engine::Keyboard::GetKeyDown(engine::KeyCode::L)) SetUIActive(!isUIActive);
+}
 
 void PlayerStatusUIManager::SetUIActive(bool active) {
   isUIActive = active;

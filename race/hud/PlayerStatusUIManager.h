@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/WorldLocal.h"
+#include "engine/input/Keyboard.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
 
@@ -52,6 +53,7 @@ class PlayerStatusUIManager : public engine::Component {
   template <class Text>
   void Show(const engine::Ref<engine::TextMesh>& t, Shown& shown, uint32_t value, Text&& text);
   Shown shownKmh_, shownMagnitude_, shownRun_, shownCourse_, shownDeceleration_;
+  engine::KeyClaim debugKey_;  // L shows and hides the panel, in debug builds
 
  public:
 

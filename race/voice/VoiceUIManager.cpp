@@ -4,6 +4,7 @@
 
 #include "core/masterdata/MasterData.h"
 #include "core/masterdata/SingleRaceSpeech.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
@@ -49,6 +50,7 @@ void VoiceUIManager::Start() {
   addNo = 0;
   ClearAll();
   RaceReady();
+  if (engine::Application::IsDebugBuild()) debugKey_ = engine::Keyboard::Claim(engine::KeyCode::Q);
 }
 
 void VoiceUIManager::EnsureTimers() {
@@ -67,6 +69,8 @@ void VoiceUIManager::Update() {
       textTimer[i] = 0.0f;
     }
   }
+  // Developers try the log's scrolling with a line of their own.
+  if (engine::Application::IsDebugBuild() && engine::Keyboard::GetKeyDown(engine::KeyCode::Q)) addText("aaa");
 }
 
 const std::string& VoiceUIManager::SetText(SPEECH_TEXT speechID, int chara) const {

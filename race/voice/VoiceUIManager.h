@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Enum.h"
 #include "engine/Object.h"
+#include "engine/input/Keyboard.h"
 #include "flight/magic/MagicGageNotice.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ class VoiceUIManager : public engine::Component, public MagicGageNotice {
   void ResolveSpeechRows();
   void EnsureTimers();
   mutable std::string errorText_;  // the text shown for a character outside the table
+  engine::KeyClaim debugKey_;       // Q adds a test line, in debug builds
 };
 
 ENGINE_ENUM_TABLE(VoiceUIManager::SPEECH_TEXT, VOICE_UI_SPEECH_TEXT_MEMBERS)

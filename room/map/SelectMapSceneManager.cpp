@@ -272,11 +272,15 @@ void SelectMapSceneManager::ChangeState(GameObject* hit) {
   if (!pin || pin->CurrentState() == State::Lock || pin->CurrentState() == State::Run) return;
   pin->ChangeState(State::Run);
   const int stage = static_cast<int>(currentState);
-  if (stage != CupStage && stage >= 1 && stage <= FinalPinStage)
-    if (GameManager* gm = GameInstance::GameManager())
-      gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP,
-                          static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_01_GoScene) + 2 * (stage - 1)),
-                          false);
+  // Stages 1 to 12 have their going-out scenes two apart; the cup stage has none, so stage 14's
+  // follows stage 12's.
+  SC_SceneType goScene = SC_SceneType::None;
+  if (stage >= 1 && stage < CupStage)
+    goScene = static_cast<SC_SceneType>(static_cast<int>(SC_SceneType::SC_Episode_01_GoScene) + 2 * (stage - 1));
+  else if (stage == FinalPinStage)
+    goScene = SC_SceneType::SC_Episode_14_GoScene;
+  if (goScene != SC_SceneType::None)
+    if (GameManager* gm = GameInstance::GameManager()) gm->MasterSceneLoad(ISMS_SceneType::MS_Adventure_ja_JP, goScene, false);
   PlaySE(AudioContainerType::MasterScene, MS_OutGame_AC_Enum::SE_Room_OK2);
 }
 

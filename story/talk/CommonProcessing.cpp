@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Renderer.h"
 
 namespace Talk {
@@ -24,6 +25,8 @@ void CommonProcessing::ToEnableCollider(engine::GameObject* obj) {
   if (!obj) return;
   if (auto* box = obj->GetComponent<engine::BoxCollider>()) {
     box->SetEnabled(true);
+  } else if (auto* mesh = obj->GetComponent<engine::MeshCollider>()) {
+    mesh->SetEnabled(true);
   } else if (auto* capsule = obj->GetComponent<engine::CapsuleCollider>()) {
     capsule->SetEnabled(true);
   }

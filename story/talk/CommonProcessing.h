@@ -10,7 +10,8 @@ namespace Talk {
 
 class CommonProcessing {
  public:
-  // Switches on the object's box collider, else its capsule collider; none is left alone.
+  // Switches on the object's box collider, else its mesh collider, else its capsule collider;
+  // an object with none is left alone.
   static void ToEnableCollider(engine::GameObject* obj);
   // Gives the object's own material the transparent fade set-up.
   static void ChangeMaterialToFadeMode(engine::GameObject* obj);

@@ -1,7 +1,9 @@
 // The debug speed panel: hidden at the start, the run mode from the flight model's speeds.
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/input/Keyboard.h"
 #include "engine/Transform.h"
 #include "flight/move/MagicBroomMove.h"
 #include "race/hud/PlayerStatusUIManager.h"
@@ -62,6 +64,30 @@ TEST_F(PlayerStatusUITest, HidesItsPanelAndNamesTheRunMode) {
   }
   EXPECT_EQ(panel->CourseOutPrmt->text(), "IN_COURSE");
   EXPECT_EQ(panel->speed_kmh->text(), engine::ToText(200.0f) + "km/h");
+}
+
+// A developer brings the hidden panel up with L and puts it away again; a shipped build
+// ignores the key.
+TEST_F(PlayerStatusUITest, InADevelopmentBuildLTogglesThePanel) {
+  const bool wasDebug = engine::Application::IsDebugBuild();
+  RunFrames(1);
+  ASSERT_TRUE(panel->childCanvas);
+  auto tapL = [this] {
+    engine::Keyboard::Press(engine::KeyCode::L);
+    RunFrames(1);
+    engine::Keyboard::Release(engine::KeyCode::L);
+    RunFrames(2);
+  };
+  engine::Application::SetDebugBuild(true);
+  tapL();
+  EXPECT_TRUE(panel->childCanvas->activeSelf());
+  EXPECT_TRUE(panel->isUIActive);
+  tapL();
+  EXPECT_FALSE(panel->childCanvas->activeSelf());
+  engine::Application::SetDebugBuild(false);
+  tapL();
+  EXPECT_FALSE(panel->childCanvas->activeSelf()) << "a shipped build keeps the panel hidden";
+  engine::Application::SetDebugBuild(wasDebug);
 }
 
 }  // namespace

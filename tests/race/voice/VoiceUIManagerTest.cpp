@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/masterdata/MasterData.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/input/Keyboard.h"
 #include "engine/Prefab.h"
 #include "engine/render/TextMesh.h"
 #include "flight/magic/MagicGageManager.h"
@@ -112,6 +114,24 @@ TEST_F(VoiceUIManagerTest, TheMagicGaugeFindsTheLogAndAnnouncesAFullGauge) {
   gauge->magicPoint = gauge->MAX_MAGIC_POINT;
   RunFrames(2);
   EXPECT_EQ(Rows()[0], Text(12, &SingleRaceSpeech::Mirt));
+}
+
+// Developers try the log with Q in a development build; a shipped build ignores the key.
+TEST_F(VoiceUIManagerTest, InADevelopmentBuildQAddsATestLineOnTop) {
+  const bool wasDebug = engine::Application::IsDebugBuild();
+  for (const bool debug : {true, false}) {
+    engine::Application::SetDebugBuild(debug);
+    ui->ClearAll();
+    ui->addText("race line");
+    engine::Keyboard::Press(engine::KeyCode::Q);
+    RunFrames(1);
+    engine::Keyboard::Release(engine::KeyCode::Q);
+    RunFrames(2);  // held and let go: one line only
+    const std::vector<std::string> expected =
+        debug ? std::vector<std::string>{"aaa", "race line", "", "", ""} : std::vector<std::string>{"race line", "", "", "", ""};
+    EXPECT_EQ(Rows(), expected) << (debug ? "development build" : "shipped build");
+  }
+  engine::Application::SetDebugBuild(wasDebug);
 }
 
 }  // namespace

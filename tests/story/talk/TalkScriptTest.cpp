@@ -4,6 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Worksheet.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "story/talk/CommonProcessing.h"
 #include "engine/Application.h"
 #include "engine/input/Keyboard.h"
@@ -176,6 +179,27 @@ TEST_F(TalkUtilitiesTest, AnglesAreSignedByTheSide) {
   EXPECT_NEAR(Talk::CommonProcessing::TargetAngle(self, left), -90.0f, 2.0f);
   EXPECT_NEAR(Talk::CommonProcessing::ConvertVectorToAngle({0, 0, 1}), -90.0f, 1e-3f);
   EXPECT_NEAR(Talk::CommonProcessing::ConvertVectorToAngle({0, 0, -1}), 90.0f, 1e-3f);
+}
+
+TEST_F(TalkUtilitiesTest, EnablesTheFirstColliderKindTheObjectCarries) {
+  // A box before a mesh before a capsule; only that one is switched on.
+  auto* boxed = engine::GameObject::Create("Boxed");
+  auto* box = boxed->AddComponent<engine::BoxCollider>();
+  auto* boxedMesh = boxed->AddComponent<engine::MeshCollider>();
+  auto* meshed = engine::GameObject::Create("Meshed");
+  auto* mesh = meshed->AddComponent<engine::MeshCollider>();
+  auto* meshedCapsule = meshed->AddComponent<engine::CapsuleCollider>();
+  auto* capsuled = engine::GameObject::Create("Capsuled");
+  auto* capsule = capsuled->AddComponent<engine::CapsuleCollider>();
+  for (engine::Collider* c : std::initializer_list<engine::Collider*>{box, boxedMesh, mesh, meshedCapsule, capsule})
+    c->SetEnabled(false);
+  for (auto* go : {boxed, meshed, capsuled}) Talk::CommonProcessing::ToEnableCollider(go);
+  EXPECT_TRUE(box->enabled());
+  EXPECT_FALSE(boxedMesh->enabled());
+  EXPECT_TRUE(mesh->enabled());
+  EXPECT_FALSE(meshedCapsule->enabled());
+  EXPECT_TRUE(capsule->enabled());
+  Talk::CommonProcessing::ToEnableCollider(engine::GameObject::Create("Bare"));
 }
 
 TEST_F(TalkUtilitiesTest, ShuffleKeepsEveryObject) {

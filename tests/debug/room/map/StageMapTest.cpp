@@ -167,6 +167,22 @@ TEST_F(StageMapTest, WithEveryPartnerJoinedStage14TakesStage1sPlaceWhileThePartn
   for (int n = 0; n <= 13; ++n) EXPECT_EQ(pin(n)->CurrentState(), State::Cleard) << "pin " << n;
 }
 
+// Stage 13 has no going-out scene, so stage 14's is not where counting two scenes a stage
+// from stage 1 lands.
+TEST_F(StageMapTest, Stage14sPinLeavesForStage14sGoingOutScene) {
+  EnterRoom([](SaveDataManager& s) {
+    ClearStages(s, 13);
+    for (int k = 1; k <= 7; ++k) s.SetPartnersJoinedInLumethCup(k, true);
+  });
+  OpenMap();
+  ASSERT_TRUE(Press("ObjUnlockedMainObject"));
+  RunSeconds(0.6f);
+  ASSERT_TRUE(Press("Pin_14"));
+  EXPECT_EQ(pin(14)->CurrentState(), State::Run);
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(log.ContainsSubstring("SC_MyRoom_LIGHTING_02_Noon => SC_Episode_14_GoScene"));
+}
+
 TEST_F(StageMapTest, AMapClosedDuringThePartnerSelectionOpensAgainWithItsPins) {
   EnterRoom([](SaveDataManager& s) { ClearStages(s, 12); });
   OpenMap();
