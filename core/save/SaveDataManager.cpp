@@ -102,6 +102,9 @@ void SaveDataManager::Load() {
     saveload = GetPlatformSaveLoad();
     saveload->Initialize();
   }
+  // Only a file that is there and cannot be read is kept from being written over; whatever
+  // this load finds decides it afresh.
+  saveFileUnreadable_ = false;
   if (!saveload->SaveDataExists()) {
     Debug::Log("新しいSave Dataを作成");
     currentGameData = GetNewSaveData();
@@ -109,7 +112,6 @@ void SaveDataManager::Load() {
   }
   Debug::Log("Save Dataを見つけたのでロード");
   bool delivered = false;
-  saveFileUnreadable_ = false;
   saveload->LoadSaveData([&](const std::vector<std::uint8_t>& bytes) {
     delivered = true;
     LoadBytes(bytes);

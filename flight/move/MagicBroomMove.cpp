@@ -9,11 +9,13 @@
 #include "core/state/InputManager.h"
 #include "core/types/EnumExtensions.h"
 #include "core/util/RotationChange.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/input/Keyboard.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/vr/VRRuntime.h"
@@ -277,6 +279,18 @@ void MagicBroomMove::RaceSceneUpdate() {
   if ((playerStatus && playerStatus->isForcedStop) || isPause) accelerationTimeCnter = 0.0f;
   // 8.
   SetMovingState();
+  // 9.
+  if (isFreeFlight && Application::IsDebugBuild()) DebugKeyMove(dt);
+}
+
+void MagicBroomMove::DebugKeyMove(float dt) {
+  Transform* t = transform();
+  auto axis = [](KeyCode plus, KeyCode minus) {
+    return (Keyboard::GetKey(plus) ? 1.0f : 0.0f) - (Keyboard::GetKey(minus) ? 1.0f : 0.0f);
+  };
+  const Vector3 step = t->forward() * axis(KeyCode::W, KeyCode::S) + t->right() * axis(KeyCode::D, KeyCode::A) +
+                       t->up() * axis(KeyCode::E, KeyCode::Q);
+  if (step != Vector3::zero()) t->SetPosition(t->position() + step * dt);
 }
 
 void MagicBroomMove::StepPoint() {

@@ -198,6 +198,8 @@ class MagicBroomMove : public engine::Component, public SingleRaceUpdateObject {
   void DashHandling();
   void PlayBrakeSound();
   void SetMovingState();
+  // Debug builds, free flight: W/S, D/A and E/Q fly the player along its own axes.
+  void DebugKeyMove(float dt);
   void PauseFlight(const char* logWhenStopped);
   void ResumeFlight(const char* logWhenStarted);
   void OrientationReset(engine::GameObject* exit, float speed);

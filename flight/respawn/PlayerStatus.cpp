@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Transform.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/Camera.h"
 #include "flight/move/MagicBroomMove.h"
 
@@ -39,8 +40,11 @@ void PlayerStatus::Start() {
 void PlayerStatus::Update() {
   if (magicBroomMove) speedPerHour = magicBroomMove->speedPerHour;
   if (!Application::IsDebugBuild()) return;
-  // Debug: the menu button with the broom hand's stick held in switches flying and pointing.
-  if (InputManager* input = GameInstance::InputManager(); input && input->menuButtonDown && input->nonDominantThumbPadClickPress)
+  // Debug: the menu button with the broom hand's stick held in, or the key C, switches flying
+  // and pointing.
+  InputManager* input = GameInstance::InputManager();
+  const bool buttons = input && input->menuButtonDown && input->nonDominantThumbPadClickPress;
+  if (buttons || Keyboard::GetKeyDown(KeyCode::C))
     PlayerTypeChange(playerType == playerTypeList::Move ? playerTypeList::UI : playerTypeList::Move);
 }
 

@@ -236,6 +236,28 @@ TEST_F(SaveRepairTest, ASaveThatCannotBeReadIsLeftExactlyAsItIsAndNeverWrittenOv
   EXPECT_EQ(ReadBytes(file()), before);
 }
 
+// The refusal guards the file that could not be read; once that file is deleted and a new
+// game starts, the new game's progress must be saved again.
+TEST_F(SaveRepairTest, ANewGameAfterTheUnreadableSaveWasDeletedIsSavedAgain) {
+  WriteBytes(file(), SaveDataStream::Serialize(PlayedSave()));
+  save_io::SetReadFailureForTesting(EACCES);
+  SaveDataManager* m = Manager();
+  ASSERT_TRUE(m->SaveFileUnreadable());
+  save_io::SetReadFailureForTesting(0);
+
+  auto backend = m->GetPlatformSaveLoad();
+  backend->Initialize();
+  backend->DeleteSaveData();
+  ASSERT_FALSE(fs::exists(file()));
+  m->Init();
+  EXPECT_FALSE(m->SaveFileUnreadable());
+  m->AddOmbrahavenPoint(40);
+  m->Save();
+  EXPECT_TRUE(m->LastSaveSucceeded());
+  ASSERT_TRUE(fs::exists(file()));
+  EXPECT_EQ(Manager()->GetCurrency()[0], 40);
+}
+
 TEST_F(SaveRepairTest, AResultIsAppliedWholeOrNotAtAll) {
   SaveDataManager* m = Manager();
   m->AddOmbrahavenPoint(300);

@@ -10,7 +10,9 @@
 #include "core/audio/AudioManager.h"
 #include "core/masterdata/ItemLot.h"
 #include "core/util/FloatRange.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/input/Keyboard.h"
 #include "flight/move/FlightSceneFixture.h"
 
 using engine::Quaternion;
@@ -461,6 +463,43 @@ TEST_F(MagicBroomMoveTest, FreeFlightHoldsThePlayerAndSkipsTheReminder) {
   status->isForcedStop = false;
   RunSeconds(11.0);
   EXPECT_TRUE(voice->lines.empty());
+}
+
+// Debug builds fly a free-flight player by the keys, one unit per second along its own axes.
+TEST_F(MagicBroomMoveTest, FreeFlightDebugKeysMoveThePlayerAlongItsAxes) {
+  gm->currentMasterSceneType = ISMS_SceneType::MS_NetTestInGame_ja_JP;
+  player->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // forward is world +x
+  StartScene();
+  struct Case {
+    engine::KeyCode key;
+    Vector3 direction;
+  };
+  const Case cases[] = {{engine::KeyCode::W, {1, 0, 0}},  {engine::KeyCode::S, {-1, 0, 0}},
+                        {engine::KeyCode::D, {0, 0, -1}}, {engine::KeyCode::A, {0, 0, 1}},
+                        {engine::KeyCode::E, {0, 1, 0}},  {engine::KeyCode::Q, {0, -1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::Keyboard::KeyName(c.key));
+    const Vector3 before = player->transform()->position();
+    engine::Keyboard::Press(c.key);
+    RunSeconds(1.0);
+    engine::Keyboard::Release(c.key);
+    RunFrames(1);
+    const Vector3 moved = player->transform()->position() - before;
+    EXPECT_NEAR(moved.x, c.direction.x, 0.05f);
+    EXPECT_NEAR(moved.y, c.direction.y, 0.05f);
+    EXPECT_NEAR(moved.z, c.direction.z, 0.05f);
+  }
+
+  // Not in a release build, nor outside free flight.
+  const Vector3 before = player->transform()->position();
+  engine::Application::SetDebugBuild(false);
+  engine::Keyboard::Press(engine::KeyCode::W);
+  RunSeconds(0.5);
+  engine::Application::SetDebugBuild(true);
+  move->isFreeFlight = false;
+  RunSeconds(0.5);
+  engine::Keyboard::Release(engine::KeyCode::W);
+  EXPECT_NEAR(Vector3::Distance(player->transform()->position(), before), 0.0f, 1e-3f);
 }
 
 TEST_F(MagicBroomMoveTest, WarpCarriesTheSpeedThroughTheExitWithTheYawCorrection) {

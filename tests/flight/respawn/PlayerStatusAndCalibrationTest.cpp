@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "flight/move/FlightSceneFixture.h"
@@ -81,6 +83,27 @@ TEST_F(PlayerStatusTest, DebugMenuWithTheStickHeldTogglesTheType) {
   RunFrames(2);
   EXPECT_EQ(status->playerType, PlayerStatus::playerTypeList::UI);
   EXPECT_TRUE(status->isForcedStop);
+}
+
+TEST_F(PlayerStatusTest, DebugKeyCTogglesTheTypeInDebugBuildsOnly) {
+  StartScene();
+  auto tapC = [&] {
+    engine::Keyboard::Press(engine::KeyCode::C);
+    RunFrames(1);
+    engine::Keyboard::Release(engine::KeyCode::C);
+    RunFrames(1);
+  };
+  tapC();
+  EXPECT_EQ(status->playerType, PlayerStatus::playerTypeList::UI);
+  EXPECT_TRUE(status->isForcedStop);
+  tapC();
+  EXPECT_EQ(status->playerType, PlayerStatus::playerTypeList::Move);
+  EXPECT_FALSE(status->isForcedStop);
+
+  engine::Application::SetDebugBuild(false);
+  tapC();
+  engine::Application::SetDebugBuild(true);
+  EXPECT_EQ(status->playerType, PlayerStatus::playerTypeList::Move);
 }
 
 TEST_F(CalibrationTest, TwoHeldPosesSetTheFullRangeDistanceAndReleaseThePlayer) {
