@@ -120,9 +120,16 @@ def player_template():
             {"type": "SphereCollider", "isTrigger": True, "radius": 1.0},
             {"type": "PlayerColliderScript", "playerSyncController": root},
         ]),
-        obj("BuffEffect", children=[bd.particles("Buff"), bd.particles("Debuff")]),
+        # Another player's copy shows the buff state its owner streams.
+        obj("BuffEffect", [{"type": "BuffEffectManager", "isNPC": True,
+                            "constantDashEffect_NPC": f"{root}/BuffEffect/Buff",
+                            "constantCurseEffect_NPC": f"{root}/BuffEffect/Debuff"}],
+            [bd.particles("Buff"), bd.particles("Debuff")]),
         panel,
     ])
+
+
+PARTNER_TRAILS = ["M_Trail_Green", "M_Trail_Red", "M_Trail_Blue", "M_Trail_Yellow"]
 
 
 def partner_template():
@@ -131,7 +138,10 @@ def partner_template():
         renderer("SK_Mirt_Uniform_Flying_LOD0_Mirt", "Capsule", "Mirt"),
         renderer("SK_Pelva_Uniform_Flying_LOD0_Pelva", "Capsule", "Pelva", active=False),
         renderer("SK_Orvy_Uniform_Flying_LOD0_Orvy", "Capsule", "Orvy", active=False),
-        obj("TailLine", [{"type": "TrailRenderer"}], active=False),
+        # The trail colours in the order the partner numbers them: a player's id 1 (red) flies
+        # with colour 1, id 2 (blue) with 2, id 3 (green) with 0 and id 4 (yellow) with 3.
+        obj("TailLine", [{"type": "TrailRenderer"},
+                         {"type": "TailLine", "MaterialArray": PARTNER_TRAILS}], active=False),
     ])
 
 

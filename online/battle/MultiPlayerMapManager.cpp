@@ -68,7 +68,7 @@ engine::Transform* MultiPlayerMapManager::GetRestartTransform(engine::Vector3 ri
   return best;
 }
 
-engine::Transform* MultiPlayerMapManager::GetRestartTransform() const {
+engine::Transform* MultiPlayerMapManager::GetRestartTransform() {
   engine::GameObject* rig = nullptr;
   if (GameManager* gm = GameInstance::GameManager()) rig = gm->PlayerObject.get();
   if (!rig) rig = engine::GameObject::FindWithTag("Player");

@@ -6,12 +6,14 @@
 #include "core/sceneflow/BaseSCSceneManager.h"
 #include "engine/Reactive.h"
 #include "engine/events/EventList.h"
+#include "flight/respawn/RestartPointSource.h"
 
 namespace engine {
 class Transform;
 }
 
-class MultiPlayerMapManager : public BaseSCSceneManager {
+// The respawn in the battle reaches it as the flight's restart-point source.
+class MultiPlayerMapManager : public BaseSCSceneManager, public RestartPointSource {
  public:
   static constexpr const char* kStartTag = "SinglePlay/PlayerStartPosition";
   static constexpr const char* kRestartTag = "MultiPlay/Hant_PlayerRestartPosition";
@@ -27,7 +29,7 @@ class MultiPlayerMapManager : public BaseSCSceneManager {
 
   // The restart point nearest the player rig (the first of equals); nullptr without one.
   engine::Transform* GetRestartTransform(engine::Vector3 rig) const;
-  engine::Transform* GetRestartTransform() const;
+  engine::Transform* GetRestartTransform() override;
 
   void PlayBGM(int id);
   void PlaySE2D(int id);

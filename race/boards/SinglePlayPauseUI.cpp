@@ -137,8 +137,12 @@ void SinglePlayPauseUI::SetPositionAndAngle() {
   if (!a || !b) return;
   const engine::Vector3 n = (b->transform()->position() - a->transform()->position()).normalized();
   const float speed = magicBroomMove ? magicBroomMove->nowSpeed : 0.0f;
+  // The board opens after the time has stopped, when a frame's game time is 0: the broom's
+  // one-frame lead is measured over the frame's real length.
+  const float frameTime =
+      engine::Time::timeScale() > 0.0f ? engine::Time::deltaTime() : engine::Time::unscaledDeltaTime();
   const engine::Vector3 c = camera->transform()->position();
-  engine::Vector3 p = c + n * (speed * engine::Time::deltaTime() + kDistanceAhead);
+  engine::Vector3 p = c + n * (speed * frameTime + kDistanceAhead);
   p.y = c.y;
   transform()->SetPosition(p);
   transform()->SetRotation(engine::Quaternion::LookRotation(n));

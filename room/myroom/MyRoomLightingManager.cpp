@@ -2,6 +2,7 @@
 
 #include "core/sceneflow/GameInstance.h"
 #include "core/sceneflow/GameManager.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 
@@ -25,6 +26,17 @@ void MyRoomLightingManager::ResetLighting() {
   for (auto& l : lights)
     if (l) l->gameObject()->SetActive(false);
   if (auto m = lampLightMaterial()) m->SetFloat(SelfLitIntensityProperty, 0);
+}
+
+void MyRoomLightingManager::Start() {
+  if (engine::Application::IsDebugBuild()) debugKey_ = engine::Keyboard::Claim(engine::KeyCode::N);
+}
+
+void MyRoomLightingManager::Update() {
+  if (!engine::Application::IsDebugBuild() || !engine::Keyboard::GetKeyDown(engine::KeyCode::N)) return;
+  const int count = static_cast<int>(LightingType::Count);
+  currentLightingType = static_cast<LightingType>((static_cast<int>(currentLightingType) + 1) % count);
+  ChangeLighting(currentLightingType);
 }
 
 ENGINE_REGISTER_COMPONENT(MyRoomLightingManager)

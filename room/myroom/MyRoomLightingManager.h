@@ -7,6 +7,7 @@
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/Enum.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 
@@ -26,6 +27,9 @@ class MyRoomLightingManager : public engine::Component {
   static SC_SceneType SceneOf(LightingType type);
   void ChangeLighting(LightingType type);
   void ResetLighting();
+  void Start() override;
+  // Development builds: N steps to the next lighting (from the field, not from the scene loaded).
+  void Update() override;
   engine::MaterialPtr lampLightMaterial() const { return lampLight ? lampLight->sharedMaterial() : nullptr; }
 
   void Fields(engine::Archive& ar) override {
@@ -33,6 +37,9 @@ class MyRoomLightingManager : public engine::Component {
     ar("lampLight", lampLight);
     ar("currentLightingType", currentLightingType);
   }
+
+ private:
+  engine::KeyClaim debugKey_;
 };
 
 ENGINE_ENUM_TABLE(MyRoomLightingManager::LightingType, MY_ROOM_LIGHTING_TYPE_MEMBERS)

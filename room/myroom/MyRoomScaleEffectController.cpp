@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Application.h"
 #include "engine/Find.h"
 #include "engine/Registry.h"
 #include "room/myroom/RoomTweens.h"
@@ -67,6 +68,18 @@ void MyRoomScaleEffectController::ResetScaleEffect() {
       t->SetLocalScale(scaleCacheArray[i]);
     }
   }
+}
+
+void MyRoomScaleEffectController::Start() {
+  if (!engine::Application::IsDebugBuild()) return;
+  enableKey_ = engine::Keyboard::Claim(engine::KeyCode::P);
+  disableKey_ = engine::Keyboard::Claim(engine::KeyCode::O);
+}
+
+void MyRoomScaleEffectController::Update() {
+  if (!engine::Application::IsDebugBuild() || !hasMeshRenderers) return;
+  if (engine::Keyboard::GetKeyDown(engine::KeyCode::P)) EnableScaleEffect();
+  if (engine::Keyboard::GetKeyDown(engine::KeyCode::O)) DisableScaleEffect();
 }
 
 void MyRoomScaleEffectController::EnableScaleEffect() {

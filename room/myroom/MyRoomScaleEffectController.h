@@ -8,6 +8,7 @@
 #include "engine/Archive.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/Renderer.h"
 
@@ -40,6 +41,9 @@ class MyRoomScaleEffectController : public engine::Component {
   void DisableScaleEffect();
   void ResetScaleEffect();
   void InitScaleEffectSetting(engine::GameObject* myRoomModel);
+  void Start() override;
+  // Development builds: P plays the open effect, O the close effect.
+  void Update() override;
 
   void Fields(engine::Archive& ar) override;
 
@@ -47,4 +51,5 @@ class MyRoomScaleEffectController : public engine::Component {
   // Each shared material of the driven renderers, once.
   std::vector<engine::MaterialPtr> Materials() const;
   void SetFloat(const char* property, float value);
+  engine::KeyClaim enableKey_, disableKey_;
 };

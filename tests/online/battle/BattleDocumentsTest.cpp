@@ -12,7 +12,10 @@
 #include "engine/Transform.h"
 #include "engine/net/NetworkResourceList.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "flight/effects/BuffEffectManager.h"
 #include "engine/ui/Button.h"
 #include "online/battle/EnemyCollider.h"
 #include "online/battle/EnemySyncController.h"
@@ -167,6 +170,58 @@ TEST_F(BattleDocumentsTest, TheTemplatesCarryTheirParts) {
   EXPECT_TRUE(bullet->GetComponent<MultiBattleMagicBulletFiredBullet>()->rendererObject);
   auto* box = engine::Instantiate(*engine::Prefab::Load("templates/online/PF_MultiplayerItem_ItemBox"));
   EXPECT_NE(box->GetComponent<NetworkPickupObject>(), nullptr);
+}
+
+// What the templates show of a player: the partner's trail takes the colour of its player's id
+// (the trail carried no trail colours, so every partner flew with the template's), and a
+// remote player's copy shows the buff state its owner streams (the copy had no buff look).
+TEST_F(BattleDocumentsTest, ThePartnersTrailAndARemotePlayersBuffLookComeFromTheTemplates) {
+  const engine::Prefab* partnerTemplate = engine::Prefab::Load("templates/online/PF_MultiBattlePartner");
+  const engine::Prefab* playerTemplate = engine::Prefab::Load("templates/online/PF_MultiBattlePlayer");
+  ASSERT_TRUE(partnerTemplate && playerTemplate);
+  auto* player = engine::Instantiate(*playerTemplate)->GetComponent<PlayerSyncController>();
+  ASSERT_NE(player, nullptr);
+  RunFrames(1);
+  struct Case {
+    int id;
+    const char* colour;  // in the trail material's name; nullptr: the template's material stays
+  };
+  for (const Case c : {Case{1, "Red"}, Case{2, "Blue"}, Case{3, "Green"}, Case{4, "Yellow"}, Case{5, nullptr}}) {
+    auto* go = engine::Instantiate(*partnerTemplate);
+    auto* partner = go->GetComponent<MultiBattlePartner>();
+    ASSERT_TRUE(partner && partner->tailLine);
+    auto* trail = partner->tailLine->GetComponent<engine::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    const engine::MaterialPtr before = trail->sharedMaterial();
+    player->PlayerIdNum = c.id;
+    partner->Init(player, go, go, false, {});
+    partner->StartMove();
+    EXPECT_TRUE(partner->tailLine->activeSelf()) << "id " << c.id;
+    const engine::MaterialPtr after = trail->sharedMaterial();
+    if (!c.colour) {
+      EXPECT_EQ(after, before) << "an id without a colour keeps the template's trail";
+      continue;
+    }
+    ASSERT_NE(after, nullptr) << "id " << c.id;
+    EXPECT_NE(after->name().find(c.colour), std::string::npos) << "id " << c.id << " flies with " << after->name();
+  }
+
+  // The remote copy (not the owner's) follows the streamed buff state with its buff look.
+  auto* look = player->buffEffectManager ? player->buffEffectManager->GetComponent<BuffEffectManager>() : nullptr;
+  ASSERT_NE(look, nullptr) << "the player template's buff object has no buff look";
+  const auto& dash = look->isNPC ? look->constantDashEffect_NPC : look->constantDashEffect_Player;
+  const auto& curse = look->isNPC ? look->constantCurseEffect_NPC : look->constantCurseEffect_Player;
+  ASSERT_TRUE(dash && curse);
+  struct Buff {
+    int status;
+    bool dashShown, curseShown;
+  };
+  for (const Buff b : {Buff{1, true, false}, Buff{2, false, true}, Buff{0, false, false}}) {
+    player->currentBuffStatus = b.status;
+    RunFrames(1);
+    EXPECT_EQ(dash->activeSelf(), b.dashShown) << "buff state " << b.status;
+    EXPECT_EQ(curse->activeSelf(), b.curseShown) << "buff state " << b.status;
+  }
 }
 
 // Every part that names a tuning row plays with the shipped row's values, also where the

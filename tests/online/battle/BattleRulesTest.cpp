@@ -16,6 +16,8 @@
 #include "engine/Prefab.h"
 #include "engine/render/Renderer.h"
 #include "flight/magic/MagicGageManager.h"
+#include "flight/move/FlightLookup.h"
+#include "flight/respawn/RestartPointSource.h"
 #include "online/battle/MultiBattleEnemyLarge.h"
 #include "online/battle/MultiBattleEnemyMedium.h"
 #include "core/masterdata/MultiBattleItemStatus.h"
@@ -194,6 +196,14 @@ TEST_F(BattleRulesTest, TheNearestRestartPointIsTheFirstOfEquals) {
   }
   EXPECT_EQ(map->GetRestartTransform(Vector3{}), map->restartPositionArray[0]->transform());
   EXPECT_EQ(map->GetRestartTransform(Vector3{0, 0, 25}), map->restartPositionArray[2]->transform());
+  // The respawn finds the map as its restart-point source and takes the point nearest the rig
+  // (the map was not such a source, so a battle respawn left the player where it fell).
+  auto* rig = engine::GameObject::Create("Rig");
+  rig->SetTag("Player");
+  rig->transform()->SetPosition({0, 0, 25});
+  auto source = FindInterface<RestartPointSource>();
+  ASSERT_TRUE(source) << "the respawn finds no restart points in the battle";
+  EXPECT_EQ(source->GetRestartTransform(), map->restartPositionArray[2]->transform());
 }
 
 // A ghost over a list of players, owned here.

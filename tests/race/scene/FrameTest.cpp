@@ -6,12 +6,16 @@
 #include <functional>
 
 #include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vr/VRRuntime.h"
 #include "flight/move/MagicBroomMove.h"
 #include "flight/respawn/DecelerationDetection.h"
 #include "flight/respawn/PlayerStatus.h"
+#include "race/boards/SinglePlayPauseUI.h"
+#include "race/course/PassPoint.h"
 #include "race/opening/SingleRaceStartManager.h"
 #include "race/racers/SingleRaceCPU.h"
+#include "tests/race/course/CourseBuilder.h"
 #include "tests/race/scene/RaceSceneFixture.h"
 
 namespace race_test {
@@ -100,6 +104,45 @@ TEST_F(FrameTest, TheMenuButtonPausesAndResumes) {
   EXPECT_FALSE(pointer->EnableUpdateRaycasting());
   RunFrames(2);
   EXPECT_GT(probe->steps, steps);
+}
+
+// The pause board opens two metres ahead along the course, plus the way the broom covers in
+// one frame: at 72 units a second and 72 frames a second that is one more metre, although the
+// time has already stopped when the board opens.
+TEST_F(FrameTest, ThePauseBoardOpensAheadByTheBroomsOneFrameLead) {
+  LoadStage(SC_SceneType::SC_SinglePlayer_Map_03);
+  ASSERT_FALSE(HasFatalFailure());
+  // The first leg climbs and turns, so the board's way ahead is not along an axis.
+  const course_test::BuiltCourse course = course_test::BuildCourse(
+      {{"a", {{0, 0, 0}, {30, 10, 40}, {60, 20, 80}}, {"b"}}, {"b", course_test::Line(60, 20, 100, 200, 20), {"a"}}},
+      "CourseScene");
+  ASSERT_TRUE(manager->SceneInit().IsDone());
+  manager->startManager->isEndCountdown = true;
+  RunFrames(1);
+  ASSERT_TRUE(manager->isRaceStart);
+  ASSERT_TRUE(manager->pauseUI);
+  ASSERT_GE(manager->allPassPointList.size(), 2u);
+  PressMenu();
+  // With the time stopped the body keeps this speed, and the flight model reads it.
+  auto* body = manager->player->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  body->velocity = manager->player->transform()->forward() * 72.0f;
+  RunSeconds(0.05);
+  ASSERT_TRUE(manager->isPause);
+  ASSERT_NEAR(manager->magicBroomMove->nowSpeed, 72.0f, 0.5f);
+  // Along the leg the player is on: from the point passed last to the next one.
+  const size_t next = static_cast<size_t>(std::max(manager->playerPassPointListCurrentIndex, 1));
+  ASSERT_LT(next, 3u) << "the player is still on the climbing leg";
+  const engine::Vector3 n = (manager->allPassPointList[next]->transform()->position() -
+                             manager->allPassPointList[next - 1]->transform()->position())
+                                .normalized();
+  const engine::Vector3 head = mainCamera->transform()->position();
+  engine::Vector3 expected = head + n * (manager->magicBroomMove->nowSpeed / 72.0f + 2.0f);
+  expected.y = head.y;
+  const engine::Vector3 board = manager->pauseUI->transform()->position();
+  EXPECT_NEAR(board.x, expected.x, 1e-3f);
+  EXPECT_NEAR(board.y, expected.y, 1e-3f);
+  EXPECT_NEAR(board.z, expected.z, 1e-3f);
 }
 
 struct IgnoredCase {

@@ -6,6 +6,8 @@
 #include "engine/video/VideoPlayer.h"
 #include "tests/debug/room/myroom/RoomFixture.h"
 #include "room/myroom/MyRoomLightingManager.h"
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
 
 using namespace engine;
 using Tutorial = SaveDataManager::MyRoomTutorial;
@@ -137,6 +139,27 @@ TEST_F(MyRoomSceneManagerTest, ChangingTheLightingReloadsTheRoomAndCountDoesNoth
   EXPECT_EQ(ToInt(gm()->currentChildSceneType), 75);
   EXPECT_EQ(gm()->currentMasterSceneType, ISMS_SceneType::MS_MyRoom_en_US);
   EXPECT_TRUE(log.Contains("MyRoomSceneManager.SceneInit()"));
+}
+
+// Development builds: N steps the lighting on from the manager's own field, whatever scene is
+// loaded; a shipped build ignores the key.
+TEST_F(MyRoomSceneManagerTest, TheLightingKeyStepsFromTheFieldNotFromTheSceneLoaded) {
+  EnterRoom([](SaveDataManager& s) { s.ClearMyRoomTutorial(Tutorial::MyRoom); },
+            SC_SceneType::SC_MyRoom_LIGHTING_04_Night);
+  RunFrames(2);
+  Application::SetDebugBuild(false);
+  Keyboard::Press(KeyCode::N);
+  RunFrames(2);
+  Keyboard::ReleaseAll();
+  EXPECT_FALSE(gm()->IsLoading) << "a shipped build ignores the key";
+  Application::SetDebugBuild(true);
+  Keyboard::Press(KeyCode::N);
+  RunFrames(1);
+  Keyboard::ReleaseAll();
+  EXPECT_TRUE(gm()->IsLoading);
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_EQ(gm()->currentChildSceneType, SC_SceneType::SC_MyRoom_LIGHTING_02_Noon)
+      << "the field starts at Morning, so the first press in the night room loads noon";
 }
 
 }  // namespace

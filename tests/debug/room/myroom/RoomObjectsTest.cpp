@@ -7,6 +7,8 @@
 #include "room/myroom/GalleryObject.h"
 #include "room/myroom/MultiPlayObject.h"
 #include "room/myroom/MyRoomScaleEffectController.h"
+#include "engine/Application.h"
+#include "engine/input/Keyboard.h"
 
 using namespace engine;
 
@@ -162,6 +164,30 @@ TEST_F(RoomObjectsTest, WithoutARoomModelTheEffectOnlyRestoresTheMenu) {
   effect->EnableScaleEffect();
   RunSeconds(0.5);
   EXPECT_EQ(menu->localScale(), (Vector3{2, 2, 2}));
+}
+
+// Development builds: P plays the open effect and O the close effect; a shipped build ignores both.
+TEST_F(RoomObjectsTest, TheEffectKeysPlayTheScaleEffectInADevelopmentBuild) {
+  auto* effect = room()->myRoomScaleEffectController.get();
+  ASSERT_NE(effect, nullptr);
+  MaterialPtr m = effect->meshRenderers.back()->sharedMaterial();
+  auto tap = [&](KeyCode key) {
+    Keyboard::Press(key);
+    RunFrames(1);
+    Keyboard::ReleaseAll();
+    RunSeconds(0.6);
+  };
+  Application::SetDebugBuild(false);
+  tap(KeyCode::P);
+  EXPECT_FLOAT_EQ(m->GetFloat("_MyRoomScaleEffectValue"), 0) << "a shipped build ignores the key";
+  Application::SetDebugBuild(true);
+  tap(KeyCode::P);
+  EXPECT_FLOAT_EQ(m->GetFloat("_MyRoomScaleEffectValue"), 1);
+  EXPECT_FLOAT_EQ(effect->postProcessVolume->weight, 0);
+  tap(KeyCode::O);
+  EXPECT_FLOAT_EQ(m->GetFloat("_MyRoomScaleEffectValue"), 0);
+  EXPECT_FLOAT_EQ(m->GetFloat("_HighlightColorPower"), 1);
+  EXPECT_FLOAT_EQ(effect->postProcessVolume->weight, 1);
 }
 
 }  // namespace
