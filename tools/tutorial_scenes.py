@@ -133,7 +133,10 @@ def lesson_scene(stage):
         monitor["ghostManager"] = GHOST
     return {
         "objects": [
-            {"name": "AdventurePartManager", "components": [{"type": "AdventurePartManager"}]},
+            # The lesson's child-scene manager: it starts the lesson's music and, leaving the first
+            # lesson, stops the tutorial's wind.
+            {"name": "SingleRaceMapManager",
+             "components": [{"type": "SingleRaceMapManager", "BGMFileName": "BGM_Tutorial"}]},
             {"name": "TutorialProgressManager", "components": [{"type": "TutorialProgressManager", "stageNo": stage}]},
             {"name": "TutorialDialogResourceManager",
              "components": [{"type": "TutorialDialogResourceManager", "PF_Dialog": "templates/PF_Dialog",

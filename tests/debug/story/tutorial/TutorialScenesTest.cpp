@@ -2,7 +2,10 @@
 // lesson names only pictures, videos and objects its scene has.
 #include <gtest/gtest.h>
 
+#include "core/audio/AudioManager.h"
 #include "core/dialog/MasterSceneDialogManager.h"
+#include "core/sceneflow/GameInstance.h"
+#include "core/sceneflow/GameManager.h"
 #include "engine/Find.h"
 #include "engine/Prefab.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +17,7 @@
 #include "flight/respawn/PlayerStatus.h"
 #include "flight/rig/PlayerHandStateChanger.h"
 #include "race/racers/RaceBroomChanger.h"
+#include "race/scene/SingleRaceMapManager.h"
 #include "story/tutorial/TutorialBulletFireManager.h"
 #include "story/tutorial/TutorialBulletManager.h"
 #include "story/tutorial/TutorialDialogResourceManager.h"
@@ -65,7 +69,12 @@ TEST_P(TutorialScenesTest, TheLessonHoldsWhatTheTutorialLooksUp) {
   EXPECT_NE(player->GetComponent<PlayerMagicManager>(), nullptr);
   EXPECT_NE(engine::GameObject::FindWithTag("Broom/DummyBroom"), nullptr);
 
-  // The lesson's part.
+  // The lesson's part: its child-scene manager plays the lesson's music.
+  EXPECT_NE(dynamic_cast<SingleRaceMapManager*>(gm()->currentSCSceneManager.get()), nullptr);
+  AudioManager* audio = GameInstance::AudioManager();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(audio->BGM_AudioSource && audio->BGM_AudioSource->clip());
+  EXPECT_EQ(audio->BGM_AudioSource->clip()->name(), "BGM_Tutorial");
   auto* lesson = On<TutorialProgressManager>("TutorialProgressManager");
   ASSERT_NE(lesson, nullptr);
   EXPECT_EQ(lesson->stageNo, c.stage);
@@ -129,6 +138,32 @@ TEST_P(TutorialScenesTest, TheLessonHoldsWhatTheTutorialLooksUp) {
     EXPECT_NE(ghost->ghostModel.get(), nullptr);
     EXPECT_NE(ghost->defeatEffect.get(), nullptr);
   }
+}
+
+// The first lesson's wind stops when it is left: a loop left running would hold one of the few
+// ambient sources for the rest of the game (the cup race's crowd found none).
+class TutorialWindTest : public testing_support::GameFixture {};
+
+TEST_F(TutorialWindTest, LeavingTheFirstLessonStopsTheTutorialsWind) {
+  StartGame();
+  ASSERT_TRUE(RunUntilLoaded());
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_Tutorial_ja_JP, SC_SceneType::SC_Tutorial_00, true);
+  ASSERT_TRUE(RunUntilLoaded());
+  AudioManager* audio = GameInstance::AudioManager();
+  ASSERT_NE(audio, nullptr);
+  auto playing = [&] {
+    std::vector<engine::AudioClipPtr> clips;
+    for (auto& ref : audio->Ambient_AudioSourceArray)
+      if (engine::AudioSource* src = ref.get(); src && src->isPlaying()) clips.push_back(src->clip());
+    return clips;
+  };
+  const auto before = playing();
+  ASSERT_EQ(before.size(), 1u) << "the first lesson's wind";
+  const engine::AudioClipPtr wind = before[0];
+  EXPECT_EQ(wind->name(), "SE_1PRace_FlyingWind_Mid");
+  gm()->MasterSceneLoad(ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP, SC_SceneType::SC_Tutorial_00_GamePlay, true);
+  ASSERT_TRUE(RunUntilLoaded());
+  for (const engine::AudioClipPtr& clip : playing()) EXPECT_NE(clip, wind) << "the tutorial's wind plays on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialScenesTest,
