@@ -122,6 +122,68 @@ INSTANTIATE_TEST_SUITE_P(Choices, TalkBranchTest,
                            return "Choice" + std::to_string(info.param.choice);
                          });
 
+TEST_F(TalkManagerTest, TheSpeakerAndTheListenersAreStagedByTheirRules) {
+  TalkDataControl pelva = Line(10, 2, 0);  // silent: it only stages Pelva and turns serious mode on
+  pelva.text_id = 0;
+  pelva.active_object = "SeriousMode_On";
+  TalkDataControl mirt = Line(11, 1, 1);
+  mirt.motion_id = 3;
+  mirt.face_id = 1;
+  TalkDataControl gretbot = Line(12, 9, 2);
+  gretbot.active_object = "SeriousMode_Off";
+  UseScript({pelva, mirt, gretbot, Line(13, 3, 0), Line(14, 1, 1)});
+  OpenTalk();
+  auto animator = [&](int id) { return talk->advCharactorControllerDictionary.at(id).get(); };
+  auto fires = [&](int id) { return animator(id)->TriggerCount("Fire"); };
+  auto at = [&](int id) { return talk->GetCharacterByID(id)->transform()->position(); };
+  ASSERT_NE(talk->GetPositionByID(2), nullptr);
+
+  RunSeconds(2.1);  // r10 turns serious mode on for r11's staging
+  ASSERT_EQ(LinesShown(), (std::vector<std::string>{"r11"}));
+  struct Listener {
+    int id, motion, face;
+  };
+  for (const Listener& l : {Listener{2, 2, 6}, Listener{3, 1, 6}, Listener{5, 1, 6}, Listener{7, 1, 6},
+                            Listener{8, 2, 8}, Listener{9, 2, 6}}) {
+    SCOPED_TRACE("listener " + std::to_string(l.id));
+    EXPECT_EQ(animator(l.id)->GetInteger("Motion"), l.motion);
+    EXPECT_EQ(animator(l.id)->GetInteger("Facial"), l.face);
+    EXPECT_TRUE(animator(l.id)->GetBool("isSerious"));
+  }
+  EXPECT_EQ(animator(1)->GetInteger("Motion"), 3);
+  EXPECT_EQ(animator(1)->GetInteger("Facial"), 1);
+  EXPECT_TRUE(animator(1)->GetBool("isSerious"));
+  EXPECT_EQ(animator(10)->GetInteger("Motion"), 1);  // the mascot's broom keeps its set-up pose
+  EXPECT_FALSE(animator(10)->GetBool("isSerious"));
+  RunSeconds(1.6);  // Mirt's fade has ended at stand point 1
+
+  const engine::Vector3 gretbotBefore = at(9);
+  ASSERT_GT(engine::Vector3::Distance(gretbotBefore, talk->GetPositionByID(2)->position()), 0.1f);
+  const int gretbotFires = fires(9);
+  PullTrigger();  // r12: Gretbot is named at a new stand point
+  EXPECT_LT(engine::Vector3::Distance(at(9), gretbotBefore), 1e-4f);
+  EXPECT_EQ(fires(9), gretbotFires + 1);
+  RunSeconds(1.6);
+
+  const int orvyFires = fires(3);
+  talk->GetPositionByID(0)->SetPosition({1.0f, -20.0f, 3.0f});  // a stand point below the floor
+  PullTrigger();  // r13: Orvy goes below the floor at once, without a fade or a trigger
+  EXPECT_TRUE(talk->GetCharacterByID(3)->activeSelf());
+  EXPECT_LT(engine::Vector3::Distance(at(3), {1.0f, -20.0f, 3.0f}), 1e-4f);
+  EXPECT_EQ(fires(3), orvyFires);
+  EXPECT_EQ(animator(1)->GetInteger("Motion"), 2);  // serious mode is off again
+  EXPECT_EQ(animator(1)->GetInteger("Facial"), 0);
+  EXPECT_FALSE(animator(1)->GetBool("isSerious"));
+  RunSeconds(1.6);
+
+  const engine::Vector3 mirtBefore = at(1);
+  const int mirtFires = fires(1);
+  PullTrigger();  // r14: Mirt where she already stands: no fade, so her trigger comes at once
+  EXPECT_EQ(fires(1), mirtFires + 1);
+  EXPECT_LT(engine::Vector3::Distance(at(1), mirtBefore), 1e-4f);
+  EXPECT_EQ(LinesShown(), (std::vector<std::string>{"r11", "r12", "r13", "r14"}));
+}
+
 TEST_F(TalkManagerTest, AMoveToANewStandPointWipesPlacesAndGoesOnOnce) {
   TalkDataControl move = Line(20, 0, 2);
   move.text_id = 0;
