@@ -458,6 +458,13 @@ void AudioManager::PlayAmbientClip(const AudioClipPtr& clip, float volume) {
     AudioSource* src = Live(Ambient_AudioSourceArray[i]);
     if (src && (src->clip() == clip || !src->clip())) free = src;
   }
+  // A stopped loop whose clip no loaded container holds any more belongs to a scene that has
+  // gone: nothing can ask for it again, so its source is free for this one.
+  for (size_t i = 0; i < Ambient_AudioSourceArray.size() && i < kMaxAmbient && !free; ++i) {
+    AudioSource* src = Live(Ambient_AudioSourceArray[i]);
+    if (src && !src->isPlaying() && !src->isPaused() && !isAmbietPlayed[i] && !InLoadedContainer(src->clip()))
+      free = src;
+  }
   if (!free) {
     Debug::LogError(engine::Format("余っているAmbient用のAudioSourceは有りません！\n鳴らせるのは最大 {0} 個まで",
                                    static_cast<int>(Ambient_AudioSourceArray.size())));
@@ -468,6 +475,14 @@ void AudioManager::PlayAmbientClip(const AudioClipPtr& clip, float volume) {
   free->SetClip(clip);
   free->SetOutputAudioMixerGroup(seGroup, qyxMixer);
   free->Play();
+}
+
+bool AudioManager::InLoadedContainer(const AudioClipPtr& clip) const {
+  for (const AudioContainer* c : {instanceAudioContainer.get(), masterSceneAudioContainer.get(), childSceneAudioContainer.get()})
+    if (c)
+      for (const auto& e : c->audioDataList)
+        if (e.audioClip == clip) return true;
+  return false;
 }
 
 void AudioManager::PlayAmbient(AudioContainerType type, int id, float volume) {

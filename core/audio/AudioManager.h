@@ -211,6 +211,8 @@ class AudioManager : public engine::Component {
   AudioContainer* ContainerOrWarn(AudioContainerType type, const char* what) const;
   engine::Task<> LoadSceneContainer(int buildIndex, std::shared_ptr<AudioContainer>& slot, const char* label);
   void PlayAmbientClip(const engine::AudioClipPtr& clip, float volume);
+  // Whether one of the three loaded containers holds the clip.
+  bool InLoadedContainer(const engine::AudioClipPtr& clip) const;
   void StopAmbientClip(const engine::AudioClipPtr& clip);
   void SetAmbientClipVolume(const engine::AudioClipPtr& clip, float volume);
   engine::AudioSource* FindSEWithClip(const engine::AudioClipPtr& clip);

@@ -318,6 +318,33 @@ TEST_F(AudioManagerTest, AFourthAmbientClipFindsNoSource) {
   EXPECT_TRUE(am->Ambient_AudioSourceArray[0]->isPlaying());
 }
 
+// A stopped loop keeps its source for its clip only while that clip can still be asked for:
+// once no loaded container holds it (its scene has gone), the source is free again. The
+// tutorial's wind must not keep the cup race's crowd silent.
+TEST_F(AudioManagerTest, AStoppedLoopOfAnEarlierSceneLeavesItsSourceToTheNextScene) {
+  EnterMaster(ISMS_SceneType::MS_Tutorial_ja_JP, SC_SceneType::SC_Tutorial_00);
+  am->PlayAmbient(kMaster, "SE_1PRace_FlyingWind_Mid", 0.5f);
+  am->StopAmbient(kMaster, "SE_1PRace_FlyingWind_Mid");
+
+  EnterMaster(ISMS_SceneType::MS_SinglePlayer_Gameplay_ja_JP, SC_SceneType::SC_SinglePlayer_Map_01);
+  for (const char* loop : {"SE_1PRace_FlyingWind_Mid", "SE_1PRace_CourseOut"}) {
+    am->PlayAmbient(kMaster, loop, 0.5f);
+    am->StopAmbient(kMaster, loop);
+  }
+  am->PlayAmbient(kMaster, "SE_1PRace_Cheers1", 0.5f);
+  EXPECT_FALSE(log.ContainsSubstring("余っているAmbient用のAudioSourceは有りません"));
+  AudioSource* cheers = nullptr;
+  for (auto& s : am->Ambient_AudioSourceArray)
+    if (s->clip() && s->clip()->name() == "SE_1PRace_Cheers1") cheers = s.get();
+  ASSERT_NE(cheers, nullptr);
+  EXPECT_TRUE(cheers->isPlaying());
+  // The loops of this scene keep theirs.
+  int reserved = 0;
+  for (auto& s : am->Ambient_AudioSourceArray)
+    if (s->clip() && s->clip()->name() != "SE_1PRace_Cheers1") ++reserved;
+  EXPECT_EQ(reserved, 2);
+}
+
 TEST_F(AudioManagerTest, VoiceSlotsDriveTheSpeakersFace) {
   UseClips(4, 1.0f);
   auto* face = GameObject::Create("Face")->AddComponent<SkinnedMeshRenderer>();

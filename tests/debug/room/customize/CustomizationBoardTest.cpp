@@ -256,4 +256,16 @@ TEST_F(CustomizationBoardTest, TheListLineRunsFromTheHoverPanelsBottomToTheListS
   EXPECT_EQ(panel->lineRenderer->GetPositions(), points);
 }
 
+TEST_F(CustomizationBoardTest, AnEmptySlotShowsNoTextAndLooksNoTextUp) {
+  Enter({2}, {2, 0, 0, 0, 0, 0});
+  log.Clear();
+  board->SelectedAction();
+  RunSeconds(0.6);
+  EXPECT_FALSE(log.ContainsSubstring("という stringID が見つかりません")) << "the empty slot's row has no description key";
+  ModInfoView* panel = View()->modSlotListView->modInfoView.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->modOverview.text);
+  EXPECT_EQ(panel->modOverview.text->text(), "");
+}
+
 }  // namespace
