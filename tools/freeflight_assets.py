@@ -110,7 +110,7 @@ TARGETS = 20
 # map's fixed point (225, y, -318) so the first look is over the map.
 SPAWN = (180.0, 60.0, -260.0)
 FIXED = (225.0, -318.0)
-# The play area: a box of four walls round the map (a player leaving any wall is outside).
+# The play area: one trigger box over the map (a player leaving it is outside).
 AREA_CENTRE = (225.0, 70.0, -318.0)
 AREA_SIZE = (900.0, 260.0, 900.0)
 
@@ -267,16 +267,11 @@ def master_scene(locale):
 
 
 def walls():
-    """Four trigger walls; each is a thick slab standing inside one side of the area, so a
-    player flying out through a side leaves that slab's volume."""
-    cx, cy, cz = AREA_CENTRE
-    sx, sy, sz = AREA_SIZE
-    t = 40.0
-    sides = [("North", [cx, cy, cz + sz / 2 - t / 2], [sx, sy, t]), ("South", [cx, cy, cz - sz / 2 + t / 2], [sx, sy, t]),
-             ("East", [cx + sx / 2 - t / 2, cy, cz], [t, sy, sz]), ("West", [cx - sx / 2 + t / 2, cy, cz], [t, sy, sz])]
-    return [{"name": f"PlayEreaWall_{n}", "position": p,
-             "components": [{"type": "BoxCollider", "size": size, "isTrigger": True}, {"type": "PlayEreaWallManager"}]}
-            for n, p, size in sides]
+    """The play area's trigger volume: one box over the whole area, so a player is outside
+    exactly when it has left the box (slabs along the sides would count a player who flew into
+    one and turned back as having left the area)."""
+    return [{"name": "PlayEreaWall", "position": list(AREA_CENTRE),
+             "components": [{"type": "BoxCollider", "size": list(AREA_SIZE), "isTrigger": True}, {"type": "PlayEreaWallManager"}]}]
 
 
 def targets():

@@ -87,9 +87,11 @@ engine::GameObject* PlayerSyncController::Broom() const {
 }
 
 void PlayerSyncController::SetForcedStop(bool stop) {
-  engine::GameObject* rig = playerObject.get();
-  if (!rig) return;
-  if (auto* status = rig->GetComponent<PlayerStatus>()) status->isForcedStop = stop;
+  // The hold is the broom's: the rig that carries the head and hands has no status of its own.
+  engine::GameObject* broom = Broom();
+  PlayerStatus* status = broom ? broom->GetComponent<PlayerStatus>() : nullptr;
+  if (!status && playerObject) status = playerObject->GetComponent<PlayerStatus>();
+  if (status) status->isForcedStop = stop;
 }
 
 void PlayerSyncController::OnCreated() {

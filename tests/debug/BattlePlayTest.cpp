@@ -24,6 +24,7 @@
 #include "engine/net/NetworkService.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/TextMesh.h"
+#include "flight/respawn/PlayerStatus.h"
 #include "online/battle/MultiBattleSceneManager.h"
 #include "online/battle/PlayerSyncController.h"
 #include "online/battle/PlayerUIController.h"
@@ -113,6 +114,13 @@ class BattlePlayTest : public testing_support::PlanFixture {
     if (!g) return "<missing>";
     return std::to_string(static_cast<int>(g->alpha)) + (g->interactable ? " on" : " off");
   }
+  // Whether the broom the player rides is held (it is, but in play).
+  bool Held() {
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    auto* status = player ? player->GetComponent<PlayerStatus>() : nullptr;
+    if (!status) ADD_FAILURE() << "no player status on the object tagged Player";
+    return status && status->isForcedStop;
+  }
   MultiBattleState State() {
     auto* m = engine::FindObjectOfType<MultiBattleSceneManager>();
     return m ? m->CurrentState() : MultiBattleState::None;
@@ -134,6 +142,7 @@ TEST_F(BattlePlayTest, TheStartButtonIsPressedWithThePointerAndTheRoundRunsFromC
 
   // Waiting: the wait panel with its start button; no results.
   EXPECT_EQ(State(), MultiBattleState::Wait);
+  EXPECT_TRUE(Held()) << "the broom waits for the round";
   EXPECT_EQ(Shown("WaitPanel"), "1 on");
   EXPECT_EQ(Shown("ResultPanel"), "0 off");
   EXPECT_EQ(Text("WaitPanel/StartButton/Label"), "START");
@@ -151,6 +160,7 @@ TEST_F(BattlePlayTest, TheStartButtonIsPressedWithThePointerAndTheRoundRunsFromC
   EXPECT_TRUE(run.Logged("SetUIType => Play")) << run;
   EXPECT_EQ(watch->shown, (std::vector<std::string>{"", "3", "2", "1", "Start!!", ""}));
   EXPECT_EQ(State(), MultiBattleState::Play);
+  EXPECT_FALSE(Held()) << "the broom flies in play";
   EXPECT_EQ(Shown("WaitPanel"), "0 off") << "the start button is gone in play";
   EXPECT_EQ(Shown("ResultPanel"), "0 off");
   const int left = std::stoi(Text("TimeText"));
@@ -171,7 +181,10 @@ TEST_F(BattlePlayTest, TheStartButtonIsPressedWithThePointerAndTheRoundRunsFromC
   EXPECT_EQ(Text("ResultPanel/TotalScore"), "0");
 
   // After the results the master's reset brings the wait panel back, and the button starts again.
-  run = Play("battle reset\nbattle wait Wait 10\nbattle start button\nbattle wait Start 10\n");
+  run = Play("battle reset\nbattle wait Wait 10\n");
+  ASSERT_TRUE(run.ok()) << run;
+  EXPECT_TRUE(Held()) << "the reset holds the broom again";
+  run = Play("battle start button\nbattle wait Start 10\n");
   ASSERT_TRUE(run.ok()) << run;
   EXPECT_EQ(Shown("ResultPanel"), "0 off");
 }

@@ -469,3 +469,39 @@ TEST_F(FreeFlightRoomTest, TheBoundaryCountsThreeUnheldSecondsAndTheAlarmRisesTo
 }
 
 }  // namespace
+
+namespace {
+
+// The play area is the walls' volume: a player is outside only once it has left that volume,
+// wherever it flies within it (the area was four slabs round the edge, so a player who flew
+// into one and turned back inside was counted out and taken back to where it turned).
+TEST_F(FreeFlightRoomTest, OnlyLeavingTheAreasVolumeCountsAsOutside) {
+  auto& a = Enter("a");
+  auto place = [&](Vector3 p) {
+    In(a, [&] {
+      engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+      ASSERT_NE(player, nullptr);
+      player->transform()->SetPosition(p);
+    });
+    Step(3);
+  };
+  auto outside = [&] {
+    bool out = false;
+    In(a, [&] { out = Find<PlayEreaManager>()->isEreaOut; });
+    return out;
+  };
+  const Vector3 centre{225, 70, -318};
+  struct Leg {
+    Vector3 at;
+    bool out;
+    const char* where;
+  };
+  for (const Leg& leg : {Leg{centre, false, "the middle of the map"}, Leg{centre + Vector3{0, 0, 430}, false, "just inside the north side"},
+                         Leg{centre, false, "back in the middle"}, Leg{centre + Vector3{-430, 0, 0}, false, "just inside the west side"},
+                         Leg{centre + Vector3{0, 0, 600}, true, "beyond the north side"}, Leg{centre, false, "home again"}}) {
+    place(leg.at);
+    EXPECT_EQ(outside(), leg.out) << leg.where;
+  }
+}
+
+}  // namespace
