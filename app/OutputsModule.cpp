@@ -25,6 +25,7 @@ platform::StartOutputsFunction LoadOutputsModule(std::string& error) {
   void* entry = ::dlsym(handle, platform::kStartOutputsSymbol);
   if (!entry) {
     error = module.string() + " has no " + platform::kStartOutputsSymbol;
+    ::dlclose(handle);
     return nullptr;
   }
   return reinterpret_cast<platform::StartOutputsFunction>(entry);

@@ -1,7 +1,6 @@
 #include "debug/tools/PlayerInput.h"
 
 #include "engine/input/Keyboard.h"
-#include "story/talk/KeyInput.h"
 
 namespace SingleRaceCPUKeys {
 
@@ -11,10 +10,7 @@ namespace {
 bool Held(KeyCode key) { return Talk::KeyInput::Held(key); }
 }  // namespace
 
-// The talk scenes' reader answers the same directions with the same numbers.
-PlayerInput::ArrowKeyInput PlayerInput::arrowKeyInput() {
-  return static_cast<ArrowKeyInput>(static_cast<int>(Talk::KeyInput::arrowKeyInput()));
-}
+PlayerInput::ArrowKeyInput PlayerInput::arrowKeyInput() { return Talk::KeyInput::arrowKeyInput(); }
 
 bool PlayerInput::attackKeyInput() { return Held(KeyCode::X); }
 bool PlayerInput::jumpKeyInput() { return Held(KeyCode::Z); }

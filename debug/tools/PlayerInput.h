@@ -3,15 +3,14 @@
 // of their own: the racer class already takes the name SingleRaceCPU); every reader
 // answers NONE or false in a release build.
 #include "engine/Enum.h"
+#include "story/talk/KeyInput.h"
 
 namespace SingleRaceCPUKeys {
 
 class PlayerInput {
  public:
-#define PLAYER_INPUT_ARROW_KEY_MEMBERS(X)                                                                   \
-  X(NONE, 0) X(UP, 1) X(DOWN, 2) X(RIGHT, 3) X(LEFT, 4) X(UP_RIGHT, 5) X(UP_LEFT, 6) X(DOWN_RIGHT, 7) \
-  X(DOWN_LEFT, 8) X(CAMERA_UP, 9) X(CAMERA_DOWN, 10)
-  ENGINE_ENUM_IN_CLASS(ArrowKeyInput, int, PLAYER_INPUT_ARROW_KEY_MEMBERS)
+  // The talk scenes' arrow keys, read the same way.
+  using ArrowKeyInput = Talk::KeyInput::ArrowKeyInput;
 #define PLAYER_INPUT_CAMERA_KEY_MEMBERS(X) \
   X(NONE, 0) X(UP, 1) X(DOWN, 2) X(FRONT, 3) X(BACK, 4) X(RIGHT_ROTATION, 5) X(LEFT_ROTATION, 6)
   ENGINE_ENUM_IN_CLASS(CameraKeyInput, int, PLAYER_INPUT_CAMERA_KEY_MEMBERS)
@@ -24,5 +23,4 @@ class PlayerInput {
 
 }  // namespace SingleRaceCPUKeys
 
-ENGINE_ENUM_TABLE(SingleRaceCPUKeys::PlayerInput::ArrowKeyInput, PLAYER_INPUT_ARROW_KEY_MEMBERS)
 ENGINE_ENUM_TABLE(SingleRaceCPUKeys::PlayerInput::CameraKeyInput, PLAYER_INPUT_CAMERA_KEY_MEMBERS)
